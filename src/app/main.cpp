@@ -1,0 +1,6 @@
+#include <cstdio>
+
+int main() {
+  std::puts("Tiltwick: nothing to play yet");
+  return 0;
+}

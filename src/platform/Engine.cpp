@@ -1,0 +1,516 @@
+#include "platform/Engine.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <stdexcept>
+
+namespace tw {
+
+namespace {
+Engine* g_current = nullptr;
+// Game time is summed in double from float frame times; a wait counts as over within this
+// margin so that 50 frames of 0.02 s make one second.
+constexpr double kTimeEpsilon = 1e-6;
+constexpr int kMaxStepsPerFrame = 10;
+}  // namespace
+
+Engine::Engine() {
+  if (g_current) throw std::logic_error("only one Engine may exist at a time");
+  g_current = this;
+}
+
+Engine::~Engine() {
+  if (asyncLoad_ && asyncLoad_->worker_.joinable()) asyncLoad_->worker_.join();
+  // Task frames first: their locals may hold handles into the hierarchy.
+  for (auto& rec : tasks_) {
+    if (rec->handle) rec->handle.destroy();
+    rec->handle = {};
+  }
+  tasks_.clear();
+  pendingStart_.clear();
+  roots_.clear();
+  templates_.clear();
+  g_current = nullptr;
+}
+
+Engine& Engine::Current() {
+  if (!g_current) throw std::logic_error("no Engine exists");
+  return *g_current;
+}
+
+bool Engine::Exists() { return g_current != nullptr; }
+
+int RandomRange(int minInclusive, int maxExclusive) {
+  if (maxExclusive <= minInclusive) return minInclusive;
+  std::uniform_int_distribution<int> dist(minInclusive, maxExclusive - 1);
+  return dist(Engine::Current().random());
+}
+
+// ---------------------------------------------------------------- hierarchy
+
+SceneObject& Engine::CreateObject(std::string name) {
+  auto obj = std::make_shared<SceneObject>(*this, std::move(name), true);
+  AdoptRoot(obj);
+  return *obj;
+}
+
+SceneObject& Engine::CreateTemplate(std::string name) {
+  auto obj = std::make_shared<SceneObject>(*this, std::move(name), false);
+  AdoptRoot(obj);
+  return *obj;
+}
+
+void Engine::AdoptRoot(std::shared_ptr<SceneObject> obj) {
+  obj->parent_ = nullptr;
+  (obj->inScene_ ? roots_ : templates_).push_back(std::move(obj));
+}
+
+std::shared_ptr<SceneObject> Engine::DetachRoot(SceneObject& obj) {
+  for (auto* list : {&roots_, &templates_}) {
+    auto it =
+        std::find_if(list->begin(), list->end(), [&obj](const auto& r) { return r.get() == &obj; });
+    if (it != list->end()) {
+      std::shared_ptr<SceneObject> self = *it;
+      list->erase(it);
+      return self;
+    }
+  }
+  return obj.shared_from_this();
+}
+
+SceneObject* Engine::FindRoot(std::string_view name) const {
+  for (const auto& r : roots_) {
+    if (r->name == name) return r.get();
+  }
+  return nullptr;
+}
+
+std::shared_ptr<SceneObject> Engine::CloneTree(const SceneObject& original, bool inScene) {
+  auto copy = std::make_shared<SceneObject>(*this, original.name, inScene);
+  copy->active_ = original.active_;
+  copy->localPosition_ = original.localPosition_;
+  copy->localEuler_ = original.localEuler_;
+  copy->localScale_ = original.localScale_;
+  for (const auto& comp : original.components_) {
+    std::unique_ptr<Component> c = comp->CloneComponent();
+    c->owner_ = copy.get();
+    copy->components_.push_back(std::move(c));
+  }
+  for (const auto& child : original.children_) {
+    auto childCopy = CloneTree(*child, inScene);
+    childCopy->parent_ = copy.get();
+    copy->children_.push_back(std::move(childCopy));
+  }
+  return copy;
+}
+
+SceneObject& Engine::Instantiate(const SceneObject& original, Vec3 position, Vec3 euler) {
+  auto copy = CloneTree(original, true);
+  copy->name = original.name + "(Clone)";
+  copy->localPosition_ = position;
+  copy->localEuler_ = euler;
+  copy->MarkTransformChanged();
+  AdoptRoot(copy);
+  RefreshActivity(*copy, true);
+  return *copy;
+}
+
+SceneObject& Engine::Instantiate(const SceneObject& original) {
+  return Instantiate(original, original.localPosition_, original.localEuler_);
+}
+
+void Engine::Destroy(SceneObject& obj, float delaySeconds) {
+  double at = delaySeconds > 0 ? gameTime_ + static_cast<double>(delaySeconds) : -1.0;
+  if (delaySeconds <= 0) obj.destroyPending_ = true;
+  pendingDestroy_.push_back({ObjectHandle(obj), at});
+}
+
+void Engine::OnActivityChanged(SceneObject& obj) {
+  bool parentActive = obj.parent_ ? obj.parent_->ActiveInHierarchy() : true;
+  RefreshActivity(obj, parentActive);
+}
+
+void Engine::RefreshActivity(SceneObject& obj, bool parentActive) {
+  bool active = parentActive && obj.active_ && obj.inScene_;
+  // Hooks may add components or children; index loops and a child snapshot keep the walk
+  // valid while they do.
+  for (std::size_t i = 0; i < obj.components_.size(); ++i) {
+    Component* comp = obj.components_[i].get();
+    if (active && !comp->created_) {
+      comp->created_ = true;
+      comp->OnCreate();
+      if (!obj.ActiveInHierarchy()) continue;  // OnCreate deactivated its own object
+    }
+    if (active == comp->enabledState_) continue;
+    comp->enabledState_ = active;
+    if (active) {
+      if (!comp->started_) pendingStart_.push_back(comp);
+      comp->OnEnable();
+    } else {
+      StopTasks(*comp, nullptr);
+      if (comp->created_) comp->OnDisable();
+    }
+  }
+  std::vector<std::shared_ptr<SceneObject>> children = obj.children_;
+  for (auto& child : children) {
+    if (child->parent_ == &obj) RefreshActivity(*child, obj.ActiveInHierarchy());
+  }
+}
+
+void Engine::ComponentAttached(Component& comp) {
+  SceneObject& obj = comp.gameObject();
+  if (!obj.ActiveInHierarchy()) return;
+  comp.created_ = true;
+  comp.OnCreate();
+  if (!obj.ActiveInHierarchy() || comp.enabledState_) return;
+  comp.enabledState_ = true;
+  pendingStart_.push_back(&comp);
+  comp.OnEnable();
+}
+
+void Engine::DestroyNow(SceneObject& obj) {
+  std::shared_ptr<SceneObject> keep = obj.shared_from_this();
+  // Hooks first, deepest objects last, while the whole tree is still intact.
+  std::vector<SceneObject*> stack{&obj};
+  std::vector<SceneObject*> order;
+  while (!stack.empty()) {
+    SceneObject* o = stack.back();
+    stack.pop_back();
+    order.push_back(o);
+    for (auto& child : o->children_) stack.push_back(child.get());
+  }
+  for (SceneObject* o : order) {
+    o->destroyPending_ = true;
+    for (auto& comp : o->components_) {
+      StopTasks(*comp, nullptr);
+      if (comp->enabledState_) {
+        comp->enabledState_ = false;
+        comp->OnDisable();
+      }
+      if (comp->created_) comp->OnDestroy();
+    }
+    if (onSceneObjectDestroyed) onSceneObjectDestroyed(*o);
+  }
+  // Queued starts must not outlive their components.
+  pendingStart_.erase(
+      std::remove_if(pendingStart_.begin(), pendingStart_.end(),
+                     [](Component* c) { return c->owner_->destroyPending_ && !c->enabledState_; }),
+      pendingStart_.end());
+  if (obj.parent_) {
+    auto& siblings = obj.parent_->children_;
+    siblings.erase(std::remove_if(siblings.begin(), siblings.end(),
+                                  [&obj](const auto& c) { return c.get() == &obj; }),
+                   siblings.end());
+    obj.parent_ = nullptr;
+  } else {
+    DetachRoot(obj);
+  }
+  SweepEndedTasks();
+}
+
+// ---------------------------------------------------------------- tasks
+
+void Engine::RunTask(Component& owner, Task::Handle handle, std::string name) {
+  auto record = std::make_unique<TaskRecord>();
+  record->handle = handle;
+  record->owner = &owner;
+  record->name = std::move(name);
+  handle.promise().record = record.get();
+  TaskRecord* rec = record.get();
+  owner.tasks_.push_back(rec);
+  tasks_.push_back(std::move(record));
+  ResumeTask(rec);
+}
+
+void Engine::ResumeTask(TaskRecord* record) {
+  TaskRecord* previous = runningTask_;
+  runningTask_ = record;
+  record->running = true;
+  record->wait = WaitKind::NONE;
+  record->handle.resume();
+  record->running = false;
+  runningTask_ = previous;
+  if (record->ended || record->handle.done()) EndTask(record);
+}
+
+void Engine::EndTask(TaskRecord* record) {
+  record->ended = true;
+  // A task that stops itself runs on to its next wait; it is destroyed there.
+  if (record->running || !record->handle) return;
+  record->handle.destroy();
+  record->handle = {};
+  if (record->owner) {
+    auto& list = record->owner->tasks_;
+    list.erase(std::remove(list.begin(), list.end(), record), list.end());
+    record->owner = nullptr;
+  }
+  tasksToSweep_ = true;
+}
+
+void Engine::StopTasks(Component& owner, const std::string_view* name) {
+  std::vector<TaskRecord*> snapshot = owner.tasks_;
+  for (TaskRecord* rec : snapshot) {
+    if (!name || rec->name == *name) EndTask(rec);
+  }
+}
+
+void Engine::ResumeWaiting(bool endOfFrame) {
+  std::size_t count = tasks_.size();
+  for (std::size_t i = 0; i < count; ++i) {
+    TaskRecord* rec = tasks_[i].get();
+    if (rec->ended || rec->running || !rec->handle) continue;
+    bool due = false;
+    switch (rec->wait) {
+      case WaitKind::END_OF_FRAME:
+        due = endOfFrame;
+        break;
+      case WaitKind::NEXT_FRAME:
+        due = !endOfFrame && rec->waitFrame < frameCount_;
+        break;
+      case WaitKind::SECONDS:
+        due =
+            !endOfFrame && rec->waitFrame < frameCount_ && gameTime_ + kTimeEpsilon >= rec->wakeAt;
+        break;
+      case WaitKind::NONE:
+        break;
+    }
+    if (due) ResumeTask(rec);
+  }
+  SweepEndedTasks();
+}
+
+void Engine::SweepEndedTasks() {
+  if (!tasksToSweep_) return;
+  tasksToSweep_ = false;
+  tasks_.erase(std::remove_if(tasks_.begin(), tasks_.end(),
+                              [](const auto& r) { return r->ended && !r->handle; }),
+               tasks_.end());
+}
+
+// ---------------------------------------------------------------- frame
+
+bool Engine::Frame(float realSeconds) {
+  inFrame_ = true;
+  ++frameCount_;
+  float capped = realSeconds < 0 ? 0 : (realSeconds > kMaxFrameTime ? kMaxFrameTime : realSeconds);
+  deltaTime_ = capped * timeScale_;
+  gameTime_ += static_cast<double>(deltaTime_);
+  frameDrawn_ = false;
+
+  // 1. input
+  input_.BeginFrame();
+  bool keepRunning = true;
+  if (inputBackend_) keepRunning = inputBackend_->Poll(*this, capped);
+  if (asyncLoad_) asyncLoad_->progress_ = 0.9f * asyncLoad_->workerProgress_.load();
+
+  StartPhase();                                        // 2.
+  PhysicsPhase();                                      // 3.
+  if (ui_) ui_->DeliverPointer(*this);                 // 4.
+  UpdatePhase();                                       // 5.
+  ResumeWaiting(false);                                // 6.
+  RenderPhase();                                       // 7.
+  EndOfFramePhase();                                   // 8.
+  if (frameDrawn_ && renderer_) renderer_->Present();  // 9.
+  renderedLastFrame_ = frameDrawn_;
+  DestructionPhase();  // 10.
+  ScenePhase();
+  inFrame_ = false;
+  return keepRunning;
+}
+
+void Engine::RunFrames(int n, float seconds) {
+  for (int i = 0; i < n; ++i) Frame(seconds);
+}
+
+bool Engine::RunUntil(const std::function<bool()>& done, float maxSeconds, float seconds) {
+  double elapsed = 0;
+  while (!done()) {
+    if (elapsed >= static_cast<double>(maxSeconds)) return false;
+    Frame(seconds);
+    elapsed += static_cast<double>(seconds);
+  }
+  return true;
+}
+
+void Engine::CollectActiveComponents(std::vector<Component*>& out) const {
+  out.clear();
+  std::vector<SceneObject*> stack;
+  for (auto it = roots_.rbegin(); it != roots_.rend(); ++it) stack.push_back(it->get());
+  while (!stack.empty()) {
+    SceneObject* o = stack.back();
+    stack.pop_back();
+    if (!o->active_) continue;
+    for (auto& comp : o->components_) out.push_back(comp.get());
+    for (auto it = o->children_.rbegin(); it != o->children_.rend(); ++it) {
+      stack.push_back(it->get());
+    }
+  }
+}
+
+void Engine::StartPhase() {
+  std::vector<Component*> queue;
+  queue.swap(pendingStart_);
+  for (Component* comp : queue) {
+    if (comp->started_ || !comp->enabledState_ || !comp->owner_->ActiveInHierarchy()) continue;
+    comp->started_ = true;
+    comp->Start();
+  }
+}
+
+void Engine::PhysicsPhase() {
+  physicsAccumulator_ += static_cast<double>(deltaTime_);
+  int steps = 0;
+  std::vector<Component*> comps;
+  while (physicsAccumulator_ + 1e-7 >= static_cast<double>(kFixedDeltaTime)) {
+    physicsAccumulator_ -= static_cast<double>(kFixedDeltaTime);
+    if (steps == kMaxStepsPerFrame) {
+      physicsAccumulator_ = 0;  // far behind: drop time rather than spiral
+      break;
+    }
+    ++steps;
+    inFixedStep_ = true;
+    CollectActiveComponents(comps);
+    for (Component* comp : comps) {
+      if (comp->IsActiveAndStarted()) comp->FixedUpdate();
+    }
+    if (physics_) physics_->Step(kFixedDeltaTime);
+    inFixedStep_ = false;
+  }
+  if (physicsAccumulator_ < 0) physicsAccumulator_ = 0;
+  stepsLastFrame_ = steps;
+}
+
+void Engine::DeliverTriggerEnter(SceneObject& trigger, SceneObject& other) {
+  ObjectHandle triggerHandle(trigger);
+  ObjectHandle otherHandle(other);
+  auto deliver = [](SceneObject& target, SceneObject& from) {
+    for (std::size_t i = 0; i < target.components_.size(); ++i) {
+      Component* comp = target.components_[i].get();
+      if (comp->created_ && comp->enabledState_ && target.ActiveInHierarchy()) {
+        comp->OnTriggerEnter(from);
+      }
+    }
+  };
+  deliver(trigger, other);
+  if (triggerHandle && otherHandle && &trigger != &other) deliver(other, trigger);
+}
+
+void Engine::UpdatePhase() {
+  std::vector<Component*> comps;
+  CollectActiveComponents(comps);
+  for (Component* comp : comps) {
+    if (comp->IsActiveAndStarted()) comp->Update();
+  }
+}
+
+void Engine::RenderPhase() {
+  if (!renderer_) return;
+  bool someoneReads = false;
+  for (const auto& rec : tasks_) {
+    if (!rec->ended && rec->wait == WaitKind::END_OF_FRAME) someoneReads = true;
+  }
+  if (renderer_->IsWindowed() || renderRequested_ || someoneReads) {
+    renderer_->Render();
+    frameDrawn_ = true;
+    renderRequested_ = false;
+  }
+}
+
+bool Engine::ReadPixels(int x, int y, int width, int height, PixelRect& out) {
+  if (!renderer_ || !frameDrawn_) return false;
+  return renderer_->ReadPixels(x, y, width, height, out);
+}
+
+void Engine::EndOfFramePhase() { ResumeWaiting(true); }
+
+void Engine::DestructionPhase() {
+  std::vector<PendingDestroy> due;
+  std::vector<PendingDestroy> later;
+  for (auto& p : pendingDestroy_) {
+    if (!p.obj) continue;
+    (p.at <= gameTime_ + kTimeEpsilon ? due : later).push_back(p);
+  }
+  pendingDestroy_ = std::move(later);
+  for (auto& p : due) {
+    if (SceneObject* obj = p.obj.Get()) DestroyNow(*obj);
+  }
+}
+
+// ---------------------------------------------------------------- scenes
+
+void Engine::RegisterScene(int buildIndex, SceneDefinition definition) {
+  scenes_[buildIndex] = std::move(definition);
+}
+
+void Engine::LoadScene(int buildIndex) {
+  if (!scenes_.count(buildIndex)) {
+    std::fprintf(stderr, "tiltwick: no scene with build index %d\n", buildIndex);
+    return;
+  }
+  pendingScene_ = buildIndex;
+  if (!inFrame_) ScenePhase();  // outside a frame (start-up, tests): at once
+}
+
+std::shared_ptr<AsyncLoad> Engine::LoadSceneAsync(int buildIndex) {
+  auto load = std::make_shared<AsyncLoad>();
+  load->sceneIndex_ = buildIndex;
+  auto it = scenes_.find(buildIndex);
+  if (it == scenes_.end()) {
+    std::fprintf(stderr, "tiltwick: no scene with build index %d\n", buildIndex);
+    return load;
+  }
+  if (asyncLoad_) return asyncLoad_;  // one load at a time, as nothing cancels a load
+  asyncLoad_ = load;
+  auto loadAssets = it->second.loadAssets;
+  AsyncLoad* raw = load.get();
+#ifdef __EMSCRIPTEN__
+  // No threads on the web build: the asset work runs in this frame.
+  if (loadAssets) raw->assets_ = loadAssets([raw](float p) { raw->workerProgress_ = p; });
+  raw->workerProgress_ = 1;
+  raw->workerDone_ = true;
+#else
+  raw->worker_ = std::thread([raw, loadAssets] {
+    if (loadAssets) raw->assets_ = loadAssets([raw](float p) { raw->workerProgress_ = p; });
+    raw->workerProgress_ = 1;
+    raw->workerDone_ = true;
+  });
+#endif
+  return load;
+}
+
+void Engine::ScenePhase() {
+  if (asyncLoad_ && asyncLoad_->workerDone_) {
+    std::shared_ptr<AsyncLoad> load = asyncLoad_;
+    asyncLoad_.reset();
+    if (load->worker_.joinable()) load->worker_.join();
+    pendingScene_ = -1;
+    BuildScene(load->sceneIndex_, load->assets_);
+    load->progress_ = 1;
+    load->done_ = true;
+    return;
+  }
+  if (pendingScene_ < 0) return;
+  int index = pendingScene_;
+  pendingScene_ = -1;
+  const SceneDefinition& def = scenes_[index];
+  SceneAssets assets = def.loadAssets ? def.loadAssets([](float) {}) : nullptr;
+  BuildScene(index, assets);
+}
+
+void Engine::UnloadScene() {
+  std::vector<std::shared_ptr<SceneObject>> doomed;
+  for (const auto& root : roots_) {
+    if (!root->survivesSceneLoad) doomed.push_back(root);
+  }
+  for (auto& root : doomed) DestroyNow(*root);
+  templates_.clear();
+}
+
+void Engine::BuildScene(int index, const SceneAssets& assets) {
+  UnloadScene();
+  activeScene_ = index;
+  const SceneDefinition& def = scenes_[index];
+  if (def.build) def.build(*this, assets);
+}
+
+}  // namespace tw

@@ -1,0 +1,256 @@
+// The engine: the scene hierarchy, game time, the frame loop, destruction, templates,
+// scenes and the task scheduler. One Engine exists at a time (Engine::Current()); the
+// game reaches it through the free functions at the end of this header.
+//
+// One frame (Frame), in this order - docs/frame.md walks through it:
+//   1. input       2. start phase    3. physics steps (fixed 0.02 s of game time each)
+//   4. UI presses  5. Update hooks   6. tasks whose waits are over
+//   7. render      8. end-of-frame tasks   9. present
+//  10. pending destructions, then a requested scene load
+#pragma once
+
+#include <atomic>
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <random>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "platform/Camera.h"
+#include "platform/Device.h"
+#include "platform/Input.h"
+#include "platform/PreferenceStore.h"
+#include "platform/SceneObject.h"
+#include "platform/Services.h"
+#include "platform/Systems.h"
+#include "platform/Task.h"
+
+namespace tw {
+
+class UISystem;
+
+// What a scene's background load hands from its worker thread to its build step.
+using SceneAssets = std::shared_ptr<void>;
+using LoadProgress = std::function<void(float)>;  // 0..1 of the asset work
+
+struct SceneDefinition {
+  std::string name;
+  // Asset work (decoding images, synthesizing sounds, drawing textures). Runs on a worker
+  // thread for background loads, so it must not touch the hierarchy. May be empty.
+  std::function<SceneAssets(const LoadProgress&)> loadAssets;
+  // Builds the scene's objects and templates on the main thread.
+  std::function<void(Engine&, const SceneAssets&)> build;
+};
+
+// A background scene load, polled once per frame.
+class AsyncLoad {
+ public:
+  // 0..0.9 while the assets load; isDone once the new scene has replaced the old one.
+  float progress() const { return progress_; }
+  bool isDone() const { return done_; }
+
+ private:
+  friend class Engine;
+  int sceneIndex_ = 0;
+  float progress_ = 0;
+  bool done_ = false;
+  std::atomic<float> workerProgress_{0};
+  std::atomic<bool> workerDone_{false};
+  SceneAssets assets_;
+  std::thread worker_;
+};
+
+class Engine {
+ public:
+  static constexpr float kFixedDeltaTime = 0.02f;
+  static constexpr float kMaxFrameTime = 0.1f;
+
+  Engine();
+  ~Engine();
+  Engine(const Engine&) = delete;
+  Engine& operator=(const Engine&) = delete;
+
+  static Engine& Current();
+  static bool Exists();
+
+  // --- hierarchy ---
+  SceneObject& CreateObject(std::string name);  // a new root object, active
+  // A detached template tree root owned by the scene; never receives hooks.
+  SceneObject& CreateTemplate(std::string name);
+  // Deep copy of `original` at the root, named "<name>(Clone)", at the given world
+  // position and rotation (Euler degrees).
+  SceneObject& Instantiate(const SceneObject& original, Vec3 position, Vec3 euler = {});
+  // The same, keeping the original's own local placement.
+  SceneObject& Instantiate(const SceneObject& original);
+  // Takes effect at the end of the current frame (or of the first frame whose game time
+  // has passed the delay): the object and everything under it.
+  void Destroy(SceneObject& obj, float delaySeconds = 0);
+  const std::vector<std::shared_ptr<SceneObject>>& Roots() const { return roots_; }
+  SceneObject* FindRoot(std::string_view name) const;
+
+  // --- time ---
+  double GameTime() const { return gameTime_; }
+  float DeltaTime() const { return deltaTime_; }  // game time of this frame
+  float FixedDeltaTime() const { return kFixedDeltaTime; }
+  // Inside a FixedUpdate: the step's duration; elsewhere the frame time.
+  float CurrentStepTime() const { return inFixedStep_ ? kFixedDeltaTime : deltaTime_; }
+  float TimeScale() const { return timeScale_; }
+  void SetTimeScale(float scale) { timeScale_ = scale < 0 ? 0 : scale; }
+  std::uint64_t FrameCount() const { return frameCount_; }
+  int PhysicsStepsLastFrame() const { return stepsLastFrame_; }
+
+  // --- the frame loop ---
+  // One frame with `realSeconds` of real time since the previous one (capped at 0.1 s,
+  // then scaled by the time scale). Returns false when the player asked to quit.
+  bool Frame(float realSeconds);
+  // Headless driver: n frames of exactly `seconds` each.
+  void RunFrames(int n, float seconds = kFixedDeltaTime);
+  // Runs frames until `done` answers true or `maxSeconds` of frame time have passed.
+  bool RunUntil(const std::function<bool()>& done, float maxSeconds,
+                float seconds = kFixedDeltaTime);
+  // Forces the next frame to be drawn even headless (screenshots).
+  void RequestRender() { renderRequested_ = true; }
+  bool RenderedLastFrame() const { return renderedLastFrame_; }
+  // Read back after Render: only valid in end-of-frame tasks or after a drawn frame.
+  bool ReadPixels(int x, int y, int width, int height, PixelRect& out);
+
+  // --- scenes ---
+  void RegisterScene(int buildIndex, SceneDefinition definition);
+  // Takes effect after the current frame: every root object not marked to survive is
+  // destroyed, the scene's templates dropped, and the new scene built.
+  void LoadScene(int buildIndex);
+  // Loads the assets on a worker thread; the scene replaces the current one after the
+  // frame in which the worker finishes.
+  std::shared_ptr<AsyncLoad> LoadSceneAsync(int buildIndex);
+  int ActiveSceneIndex() const { return activeScene_; }
+  int SceneCount() const { return static_cast<int>(scenes_.size()); }
+
+  // --- subsystems ---
+  Input& input() { return input_; }
+  Camera& mainCamera() { return camera_; }
+  const Camera& mainCamera() const { return camera_; }
+  Device& device() { return device_; }
+  // In memory until the app installs one backed by the data directory.
+  PreferenceStore& prefs() { return *prefs_; }
+  void SetPreferenceStore(std::unique_ptr<PreferenceStore> store) { prefs_ = std::move(store); }
+  MobileServices& services() { return *services_; }
+  void SetServices(MobileServices* services) { services_ = services ? services : &offline_; }
+  std::mt19937& random() { return random_; }
+  void SetPhysics(PhysicsSystem* physics) { physics_ = physics; }
+  void SetRenderer(RenderSystem* renderer) { renderer_ = renderer; }
+  void SetInputBackend(InputBackend* backend) { inputBackend_ = backend; }
+  void SetAudio(AudioSystem* audio) { audio_ = audio; }
+  void SetUI(UISystem* ui) { ui_ = ui; }
+  PhysicsSystem* physics() const { return physics_; }
+  RenderSystem* renderer() const { return renderer_; }
+  AudioSystem* audio() const { return audio_; }
+  UISystem* ui() const { return ui_; }
+
+  // Called by the physics backend after a step, for each new overlap with a trigger.
+  void DeliverTriggerEnter(SceneObject& trigger, SceneObject& other);
+
+  // Every component of every active object, in hierarchy order (roots, then depth first).
+  void CollectActiveComponents(std::vector<Component*>& out) const;
+
+  // Hooks for backends that must react to object life (physics bodies, textures).
+  std::function<void(SceneObject&)> onSceneObjectDestroyed;
+
+ private:
+  friend class SceneObject;
+  friend class Component;
+  friend void detail::BeginWait(TaskRecord*, WaitKind, float);
+
+  // hierarchy bookkeeping
+  void AdoptRoot(std::shared_ptr<SceneObject> obj);
+  std::shared_ptr<SceneObject> DetachRoot(SceneObject& obj);
+  std::shared_ptr<SceneObject> CloneTree(const SceneObject& original, bool inScene);
+  void OnActivityChanged(SceneObject& obj);
+  void RefreshActivity(SceneObject& obj, bool parentActive);
+  void ComponentAttached(Component& comp);
+  void DestroyNow(SceneObject& obj);
+  void FreeTree(SceneObject& obj);
+
+  // tasks
+  void RunTask(Component& owner, Task::Handle handle, std::string name);
+  void ResumeTask(TaskRecord* record);
+  void EndTask(TaskRecord* record);
+  void StopTasks(Component& owner, const std::string_view* name);
+  void ResumeWaiting(bool endOfFrame);
+  void SweepEndedTasks();
+
+  // frame phases
+  void StartPhase();
+  void PhysicsPhase();
+  void UpdatePhase();
+  void RenderPhase();
+  void EndOfFramePhase();
+  void DestructionPhase();
+  void ScenePhase();
+  void BuildScene(int index, const SceneAssets& assets);
+  void UnloadScene();
+
+  std::vector<std::shared_ptr<SceneObject>> roots_;
+  std::vector<std::shared_ptr<SceneObject>> templates_;
+  std::vector<Component*> pendingStart_;
+  struct PendingDestroy {
+    ObjectHandle obj;
+    double at;
+  };
+  std::vector<PendingDestroy> pendingDestroy_;
+  std::vector<std::unique_ptr<TaskRecord>> tasks_;
+  TaskRecord* runningTask_ = nullptr;
+  bool tasksToSweep_ = false;
+
+  std::map<int, SceneDefinition> scenes_;
+  int activeScene_ = -1;
+  int pendingScene_ = -1;
+  std::shared_ptr<AsyncLoad> asyncLoad_;
+
+  double gameTime_ = 0;
+  float deltaTime_ = 0;
+  float timeScale_ = 1;
+  double physicsAccumulator_ = 0;
+  bool inFixedStep_ = false;
+  int stepsLastFrame_ = 0;
+  std::uint64_t frameCount_ = 0;
+  std::uint64_t transformCounter_ = 0;
+  bool inFrame_ = false;
+  bool renderRequested_ = false;
+  bool renderedLastFrame_ = false;
+  bool frameDrawn_ = false;
+
+  Input input_;
+  Camera camera_;
+  Device device_;
+  std::unique_ptr<PreferenceStore> prefs_ = std::make_unique<PreferenceStore>();
+  OfflineServices offline_;
+  MobileServices* services_ = &offline_;
+  std::mt19937 random_{20261223u};
+  PhysicsSystem* physics_ = nullptr;
+  RenderSystem* renderer_ = nullptr;
+  InputBackend* inputBackend_ = nullptr;
+  AudioSystem* audio_ = nullptr;
+  UISystem* ui_ = nullptr;
+};
+
+// The UI's per-frame hook: pointer presses are delivered to buttons in phase 4.
+class UISystem {
+ public:
+  virtual ~UISystem() = default;
+  virtual void DeliverPointer(Engine& engine) = 0;
+};
+
+// --- the game's short forms ---
+inline SceneObject& Instantiate(const SceneObject& original, Vec3 position, Vec3 euler = {}) {
+  return Engine::Current().Instantiate(original, position, euler);
+}
+inline void Destroy(SceneObject& obj, float delaySeconds = 0) {
+  Engine::Current().Destroy(obj, delaySeconds);
+}
+// A uniformly random integer in [minInclusive, maxExclusive); minInclusive when empty.
+int RandomRange(int minInclusive, int maxExclusive);
+
+}  // namespace tw

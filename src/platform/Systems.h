@@ -1,0 +1,74 @@
+// The seams where backends plug into the frame loop. The engine core runs without any of
+// them (headless logic tests); the SDL and Box2D backends implement them.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "platform/Math.h"
+
+namespace tw {
+
+class Component;
+class Engine;
+class Rigidbody2D;
+struct Sound;
+
+// Rows count from the bottom edge; pixels are 8-bit RGBA.
+struct PixelRect {
+  int x = 0;
+  int y = 0;
+  int width = 0;
+  int height = 0;
+  std::vector<std::uint8_t> rgba;
+  Color At(int px, int py) const {
+    const std::uint8_t* p = &rgba[(static_cast<std::size_t>(py) * static_cast<std::size_t>(width) +
+                                   static_cast<std::size_t>(px)) *
+                                  4];
+    return Color::FromBytes(p[0], p[1], p[2], p[3]);
+  }
+};
+
+class PhysicsSystem {
+ public:
+  virtual ~PhysicsSystem() = default;
+  // One fixed step: push code-moved transforms to bodies, step the world, write bodies
+  // back to transforms, then deliver the trigger entries collected during the step
+  // (through Engine::DeliverTriggerEnter), never from inside the solver's callbacks.
+  virtual void Step(float dt) = 0;
+  // A Rigidbody2D or Collider2D became active or inactive in the hierarchy.
+  virtual void ComponentEnabled(Component& comp, bool enabled) = 0;
+  // ... is being destroyed: forget it now, its memory goes at the end of the frame.
+  virtual void ComponentDestroyed(Component& comp) = 0;
+  // Body type or velocity set by code.
+  virtual void BodyChanged(Rigidbody2D& body) = 0;
+};
+
+class RenderSystem {
+ public:
+  virtual ~RenderSystem() = default;
+  // Draws the world sprites, then the UI, into the current target.
+  virtual void Render() = 0;
+  // After Render: a rectangle of the drawn frame. Returns false when nothing was drawn.
+  virtual bool ReadPixels(int x, int y, int width, int height, PixelRect& out) = 0;
+  virtual void Present() = 0;
+  // A window must be drawn every frame; a headless target only when someone reads it.
+  virtual bool IsWindowed() const = 0;
+};
+
+class InputBackend {
+ public:
+  virtual ~InputBackend() = default;
+  // Polls events into engine.input(); returns false when the player closed the window.
+  virtual bool Poll(Engine& engine, float dt) = 0;
+};
+
+class AudioSystem {
+ public:
+  virtual ~AudioSystem() = default;
+  // Fire and forget: the sound keeps playing when its object is hidden or destroyed.
+  virtual void Play(std::shared_ptr<const Sound> sound, float volume) = 0;
+};
+
+}  // namespace tw

@@ -1,0 +1,5 @@
+#include "platform/backend/Version.h"
+
+namespace tw {
+const char* TiltwickVersion() { return TILTWICK_VERSION; }
+}  // namespace tw

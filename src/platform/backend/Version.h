@@ -1,0 +1,6 @@
+// The version string the executables print for --version.
+#pragma once
+
+namespace tw {
+const char* TiltwickVersion();
+}

@@ -1,0 +1,7 @@
+#include "scenes/BuildInfo.h"
+
+namespace tw {
+const char* DeveloperStoreUrl() { return TILTWICK_DEVELOPER_URL; }
+const char* AppStoreUrl() { return TILTWICK_APP_URL; }
+const char* SourceLevelsDir() { return TILTWICK_SOURCE_LEVELS; }
+}  // namespace tw
