@@ -1,0 +1,31 @@
+// Reading and writing PNG files (libspng behind this header).
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "platform/Image.h"
+
+namespace tw {
+
+constexpr int kMaxMapSide = 1024;
+
+// Reads any PNG colour type and bit depth (palette, grey, grey+alpha, RGB, RGBA, 16-bit,
+// interlaced) into `out`. Refuses, with a one-line message naming the file in `error`, a
+// file that is missing or not a readable PNG, or one larger than maxSide x maxSide pixels;
+// the size is checked before any pixel is decoded.
+bool LoadPng(const std::string& path, Image& out, std::string& error, int maxSide = kMaxMapSide);
+// The same from bytes in memory; `name` stands for the file in messages.
+bool DecodePng(const std::vector<std::uint8_t>& bytes, const std::string& name, Image& out,
+               std::string& error, int maxSide = kMaxMapSide);
+
+// Writes 8-bit RGBA pixels, rows from the top, as a PNG. Fast settings (compression level
+// 1, no filter search): screenshots of a full frame must not stall the game.
+bool SavePng(const std::string& path, int width, int height, const std::vector<std::uint8_t>& rgba,
+             std::string& error);
+// Writes an Image (bottom-up rows, float channels) as an 8-bit RGBA PNG: how tools and tests
+// make map files.
+bool SaveImagePng(const std::string& path, const Image& image, std::string& error);
+
+}  // namespace tw
