@@ -1,0 +1,120 @@
+// Scene objects: transforms through the hierarchy, templates and clones, destruction.
+#include <gtest/gtest.h>
+
+#include "platform/Engine.h"
+
+namespace tw {
+namespace {
+
+class Counter : public Behaviour<Counter> {
+ public:
+  int authored = 0;  // copied to clones
+  int computed = 0;  // reset on clones
+  void ResetComputedState() override { computed = 0; }
+};
+
+void ExpectNear(Vec3 actual, Vec3 expected) {
+  EXPECT_NEAR(actual.x, expected.x, 1e-5f);
+  EXPECT_NEAR(actual.y, expected.y, 1e-5f);
+  EXPECT_NEAR(actual.z, expected.z, 1e-5f);
+}
+
+TEST(ObjectTest, NewParentKeepsTheWorldPlacementUnlessAskedNotTo) {
+  Engine engine;
+  SceneObject& parent = engine.CreateObject("parent");
+  parent.SetLocalPosition({2, 3, 0});
+  parent.SetLocalScale({2, 2, 1});
+  parent.SetLocalEulerAngles({0, 0, 90});
+  SceneObject& child = engine.CreateObject("child");
+  child.SetLocalPosition({5, 1, 0});
+  child.SetParent(&parent);
+  ExpectNear(child.Position(), {5, 1, 0});
+  ExpectNear(child.LossyScale(), {1, 1, 1});
+  EXPECT_NEAR(child.WorldRotationZ(), 0, 1e-5f);
+  // (5,1) relative to (2,3), unrotated by 90 degrees and unscaled by 2.
+  ExpectNear(child.LocalPosition(), {-1, -1.5f, 0});
+
+  SceneObject& other = engine.CreateObject("other");
+  other.SetLocalPosition({1, 1, 0});
+  other.SetParent(&parent, /*keepWorld=*/false);
+  ExpectNear(other.LocalPosition(), {1, 1, 0});
+  ExpectNear(other.Position(), {2 - 2, 3 + 2, 0});
+}
+
+TEST(ObjectTest, SettingTheWorldPositionUnderARotatedScaledParent) {
+  Engine engine;
+  SceneObject& parent = engine.CreateObject("parent");
+  parent.SetLocalScale({-1.5f, 0.5f, 1});
+  parent.SetLocalEulerAngles({0, 0, 30});
+  SceneObject& child = engine.CreateObject("child");
+  child.SetParent(&parent);
+  child.SetPosition({4, -2, 0});
+  ExpectNear(child.Position(), {4, -2, 0});
+}
+
+TEST(ObjectTest, ClonesAreNamedCopiedAndResetAndPlacedAtTheRoot) {
+  Engine engine;
+  SceneObject& tmpl = engine.CreateTemplate("piece");
+  Counter& counter = tmpl.AddComponent<Counter>();
+  counter.authored = 7;
+  counter.computed = 9;
+  SceneObject& glow = engine.CreateTemplate("Glow");
+  glow.SetParent(&tmpl);
+  tmpl.SetLocalScale({3, 3, 1});
+
+  SceneObject& clone = engine.Instantiate(tmpl, {1, 2, 0}, {0, 0, 45});
+  EXPECT_EQ(clone.name, "piece(Clone)");
+  EXPECT_FALSE(clone.IsTemplate());
+  EXPECT_EQ(clone.Parent(), nullptr);
+  ExpectNear(clone.Position(), {1, 2, 0});
+  EXPECT_NEAR(clone.LocalEulerAngles().z, 45, 1e-6f);
+  ExpectNear(clone.LocalScale(), {3, 3, 1});
+  ASSERT_NE(clone.FindChild("Glow"), nullptr);  // children keep their names
+  EXPECT_EQ(clone.GetComponent<Counter>()->authored, 7);
+  EXPECT_EQ(clone.GetComponent<Counter>()->computed, 0);
+  EXPECT_EQ(engine.Roots().size(), 1u);  // the template is not part of the scene
+}
+
+TEST(ObjectTest, DestroyTakesEffectAtTheEndOfTheFrameAndHandlesThenReadEmpty) {
+  Engine engine;
+  SceneObject& obj = engine.CreateObject("doomed");
+  SceneObject& child = engine.CreateObject("child");
+  child.SetParent(&obj);
+  ObjectHandle handle(obj);
+  ObjectHandle childHandle(child);
+  engine.Destroy(obj);
+  EXPECT_TRUE(handle);  // still alive until the frame ends
+  engine.RunFrames(1);
+  EXPECT_FALSE(handle);
+  EXPECT_FALSE(childHandle);
+  EXPECT_EQ(handle.Get(), nullptr);
+  EXPECT_TRUE(engine.Roots().empty());
+}
+
+TEST(ObjectTest, DestroyWithADelayWaitsForThatMuchGameTime) {
+  Engine engine;
+  ObjectHandle handle(engine.CreateObject("later"));
+  engine.Destroy(*handle, 1.0f);
+  engine.RunFrames(49, 0.02f);
+  EXPECT_TRUE(handle);
+  engine.SetTimeScale(0);
+  engine.RunFrames(100, 0.02f);
+  EXPECT_TRUE(handle);
+  engine.SetTimeScale(1);
+  engine.RunFrames(1, 0.02f);
+  EXPECT_FALSE(handle);
+}
+
+TEST(ObjectTest, ComponentHandlesFollowTheirObject) {
+  Engine engine;
+  SceneObject& obj = engine.CreateObject("o");
+  ComponentHandle<Counter> handle(obj.AddComponent<Counter>());
+  EXPECT_TRUE(handle);
+  engine.Destroy(obj);
+  engine.RunFrames(1);
+  EXPECT_FALSE(handle);
+  EXPECT_EQ(handle.Get(), nullptr);
+}
+
+}  // namespace
+}  // namespace tw

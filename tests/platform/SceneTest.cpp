@@ -1,0 +1,97 @@
+// Scene loading: by index, after the frame, survivors, background loads.
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <thread>
+
+#include "platform/Engine.h"
+
+namespace tw {
+namespace {
+
+class Loader : public Behaviour<Loader> {
+ public:
+  int target = 1;
+  bool loadedYet = false;
+  void Update() override {
+    if (loadedYet) return;
+    loadedYet = true;
+    Engine::Current().LoadScene(target);
+    // The rest of this frame still runs in the old scene.
+    Engine::Current().CreateObject("made after the request");
+  }
+};
+
+SceneDefinition Named(const std::string& rootName) {
+  SceneDefinition def;
+  def.name = rootName;
+  def.build = [rootName](Engine& e, const SceneAssets&) { e.CreateObject(rootName); };
+  return def;
+}
+
+TEST(SceneTest, ALoadTakesEffectAfterTheFrameAndMarkedObjectsSurvive) {
+  Engine engine;
+  engine.RegisterScene(0, Named("front"));
+  engine.RegisterScene(1, Named("mode one"));
+  engine.LoadScene(0);  // outside a frame: at once
+  ASSERT_NE(engine.FindRoot("front"), nullptr);
+  engine.FindRoot("front")->AddComponent<Loader>();
+  SceneObject& keeper = engine.CreateObject("Tweener");
+  keeper.survivesSceneLoad = true;
+  ObjectHandle front(engine.FindRoot("front"));
+
+  engine.Frame(0.02f);  // start phase
+  engine.Frame(0.02f);  // Update asks for the load
+  EXPECT_EQ(engine.ActiveSceneIndex(), 1);
+  EXPECT_FALSE(front);
+  EXPECT_EQ(engine.FindRoot("made after the request"), nullptr);
+  EXPECT_NE(engine.FindRoot("mode one"), nullptr);
+  EXPECT_NE(engine.FindRoot("Tweener"), nullptr);
+}
+
+TEST(SceneTest, TemplatesBelongToTheirScene) {
+  Engine engine;
+  SceneDefinition def = Named("s");
+  def.build = [](Engine& e, const SceneAssets&) { e.CreateTemplate("wall"); };
+  engine.RegisterScene(0, def);
+  engine.LoadScene(0);
+  SceneObject& wall = engine.CreateTemplate("extra");
+  ObjectHandle handle(wall);
+  engine.LoadScene(0);
+  EXPECT_FALSE(handle);
+}
+
+TEST(SceneTest, BackgroundLoadReportsProgressUpToNinetyPercentThenDone) {
+  Engine engine;
+  std::atomic<int> stage{0};
+  std::atomic<bool> release{false};
+  SceneDefinition def;
+  def.loadAssets = [&](const LoadProgress& progress) -> SceneAssets {
+    progress(0.5f);
+    stage = 1;
+    while (!release) std::this_thread::yield();
+    return std::make_shared<int>(42);
+  };
+  int built = 0;
+  def.build = [&](Engine& e, const SceneAssets& assets) {
+    built = *static_cast<int*>(assets.get());
+    e.CreateObject("loaded");
+  };
+  engine.RegisterScene(1, def);
+  auto load = engine.LoadSceneAsync(1);
+  while (stage == 0) std::this_thread::yield();
+  engine.Frame(0.02f);
+  EXPECT_FLOAT_EQ(load->progress(), 0.45f);
+  EXPECT_FALSE(load->isDone());
+  EXPECT_EQ(engine.FindRoot("loaded"), nullptr);
+  release = true;
+  // Frames go on while the worker finishes; polled once per frame.
+  while (!load->isDone()) engine.Frame(0.02f);
+  EXPECT_EQ(built, 42);
+  EXPECT_NE(engine.FindRoot("loaded"), nullptr);
+  EXPECT_EQ(engine.ActiveSceneIndex(), 1);
+}
+
+}  // namespace
+}  // namespace tw
