@@ -1,0 +1,39 @@
+// A mode's level set on disk: assets/levels/<pack>/pack.json listing the maps in order with
+// their time limits, and the bonus seconds of a time boost:
+//   {"timeBoostAmount": 5, "levels": [{"map": "01.png", "timeLimit": 30}, ...]}
+// A timeLimit of 0 or absent means no limit.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/Image.h"
+
+namespace tw {
+
+struct LevelEntry {
+  std::string map;  // file name, relative to the pack's folder
+  int timeLimit = 0;
+};
+
+struct LevelPack {
+  std::string directory;
+  int timeBoostAmount = 5;
+  std::vector<LevelEntry> levels;
+  std::vector<std::shared_ptr<const Image>> maps;  // one per level, in order
+  std::vector<int> TimeLimits() const;
+};
+
+// Reads pack.json and every map it names. A bad pack file or map gives a one-line message
+// in `error` and false; a pack that names a missing or unreadable map is refused whole, so
+// the game never starts a mode with a hole in its level list.
+bool LoadLevelPack(const std::string& directory, LevelPack& out, std::string& error);
+
+// Where the packs live: TILTWICK_LEVELS_DIR, then the installed share/tiltwick/levels next
+// to the executable, then the source tree the game was built from.
+std::string LevelsRoot();
+// "classic" for mode one, "keys" for mode two.
+std::string PackDirectory(bool modeTwo);
+
+}  // namespace tw
