@@ -383,16 +383,18 @@ void Engine::PhysicsPhase() {
 void Engine::DeliverTriggerEnter(SceneObject& trigger, SceneObject& other) {
   ObjectHandle triggerHandle(trigger);
   ObjectHandle otherHandle(other);
-  auto deliver = [](SceneObject& target, SceneObject& from) {
-    for (std::size_t i = 0; i < target.components_.size(); ++i) {
-      Component* comp = target.components_[i].get();
-      if (comp->created_ && comp->enabledState_ && target.ActiveInHierarchy()) {
-        comp->OnTriggerEnter(from);
+  // A handler may free either object (a scene load outside a frame does so at once): check
+  // both handles before every call rather than trusting the references.
+  auto deliver = [&](const ObjectHandle& target, const ObjectHandle& from) {
+    for (std::size_t i = 0; target && from && i < target->components_.size(); ++i) {
+      Component* comp = target->components_[i].get();
+      if (comp->created_ && comp->enabledState_ && target->ActiveInHierarchy()) {
+        comp->OnTriggerEnter(*from.Get());
       }
     }
   };
-  deliver(trigger, other);
-  if (triggerHandle && otherHandle && &trigger != &other) deliver(other, trigger);
+  deliver(triggerHandle, otherHandle);
+  if (!(triggerHandle == otherHandle)) deliver(otherHandle, triggerHandle);
 }
 
 void Engine::UpdatePhase() {

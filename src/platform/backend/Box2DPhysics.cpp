@@ -1,0 +1,456 @@
+#include "platform/backend/Box2DPhysics.h"
+
+#include <box2d/box2d.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/Engine.h"
+
+namespace tw {
+
+namespace {
+
+constexpr float kDegToRad = 3.14159265358979f / 180.0f;
+constexpr float kRadToDeg = 180.0f / 3.14159265358979f;
+constexpr int kVelocityIterations = 8;
+constexpr int kPositionIterations = 3;
+constexpr float kFriction = 0.4f;
+// Below this half extent (half of Box2D's linear slop) a shape is treated as absent: Box2D
+// asserts on a polygon of (almost) no area when it computes a dynamic body's mass, and a
+// shape thinner than its own collision skin stops nothing anyway.
+constexpr float kMinHalfExtent = 0.5f * b2_linearSlop;
+
+b2BodyType ToBox2D(BodyType type) {
+  switch (type) {
+    case BodyType::DYNAMIC:
+      return b2_dynamicBody;
+    case BodyType::KINEMATIC:
+      return b2_kinematicBody;
+    case BodyType::STATIC:
+      return b2_staticBody;
+  }
+  return b2_staticBody;
+}
+
+float SaneMass(float mass) { return std::isfinite(mass) && mass > 0 ? mass : 1.0f; }
+float SaneDrag(float drag) { return std::isfinite(drag) && drag > 0 ? drag : 0.0f; }
+
+// The shape a collider asks for, in body space. Two keys compare equal when the fixture
+// built from one already is the other, so a step only touches colliders that changed.
+struct ShapeKey {
+  bool present = false;
+  bool sensor = false;
+  float halfX = 0;  // box half extents; a circle keeps its radius in halfX
+  float halfY = 0;
+  float centerX = 0;
+  float centerY = 0;
+  bool operator==(const ShapeKey&) const = default;
+};
+
+struct ColliderSlot {
+  Collider2D* collider = nullptr;
+  BoxCollider2D* box = nullptr;  // exactly one of box and circle is set
+  CircleCollider2D* circle = nullptr;
+  bool active = false;
+  b2Fixture* fixture = nullptr;
+  ShapeKey built;
+};
+
+// Everything known about one scene object's body. Component pointers are valid until their
+// ComponentDestroyed; the record goes with the last of them. `handle` both guards against an
+// object freed without notice and keeps its address from being reused while we hold it.
+struct BodyRecord {
+  SceneObject* obj = nullptr;
+  ObjectHandle handle;
+  b2Body* body = nullptr;
+  Rigidbody2D* rigidbody = nullptr;
+  bool rigidbodyActive = false;
+  std::vector<ColliderSlot> colliders;
+  std::uint64_t version = 0;  // transform version last pushed to or written from the body
+  Vec3 scale{1, 1, 1};        // lossy scale at that version
+  float appliedMass = 0;      // as given to Box2D; 0 until first applied
+  b2Vec2 stepStartPosition{0, 0};
+  float stepStartAngle = 0;
+
+  bool AnyActive() const {
+    if (rigidbody && rigidbodyActive) return true;
+    for (const ColliderSlot& s : colliders) {
+      if (s.active) return true;
+    }
+    return false;
+  }
+  b2BodyType WantedType() const {
+    return rigidbody && rigidbodyActive ? ToBox2D(rigidbody->bodyType) : b2_staticBody;
+  }
+};
+
+ShapeKey WantedShape(const ColliderSlot& slot, Vec3 scale) {
+  ShapeKey key;
+  if (!slot.active) return key;
+  const Collider2D& c = *slot.collider;
+  // A negative scale mirrors the offset along with the picture; extents are always positive.
+  key.centerX = c.offset.x * scale.x;
+  key.centerY = c.offset.y * scale.y;
+  key.sensor = c.isTrigger;
+  if (slot.box) {
+    key.halfX = std::fabs(slot.box->size.x * scale.x) * 0.5f;
+    key.halfY = std::fabs(slot.box->size.y * scale.y) * 0.5f;
+  } else {
+    key.halfX = std::fabs(slot.circle->radius) * std::max(std::fabs(scale.x), std::fabs(scale.y));
+    key.halfY = key.halfX;
+  }
+  key.present = key.halfX >= kMinHalfExtent && key.halfY >= kMinHalfExtent &&
+                std::isfinite(key.halfX) && std::isfinite(key.halfY) &&
+                std::isfinite(key.centerX) && std::isfinite(key.centerY);
+  if (!key.present) key = ShapeKey{};
+  return key;
+}
+
+// Records sensor overlaps as the world reports them; nothing in the world may change until
+// the step is over, so delivery waits for Box2DPhysics::Step to finish.
+class TriggerListener : public b2ContactListener {
+ public:
+  struct Entry {
+    ObjectHandle trigger;
+    ObjectHandle other;
+  };
+  std::vector<Entry> entries;
+
+  void BeginContact(b2Contact* contact) override {
+    b2Fixture* a = contact->GetFixtureA();
+    b2Fixture* b = contact->GetFixtureB();
+    if (a->IsSensor() == b->IsSensor()) return;  // two triggers, or two solid shapes
+    b2Fixture* trigger = a->IsSensor() ? a : b;
+    b2Fixture* other = a->IsSensor() ? b : a;
+    entries.push_back({RecordOf(trigger).handle, RecordOf(other).handle});
+  }
+
+ private:
+  static const BodyRecord& RecordOf(b2Fixture* f) {
+    return *reinterpret_cast<const BodyRecord*>(f->GetBody()->GetUserData().pointer);
+  }
+};
+
+}  // namespace
+
+struct Box2DPhysics::Impl {
+  Engine& engine;
+  b2World world{b2Vec2(0, 0)};
+  TriggerListener listener;
+  std::vector<std::unique_ptr<BodyRecord>> records;
+  std::unordered_map<const SceneObject*, BodyRecord*> byObject;
+  std::vector<TriggerListener::Entry> delivering;
+
+  explicit Impl(Engine& e) : engine(e) {
+    world.SetContactListener(&listener);
+    // Nothing sleeps: a resting ball teleported onto a trigger, or a trigger re-activated
+    // under it, must still be noticed, and the board holds a single moving body.
+    world.SetAllowSleeping(false);
+  }
+  ~Impl() { world.SetContactListener(nullptr); }
+
+  BodyRecord* Find(const SceneObject& obj) const {
+    auto it = byObject.find(&obj);
+    return it == byObject.end() ? nullptr : it->second;
+  }
+
+  BodyRecord& FindOrCreate(SceneObject& obj) {
+    if (BodyRecord* rec = Find(obj)) return *rec;
+    auto rec = std::make_unique<BodyRecord>();
+    rec->obj = &obj;
+    rec->handle = ObjectHandle(obj);
+    BodyRecord& ref = *rec;
+    records.push_back(std::move(rec));
+    byObject[&obj] = &ref;
+    return ref;
+  }
+
+  // Drops the record without touching its object or components (they may be gone).
+  void Forget(BodyRecord* rec) {
+    if (rec->body) world.DestroyBody(rec->body);
+    byObject.erase(rec->obj);
+    auto it = std::find_if(records.begin(), records.end(),
+                           [rec](const auto& r) { return r.get() == rec; });
+    if (it != records.end()) {
+      *it = std::move(records.back());
+      records.pop_back();
+    }
+  }
+
+  void CreateBody(BodyRecord& rec) {
+    b2BodyDef def;
+    def.type = rec.WantedType();
+    Vec3 pos = rec.obj->Position();
+    def.position.Set(pos.x, pos.y);
+    def.angle = rec.obj->WorldRotationZ() * kDegToRad;
+    def.userData.pointer = reinterpret_cast<std::uintptr_t>(&rec);
+    rec.body = world.CreateBody(&def);
+  }
+
+  void ApplyShape(BodyRecord& rec, ColliderSlot& slot, const ShapeKey& key) {
+    if (!key.present) {
+      if (slot.fixture) rec.body->DestroyFixture(slot.fixture);
+      slot.fixture = nullptr;
+    } else if (slot.fixture) {
+      // Reshaped in place: destroying the fixture would end its contacts and make a ball
+      // resting in a trigger whose scale is tweened enter it again at every step.
+      b2Shape* shape = slot.fixture->GetShape();
+      if (slot.box) {
+        static_cast<b2PolygonShape*>(shape)->SetAsBox(key.halfX, key.halfY,
+                                                      b2Vec2(key.centerX, key.centerY), 0);
+      } else {
+        auto* circle = static_cast<b2CircleShape*>(shape);
+        circle->m_radius = key.halfX;
+        circle->m_p.Set(key.centerX, key.centerY);
+      }
+      slot.fixture->SetSensor(key.sensor);
+    } else {
+      b2PolygonShape polygon;
+      b2CircleShape circle;
+      b2FixtureDef def;
+      if (slot.box) {
+        polygon.SetAsBox(key.halfX, key.halfY, b2Vec2(key.centerX, key.centerY), 0);
+        def.shape = &polygon;
+      } else {
+        circle.m_radius = key.halfX;
+        circle.m_p.Set(key.centerX, key.centerY);
+        def.shape = &circle;
+      }
+      def.density = 1;
+      def.friction = kFriction;
+      def.restitution = 0;
+      def.isSensor = key.sensor;
+      slot.fixture = rec.body->CreateFixture(&def);
+    }
+    slot.built = key;
+  }
+
+  // The shapes give the centre of mass and the inertia's distribution; the component gives
+  // the total mass.
+  void ApplyMass(BodyRecord& rec) {
+    rec.body->ResetMassData();
+    b2MassData md;
+    rec.body->GetMassData(&md);
+    float mass = SaneMass(rec.rigidbody->mass);
+    if (md.mass > 0) md.I *= mass / md.mass;
+    md.mass = mass;
+    rec.body->SetMassData(&md);
+    rec.appliedMass = mass;
+  }
+
+  // Brings the body in line with its components and transform. `moved` forces the transform
+  // to be pushed even when its version has not changed (a body being re-enabled).
+  void Sync(BodyRecord& rec, bool moved) {
+    if (!rec.AnyActive()) {
+      if (rec.body && rec.body->IsEnabled()) rec.body->SetEnabled(false);
+      return;
+    }
+    std::uint64_t version = rec.obj->TransformVersion();
+    if (!rec.body) {
+      CreateBody(rec);
+      moved = true;
+    }
+    moved = moved || version != rec.version;
+    if (moved) rec.scale = rec.obj->LossyScale();
+
+    b2Body& body = *rec.body;
+    b2BodyType type = rec.WantedType();
+    bool massDirty = false;
+    if (body.GetType() != type) {
+      body.SetType(type);  // zeroes the velocity when it becomes static; resets the mass
+      massDirty = true;
+    }
+    Rigidbody2D* rb = rec.rigidbodyActive ? rec.rigidbody : nullptr;
+    if (rb) {
+      if (body.IsFixedRotation() != rb->fixedRotation) {
+        body.SetFixedRotation(rb->fixedRotation);  // also resets the mass
+        massDirty = true;
+      }
+      float drag = SaneDrag(rb->linearDrag);
+      if (body.GetLinearDamping() != drag) body.SetLinearDamping(drag);
+      if (rec.appliedMass != SaneMass(rb->mass)) massDirty = true;
+      bool bullet = type == b2_dynamicBody;
+      if (body.IsBullet() != bullet) body.SetBullet(bullet);
+    }
+
+    bool reshaped = false;
+    for (ColliderSlot& slot : rec.colliders) {
+      ShapeKey key = WantedShape(slot, rec.scale);
+      if (key == slot.built) continue;
+      ApplyShape(rec, slot, key);
+      reshaped = true;
+    }
+    if (rb && type == b2_dynamicBody && (massDirty || reshaped)) ApplyMass(rec);
+
+    if (moved) {
+      Vec3 pos = rec.obj->Position();
+      body.SetTransform(b2Vec2(pos.x, pos.y), rec.obj->WorldRotationZ() * kDegToRad);
+      rec.version = version;
+    } else if (reshaped) {
+      body.SetTransform(body.GetPosition(), body.GetAngle());  // refreshes the proxies
+    }
+    if (!body.IsEnabled()) body.SetEnabled(true);
+
+    if (rb) {
+      rb->typeDirty = false;
+      if (rb->velocityDirty) {
+        if (type != b2_staticBody) body.SetLinearVelocity(b2Vec2(rb->velocity.x, rb->velocity.y));
+        rb->velocityDirty = false;
+      }
+      if (type == b2_staticBody) rb->velocity = {};
+    }
+  }
+
+  void WriteBack(BodyRecord& rec) {
+    b2Body& body = *rec.body;
+    Rigidbody2D* rb = rec.rigidbodyActive ? rec.rigidbody : nullptr;
+    if (!rb || !body.IsEnabled() || body.GetType() == b2_staticBody) return;
+    const b2Vec2& p = body.GetPosition();
+    bool turned = !rb->fixedRotation && body.GetAngle() != rec.stepStartAngle;
+    if (p != rec.stepStartPosition || turned) {
+      SceneObject& obj = *rec.obj;
+      obj.SetPosition({p.x, p.y, obj.Position().z});
+      if (!rb->fixedRotation) {
+        Vec3 euler = obj.LocalEulerAngles();
+        float parentRotation = obj.WorldRotationZ() - euler.z;
+        euler.z = body.GetAngle() * kRadToDeg - parentRotation;
+        obj.SetLocalEulerAngles(euler);
+      }
+      rec.version = obj.TransformVersion();  // our own write is not a move by code
+    }
+    const b2Vec2& v = body.GetLinearVelocity();
+    rb->velocity = {v.x, v.y};
+  }
+
+  void Deliver() {
+    // Handlers may deactivate, destroy or (outside a frame) unload whole scenes, so the
+    // entries are taken out first and each pair is looked up again through its handles.
+    delivering.clear();
+    delivering.swap(listener.entries);
+    for (const TriggerListener::Entry& e : delivering) {
+      SceneObject* trigger = e.trigger.Get();
+      SceneObject* other = e.other.Get();
+      if (!trigger || !other) continue;
+      // An earlier handler of this step may have deactivated one of them: no contacts then.
+      if (!trigger->ActiveInHierarchy() || !other->ActiveInHierarchy()) continue;
+      engine.DeliverTriggerEnter(*trigger, *other);
+    }
+    delivering.clear();
+  }
+
+  void Adopt(SceneObject& obj, Box2DPhysics& self) {
+    if (!obj.ActiveInHierarchy()) return;
+    for (const auto& comp : obj.Components()) self.ComponentEnabled(*comp, true);
+    for (const auto& child : obj.Children()) Adopt(*child, self);
+  }
+};
+
+Box2DPhysics::Box2DPhysics(Engine& engine) : impl_(std::make_unique<Impl>(engine)) {
+  engine.SetPhysics(this);
+  // A snapshot: adopting only builds bodies, it runs no game code, but stay safe anyway.
+  std::vector<std::shared_ptr<SceneObject>> roots = engine.Roots();
+  for (const auto& root : roots) impl_->Adopt(*root, *this);
+}
+
+Box2DPhysics::~Box2DPhysics() {
+  if (impl_->engine.physics() == this) impl_->engine.SetPhysics(nullptr);
+}
+
+void Box2DPhysics::ComponentEnabled(Component& comp, bool enabled) {
+  auto* rb = dynamic_cast<Rigidbody2D*>(&comp);
+  auto* box = dynamic_cast<BoxCollider2D*>(&comp);
+  auto* circle = dynamic_cast<CircleCollider2D*>(&comp);
+  if (!rb && !box && !circle) return;
+  SceneObject& obj = comp.gameObject();
+  BodyRecord* rec = enabled ? &impl_->FindOrCreate(obj) : impl_->Find(obj);
+  if (!rec) return;
+  if (rb) {
+    if (!rec->rigidbody) rec->rigidbody = rb;
+    if (rec->rigidbody != rb) return;  // a second Rigidbody2D on one object is ignored
+    rec->rigidbodyActive = enabled;
+  } else {
+    Collider2D* collider = box ? static_cast<Collider2D*>(box) : circle;
+    auto it = std::find_if(rec->colliders.begin(), rec->colliders.end(),
+                           [collider](const ColliderSlot& s) { return s.collider == collider; });
+    if (it == rec->colliders.end()) {
+      if (!enabled) return;
+      rec->colliders.push_back({collider, box, circle, false, nullptr, {}});
+      it = rec->colliders.end() - 1;
+    }
+    it->active = enabled;
+  }
+  impl_->Sync(*rec, enabled);
+}
+
+void Box2DPhysics::ComponentDestroyed(Component& comp) {
+  BodyRecord* rec = impl_->Find(comp.gameObject());
+  if (!rec) return;
+  if (rec->rigidbody == &comp) {
+    rec->rigidbody = nullptr;
+    rec->rigidbodyActive = false;
+  }
+  auto& slots = rec->colliders;
+  for (auto it = slots.begin(); it != slots.end(); ++it) {
+    if (it->collider != &comp) continue;
+    if (it->fixture) rec->body->DestroyFixture(it->fixture);
+    slots.erase(it);
+    break;
+  }
+  if (!rec->rigidbody && slots.empty()) impl_->Forget(rec);
+}
+
+void Box2DPhysics::BodyChanged(Rigidbody2D& body) {
+  BodyRecord* rec = impl_->Find(body.gameObject());
+  // Without a body yet (inactive object) the dirty flags wait for it to be built.
+  if (!rec || rec->rigidbody != &body || !rec->body) return;
+  impl_->Sync(*rec, false);
+}
+
+void Box2DPhysics::Step(float dt) {
+  if (!(dt > 0) || !std::isfinite(dt)) return;
+  Impl& im = *impl_;
+  for (std::size_t i = 0; i < im.records.size();) {
+    BodyRecord& rec = *im.records[i];
+    if (!rec.handle) {
+      // Freed without a ComponentDestroyed (never expected): drop it, touch nothing of it.
+      im.Forget(&rec);
+      continue;
+    }
+    ++i;
+    im.Sync(rec, false);
+    if (Rigidbody2D* rb = rec.rigidbody) {
+      Vec2 f = rb->pendingForce;
+      rb->pendingForce = {};
+      if (rec.rigidbodyActive && rec.body->GetType() == b2_dynamicBody && !(f == Vec2{})) {
+        rec.body->ApplyForceToCenter(b2Vec2(f.x, f.y), true);
+      }
+    }
+    if (rec.body) {
+      rec.stepStartPosition = rec.body->GetPosition();
+      rec.stepStartAngle = rec.body->GetAngle();
+    }
+  }
+
+  im.world.Step(dt, kVelocityIterations, kPositionIterations);
+
+  for (auto& rec : im.records) {
+    if (rec->body) im.WriteBack(*rec);
+  }
+  im.Deliver();
+}
+
+int Box2DPhysics::BodyCount() const { return impl_->world.GetBodyCount(); }
+
+int Box2DPhysics::FixtureCount(const SceneObject& obj) const {
+  const BodyRecord* rec = impl_->Find(obj);
+  if (!rec || !rec->body) return 0;
+  int n = 0;
+  for (const b2Fixture* f = rec->body->GetFixtureList(); f; f = f->GetNext()) ++n;
+  return n;
+}
+
+}  // namespace tw

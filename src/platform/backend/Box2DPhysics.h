@@ -1,0 +1,55 @@
+// The physics backend on Box2D: one body per scene object that has a Rigidbody2D or a
+// collider, kept in step with the hierarchy by the engine's notifications and by Step.
+//
+// Lifetime: construct it after the Engine and destroy it before; it registers itself with
+// engine.SetPhysics on construction (adopting every physics component already active) and
+// unregisters in its destructor.
+//
+// What it reads, and when:
+// - Rigidbody2D fields (bodyType, mass, linearDrag, fixedRotation) and collider fields
+//   (size, radius, offset, isTrigger) are read when the component becomes active and again
+//   at every step, so fields set right after AddComponent, or tuned later, take effect at the
+//   next step.
+// - A transform written by code (teleport, tween, a new scale) is pushed to the body at the
+//   next step; the body keeps its velocity.
+// - Colliders attach to the body of their own object; a collider on a child of a
+//   Rigidbody2D's object gets a static body of its own.
+// - A collider whose scaled size is (near) zero gets no fixture: maps produce zero-length
+//   walls, and Box2D cannot take a degenerate shape.
+#pragma once
+
+#include <memory>
+
+#include "platform/Physics.h"
+#include "platform/Systems.h"
+
+namespace tw {
+
+class Engine;
+class SceneObject;
+
+class Box2DPhysics : public PhysicsSystem {
+ public:
+  explicit Box2DPhysics(Engine& engine);
+  ~Box2DPhysics() override;
+  Box2DPhysics(const Box2DPhysics&) = delete;
+  Box2DPhysics& operator=(const Box2DPhysics&) = delete;
+
+  // See PhysicsSystem. Trigger entries are delivered at the end of Step, after the world
+  // has been stepped and written back, so their handlers may change anything.
+  void Step(float dt) override;
+  void ComponentEnabled(Component& comp, bool enabled) override;
+  void ComponentDestroyed(Component& comp) override;
+  void BodyChanged(Rigidbody2D& body) override;
+
+  // For tests and tools: how many bodies the world holds, and how many fixtures the body of
+  // `obj` has (0 when it has no body).
+  int BodyCount() const;
+  int FixtureCount(const SceneObject& obj) const;
+
+ private:
+  struct Impl;
+  std::unique_ptr<Impl> impl_;
+};
+
+}  // namespace tw
