@@ -53,7 +53,7 @@ struct BenchScene {
   std::vector<SpriteRenderer*> walls;
   Text* clock = nullptr;
 
-  BenchScene(int width, int height, bool stillLayer) {
+  BenchScene(int width, int height, bool stillLayer, bool texturedWalls = false) {
     std::string error;
     video = SdlVideo::Create(engine, {.width = width, .height = height, .headless = true}, error);
     if (!video) {
@@ -62,14 +62,19 @@ struct BenchScene {
     }
     video->SetStillLayerCache(stillLayer);
     // 17 x 30 cells of 0.3 units: the border and every third row and column, with gaps.
-    auto wall = MakeSprite(Flat(100, 255, 255, 255), {0.5f, 0});
+    auto wallTexture = std::make_shared<Texture>(*Flat(100, 255, 255, 255));
+    // A bevelled edge makes the picture patterned: drawn as a scaled blit, not a fill.
+    if (texturedWalls) {
+      for (int i = 0; i < 100 * 4 * 4; i += 4) wallTexture->rgba[static_cast<std::size_t>(i)] = 200;
+    }
+    auto wall = MakeSprite(wallTexture, {0.5f, 0});
     const int cols = 17;
     const int rows = 30;
     const float cell = 0.3f;
     for (int r = 0; r < rows; ++r) {
       for (int c = 0; c < cols; ++c) {
         bool border = r == 0 || c == 0 || r == rows - 1 || c == cols - 1;
-        bool inner = (r % 3 == 0 && c % 5 != 2) || (c % 4 == 0 && r % 5 == 1);
+        bool inner = (r % 3 == 0 && c % 5 != 2) || (c % 3 == 0 && r % 4 != 2);
         if (!border && !inner) continue;
         SceneObject& o = engine.CreateObject("Wall");
         o.SetLocalPosition({(static_cast<float>(c) - (cols - 1) / 2.0f) * cell,
@@ -134,8 +139,10 @@ struct BenchScene {
   }
 };
 
-void RenderFrames(benchmark::State& state, bool stillLayer, bool fadeWalls) {
-  BenchScene scene(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)), stillLayer);
+void RenderFrames(benchmark::State& state, bool stillLayer, bool fadeWalls,
+                  bool texturedWalls = false) {
+  BenchScene scene(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)), stillLayer,
+                   texturedWalls);
   int i = 0;
   for (int warm = 0; warm < 40; ++warm) scene.Frame(i++, fadeWalls);
   for (auto _ : state) scene.Frame(i++, fadeWalls);
@@ -158,6 +165,15 @@ BENCHMARK(BM_FrameWithoutStillLayer)
     ->Args({540, 960})
     ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FrameAllWallsFading)->Args({1080, 1920})->Unit(benchmark::kMillisecond);
+// Walls whose picture is not one flat colour: a scaled, colour-modulated copy each.
+void BM_FrameTexturedWalls(benchmark::State& state) { RenderFrames(state, true, false, true); }
+void BM_FrameTexturedWallsWithoutStillLayer(benchmark::State& state) {
+  RenderFrames(state, false, false, true);
+}
+BENCHMARK(BM_FrameTexturedWalls)->Args({1080, 1920})->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FrameTexturedWallsWithoutStillLayer)
+    ->Args({1080, 1920})
+    ->Unit(benchmark::kMillisecond);
 
 void BM_Screenshot(benchmark::State& state) {
   BenchScene scene(1080, 1920, true);

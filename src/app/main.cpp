@@ -1,6 +1,62 @@
+// tiltwick: the game in a window, or headless for screenshots and checks.
 #include <cstdio>
+#include <memory>
+#include <string>
+#include <vector>
 
-int main() {
-  std::puts("Tiltwick: nothing to play yet");
-  return 0;
+#include "app/CommandLine.h"
+#include "app/RunLoop.h"
+#include "platform/Engine.h"
+#include "platform/backend/DataDir.h"
+#include "platform/backend/Platform.h"
+#include "platform/backend/Version.h"
+#include "scenes/DemoScene.h"
+#include "scenes/Scenes.h"
+
+int main(int argc, char** argv) {
+  std::vector<std::string> args(argv + (argc > 0 ? 1 : 0), argv + (argc > 0 ? argc : 0));
+  tw::AppOptions options;
+  std::string error;
+  if (!tw::ParseCommandLine(args, options, error)) {
+    std::fprintf(stderr, "tiltwick: %s\n", error.c_str());
+    return tw::kExitUsage;
+  }
+  if (options.showHelp) {
+    std::fputs(tw::UsageText(), stdout);
+    return tw::kExitOk;
+  }
+  if (options.showVersion) {
+    std::printf("tiltwick %s\n", tw::TiltwickVersion());
+    return tw::kExitOk;
+  }
+
+  tw::PlatformOptions platformOptions;
+  platformOptions.headless = options.headless;
+  platformOptions.width = options.width;
+  platformOptions.height = options.height;
+  platformOptions.fullscreen = options.fullscreen;
+  platformOptions.tilt = options.tilt;
+  platformOptions.mute = options.mute || options.headless;
+  if (!tw::ResolveDataDir(options.dataDir, platformOptions.dataDir, error)) {
+    std::fprintf(stderr, "tiltwick: %s\n", error.c_str());
+    return tw::kExitFailure;
+  }
+  std::unique_ptr<tw::Platform> platform = tw::Platform::Create(platformOptions, error);
+  if (!platform) {
+    std::fprintf(stderr, "tiltwick: %s%s\n", error.c_str(),
+                 options.headless ? "" : "; run with --headless to go without a window");
+    return tw::kExitFailure;
+  }
+
+  tw::Engine& engine = platform->engine();
+  tw::RegisterScenes(engine);
+  // Until the game has a front screen, the demo proves the window, input, physics and sound.
+  if (!engine.HasScene(0)) tw::RegisterDemoScene(engine, 0);
+  if (!engine.HasScene(options.scene)) {
+    std::fprintf(stderr, "tiltwick: there is no scene %d\n", options.scene);
+    return tw::kExitUsage;
+  }
+  engine.LoadScene(options.scene);
+  return options.headless ? tw::RunHeadless(*platform, options)
+                          : tw::RunWindowed(*platform, options);
 }

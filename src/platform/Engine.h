@@ -127,6 +127,7 @@ class Engine {
   std::shared_ptr<AsyncLoad> LoadSceneAsync(int buildIndex);
   int ActiveSceneIndex() const { return activeScene_; }
   int SceneCount() const { return static_cast<int>(scenes_.size()); }
+  bool HasScene(int buildIndex) const { return scenes_.count(buildIndex) != 0; }
 
   // --- subsystems ---
   Input& input() { return input_; }

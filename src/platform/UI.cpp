@@ -118,7 +118,7 @@ void PointerDispatcher::DeliverPointer(Engine& engine) {
         if (button->interactable) button->Click();
         break;
       }
-      const Image* image = it->object->GetComponent<Image>();
+      const UIImage* image = it->object->GetComponent<UIImage>();
       if (image && image->blocksPointer) break;
     }
   }

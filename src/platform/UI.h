@@ -7,6 +7,7 @@
 // the screen to the reference resolution (matchWidthOrHeight 0 = width, 1 = height); with
 // CONSTANT_PIXEL_SIZE a unit is a pixel times scaleFactor. y grows upward.
 //
+// (The UI picture component is UIImage: tw::Image is a picture in memory, platform/Image.h.)
 // A UI element is a scene object under a canvas with a RectTransform. Its rect comes from
 // its parent's rect, its anchors, pivot, anchoredPosition and sizeDelta; its local position
 // adds to the anchored position and its local scale scales it (and its children) about its
@@ -72,7 +73,7 @@ class Text : public Behaviour<Text> {
   bool shown = true;  // the label's own flag; hidden labels draw nothing
 };
 
-class Image : public Behaviour<Image> {
+class UIImage : public Behaviour<UIImage> {
  public:
   Color color{1, 1, 1, 1};
   std::shared_ptr<const Sprite> sprite;  // empty: a solid rectangle

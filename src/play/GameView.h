@@ -20,6 +20,11 @@ template <Mode M>
 class MenuViewOf;
 template <Mode M>
 class TimeCounterOf;
+template <Mode M>
+class MapDecoderOf;
+template <Mode M>
+class TeleportExitOf;
+class SceneObject;
 
 template <Mode M>
 class GameViewOf : public Behaviour<GameViewOf<M>> {
@@ -51,11 +56,21 @@ class GameViewOf : public Behaviour<GameViewOf<M>> {
   void StartLevel();
   void DestroyLevel();
   Task EndLevel(bool completed);
-  // ... handlers, decoder and teleport exits: see GameView.cpp
 
+  void HandleTimeBoost(SceneObject& boost);
+  void HandleExit(SceneObject& exit, SceneObject& ball);
+  void HandleTeleport(SceneObject& teleport, SceneObject& ball);
+  void HandleOutOfTime();
+  void KeyUse(SceneObject& key);  // mode two: the lock of the exit
+
+  MapDecoderOf<M>* mapDecoder_ = nullptr;  // on this same object
+  std::vector<ComponentHandle<TeleportExitOf<M>>> teleportExits_;
   int numBalls_ = 0;
   int level_ = 0;
 };
+
+extern template class GameViewOf<Mode::ONE>;
+extern template class GameViewOf<Mode::TWO>;
 
 using GameView = GameViewOf<Mode::ONE>;
 using GameViewTwo = GameViewOf<Mode::TWO>;

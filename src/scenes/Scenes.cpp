@@ -1,10 +1,34 @@
 #include "scenes/Scenes.h"
 
 #include "platform/Engine.h"
+#include "scenes/FrontScene.h"
+#include "scenes/LevelPack.h"
+#include "scenes/ModeScene.h"
 
 namespace tw {
 
-// Until the front screen exists there is nothing to register.
-void RegisterScenes(Engine& /*engine*/) {}
+namespace {
+
+template <Mode M>
+SceneDefinition ModeSceneDefinition(const char* name) {
+  SceneDefinition def;
+  def.name = name;
+  def.loadAssets = [](const LoadProgress& progress) { return LoadModeAssets(M, progress); };
+  def.build = [](Engine& engine, const SceneAssets& assets) {
+    BuildModeScene<M>(engine, *static_cast<const LevelPack*>(assets.get()));
+  };
+  return def;
+}
+
+}  // namespace
+
+void RegisterScenes(Engine& engine) {
+  SceneDefinition front;
+  front.name = "front screen";
+  front.build = [](Engine& e, const SceneAssets&) { BuildFrontScene(e); };
+  engine.RegisterScene(0, front);
+  engine.RegisterScene(1, ModeSceneDefinition<Mode::ONE>("classic"));
+  engine.RegisterScene(2, ModeSceneDefinition<Mode::TWO>("keys"));
+}
 
 }  // namespace tw

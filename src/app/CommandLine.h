@@ -1,0 +1,178 @@
+// The executable's command line. Header only, with no engine or SDL behind it, so the
+// parse tests compile it without linking the app.
+#pragma once
+
+#include <charconv>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace tw {
+
+struct AppOptions {
+  bool showHelp = false;
+  bool showVersion = false;
+  bool headless = false;
+  bool windowGiven = false;
+  int width = 540;  // a window's first size; headless runs default to the design size
+  int height = 960;
+  bool fullscreen = false;
+  bool tilt = false;
+  bool mute = false;
+  std::string dataDir;
+  std::string screenshot;  // written after `frames` frames, then the app exits
+  bool framesGiven = false;
+  int frames = 90;
+  int scene = 0;
+};
+
+constexpr int kHeadlessWidth = 1080;
+constexpr int kHeadlessHeight = 1920;
+constexpr int kMinWindowSide = 16;
+constexpr int kMaxWindowSide = 16384;
+constexpr int kMaxFrames = 100000000;
+constexpr int kMaxScene = 9999;
+
+inline const char* UsageText() {
+  return "Usage: tiltwick [options]\n"
+         "A tilt-maze game: roll the ball to the exit before the time runs out.\n"
+         "\n"
+         "  --help            show this help and exit\n"
+         "  --version         show the version and exit\n"
+         "  --window WxH      the view's size in pixels (default 540x960 in a window,\n"
+         "                    1080x1920 headless)\n"
+         "  --fullscreen      start in fullscreen (F11 toggles it while playing)\n"
+         "  --tilt            steer by tilt: a gamepad's motion sensor or the device's\n"
+         "                    accelerometer, when there is one\n"
+         "  --mute            no sound; no audio device is opened\n"
+         "  --data-dir DIR    keep preferences and achievements in DIR (default: the\n"
+         "                    TILTWICK_DATA_DIR variable, else the per-user data folder)\n"
+         "  --headless        no window and no sound: run --frames frames and exit\n"
+         "  --screenshot FILE write a PNG of the view after --frames frames, then exit\n"
+         "  --frames N        frames to run before the screenshot or exit (default 90)\n"
+         "  --scene N         start at scene N instead of 0 (for screenshots and tests)\n"
+         "\n"
+         "Keys: arrows or WASD roll the ball, Escape or P pauses, F11 toggles fullscreen.\n";
+}
+
+namespace detail {
+
+inline bool ParseInt(std::string_view text, int minValue, int maxValue, int& out) {
+  int value = 0;
+  const char* end = text.data() + text.size();
+  auto result = std::from_chars(text.data(), end, value);
+  if (text.empty() || result.ec != std::errc() || result.ptr != end) return false;
+  if (value < minValue || value > maxValue) return false;
+  out = value;
+  return true;
+}
+
+}  // namespace detail
+
+// "540x960" (or "540X960") into two sides within the window limits.
+inline bool ParseWindowSize(std::string_view text, int& width, int& height) {
+  std::size_t x = text.find_first_of("xX");
+  if (x == std::string_view::npos) return false;
+  int w = 0;
+  int h = 0;
+  if (!detail::ParseInt(text.substr(0, x), kMinWindowSide, kMaxWindowSide, w) ||
+      !detail::ParseInt(text.substr(x + 1), kMinWindowSide, kMaxWindowSide, h)) {
+    return false;
+  }
+  width = w;
+  height = h;
+  return true;
+}
+
+// Parses the arguments after the program name. Options take their value as the next
+// argument or after '=' (--frames=30). False with a one-line message in `error` (without
+// the program's name) for an unknown option, a missing value or a bad one.
+inline bool ParseCommandLine(const std::vector<std::string>& args, AppOptions& out,
+                             std::string& error) {
+  AppOptions options;
+  for (std::size_t i = 0; i < args.size(); ++i) {
+    std::string name = args[i];
+    std::string value;
+    bool inlineValue = false;
+    if (std::size_t eq = name.find('='); name.rfind("--", 0) == 0 && eq != std::string::npos) {
+      value = name.substr(eq + 1);
+      name = name.substr(0, eq);
+      inlineValue = true;
+    }
+    auto takeValue = [&](const char* what) {
+      if (inlineValue) return true;
+      // "--data-dir --mute" forgot the directory; it did not name one called "--mute".
+      if (i + 1 >= args.size() || args[i + 1].rfind("--", 0) == 0) {
+        error = name + " needs " + what + " (see --help)";
+        return false;
+      }
+      value = args[++i];
+      return true;
+    };
+    auto bad = [&](const char* expected) {
+      error = "bad value '" + value + "' for " + name + ": expected " + expected;
+      return false;
+    };
+    auto flag = [&](bool& field) {
+      if (inlineValue) {
+        error = name + " takes no value";
+        return false;
+      }
+      field = true;
+      return true;
+    };
+
+    bool ok = true;
+    if (name == "--help" || name == "-h") {
+      ok = flag(options.showHelp);
+    } else if (name == "--version") {
+      ok = flag(options.showVersion);
+    } else if (name == "--fullscreen") {
+      ok = flag(options.fullscreen);
+    } else if (name == "--tilt") {
+      ok = flag(options.tilt);
+    } else if (name == "--mute") {
+      ok = flag(options.mute);
+    } else if (name == "--headless") {
+      ok = flag(options.headless);
+    } else if (name == "--window") {
+      ok = takeValue("a size like 540x960");
+      if (ok && !ParseWindowSize(value, options.width, options.height)) {
+        ok = bad("WIDTHxHEIGHT, each from 16 to 16384");
+      }
+      options.windowGiven = options.windowGiven || ok;
+    } else if (name == "--data-dir") {
+      ok = takeValue("a directory");
+      if (ok && value.empty()) ok = bad("a directory");
+      if (ok) options.dataDir = value;
+    } else if (name == "--screenshot") {
+      ok = takeValue("a file name");
+      if (ok && value.empty()) ok = bad("a file name");
+      if (ok) options.screenshot = value;
+    } else if (name == "--frames") {
+      ok = takeValue("a number of frames");
+      if (ok && !detail::ParseInt(value, 1, kMaxFrames, options.frames)) {
+        ok = bad("a whole number of frames, at least 1");
+      }
+      options.framesGiven = options.framesGiven || ok;
+    } else if (name == "--scene") {
+      ok = takeValue("a scene number");
+      if (ok && !detail::ParseInt(value, 0, kMaxScene, options.scene)) {
+        ok = bad("a scene number from 0");
+      }
+    } else {
+      error = (name.rfind("-", 0) == 0 ? "unknown option " : "unexpected argument ") + args[i] +
+              " (see --help)";
+      ok = false;
+    }
+    if (!ok) return false;
+  }
+  if (options.headless && !options.windowGiven) {
+    options.width = kHeadlessWidth;
+    options.height = kHeadlessHeight;
+  }
+  out = options;
+  return true;
+}
+
+}  // namespace tw

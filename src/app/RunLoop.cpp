@@ -1,0 +1,54 @@
+#include "app/RunLoop.h"
+
+#include <cstdio>
+#include <string>
+
+#include "platform/Engine.h"
+#include "platform/backend/Platform.h"
+#include "platform/backend/SdlVideo.h"
+
+namespace tw {
+
+namespace {
+
+constexpr double kFrameSeconds = 1.0 / 60.0;
+
+int FinishScreenshot(Platform& platform, const AppOptions& options) {
+  if (options.screenshot.empty()) return kExitOk;
+  std::string error;
+  if (!platform.video().SaveScreenshot(options.screenshot, error)) {
+    std::fprintf(stderr, "tiltwick: %s\n", error.c_str());
+    return kExitFailure;
+  }
+  return kExitOk;
+}
+
+}  // namespace
+
+int RunWindowed(Platform& platform, const AppOptions& options) {
+  Engine& engine = platform.engine();
+  bool counted = options.framesGiven || !options.screenshot.empty();
+  double last = Platform::RealSeconds() - kFrameSeconds;  // the first frame is a normal one
+  for (int frame = 1;; ++frame) {
+    double start = Platform::RealSeconds();
+    float seconds = static_cast<float>(start - last);
+    last = start;
+    if (!engine.Frame(seconds)) return kExitOk;  // the window was closed
+    if (counted && frame >= options.frames) return FinishScreenshot(platform, options);
+    // The renderer does not wait for the display, so cap the rate: a frame loop that
+    // spins flat out only heats the machine.
+    double spent = Platform::RealSeconds() - start;
+    if (spent < kFrameSeconds) Platform::Sleep(kFrameSeconds - spent);
+  }
+}
+
+int RunHeadless(Platform& platform, const AppOptions& options) {
+  Engine& engine = platform.engine();
+  for (int frame = 1; frame <= options.frames; ++frame) {
+    if (frame == options.frames && !options.screenshot.empty()) engine.RequestRender();
+    engine.Frame(static_cast<float>(kFrameSeconds));
+  }
+  return FinishScreenshot(platform, options);
+}
+
+}  // namespace tw

@@ -1,0 +1,22 @@
+// The app's frame loops: real time in a window, an exact clock headless.
+#pragma once
+
+#include "app/CommandLine.h"
+
+namespace tw {
+
+class Platform;
+
+// Exit codes of the executable.
+constexpr int kExitOk = 0;
+constexpr int kExitFailure = 1;  // no display, a screenshot that could not be written
+constexpr int kExitUsage = 2;    // a bad command line
+
+// Runs frames until the player closes the window, or for options.frames frames when a
+// screenshot or a frame count was asked for. Returns the exit code.
+int RunWindowed(Platform& platform, const AppOptions& options);
+// Runs options.frames frames of exactly 1/60 s each, then writes the screenshot if one was
+// asked for. Returns the exit code.
+int RunHeadless(Platform& platform, const AppOptions& options);
+
+}  // namespace tw

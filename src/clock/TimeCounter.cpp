@@ -1,0 +1,131 @@
+#include "clock/TimeCounter.h"
+
+#include <climits>
+#include <string>
+
+#include "pieces/PieceSound.h"
+#include "platform/Engine.h"
+
+namespace tw {
+
+namespace {
+constexpr int kRedFrom = 5;  // 5 and below show red
+constexpr Color kRed{1, 0, 0, 1};
+// The label sits this many layout units below the edge that the scan finds.
+constexpr int kLabelGap = 2;
+
+int SaturatingAdd(int a, int b) {
+  long long sum = static_cast<long long>(a) + b;
+  if (sum > INT_MAX) return INT_MAX;
+  if (sum < INT_MIN) return INT_MIN;
+  return static_cast<int>(sum);
+}
+}  // namespace
+
+template <Mode M>
+void TimeCounterOf<M>::OnCreate() {
+  timeText_ = this->template GetComponent<Text>();
+}
+
+template <Mode M>
+void TimeCounterOf<M>::ResetComputedState() {
+  OutOfTime.Clear();
+  timeText_ = nullptr;
+  time_ = 0;
+}
+
+template <Mode M>
+Text* TimeCounterOf<M>::Label() {
+  // A clock that has not been created yet (its object still hidden) takes its label now.
+  if (!timeText_) timeText_ = this->template GetComponent<Text>();
+  return timeText_;
+}
+
+template <Mode M>
+void TimeCounterOf<M>::SetTime(int time) {
+  time_ = time;
+  if (Text* label = Label()) label->shown = time_ != 0;
+  UpdateColor();
+  WriteTime();
+}
+
+template <Mode M>
+void TimeCounterOf<M>::AddTime(int time) {
+  time_ = SaturatingAdd(time_, time);
+  WriteTime();
+  UpdateColor();
+}
+
+template <Mode M>
+void TimeCounterOf<M>::StartCount() {
+  this->StartTask(SetPosition(), "SetPosition");
+  if (time_ >= 1) this->StartTask(Count(), "Count");
+}
+
+template <Mode M>
+void TimeCounterOf<M>::StopCount() {
+  this->StopTask("Count");
+}
+
+template <Mode M>
+void TimeCounterOf<M>::UpdateColor() {
+  if (Text* label = Label()) label->color = time_ > kRedFrom ? Color::White() : kRed;
+}
+
+template <Mode M>
+void TimeCounterOf<M>::WriteTime() {
+  if (Text* label = Label()) label->text = std::to_string(time_);
+}
+
+template <Mode M>
+Task TimeCounterOf<M>::Count() {
+  for (;;) {
+    co_await WaitSeconds(1);
+    --time_;
+    UpdateColor();
+    WriteTime();
+    if (time_ <= 0) {
+      // The level controller's handler runs first, then the count stops (every count of
+      // this clock, by name), and only then does the alarm start.
+      OutOfTime.Raise();
+      this->StopTask("Count");
+      PlayPieceSound(alarmFX, *this);
+      co_return;
+    }
+  }
+}
+
+template <Mode M>
+Task TimeCounterOf<M>::SetPosition() {
+  // After the frame is drawn, so the board that was just built is on screen.
+  co_await EndOfFrame();
+  Engine& engine = this->gameObject().engine();
+  const Camera& camera = engine.mainCamera();
+  const int hh = camera.pixelHeight / 2;
+  const int ww = camera.pixelWidth / 2;
+  PixelRect strip;
+  if (hh <= 0 || !engine.ReadPixels(ww, 0, 2, hh, strip)) co_return;
+  // Scan only what the read-back really holds.
+  const int rows = strip.width >= 1 && strip.rgba.size() >= static_cast<std::size_t>(strip.width) *
+                                                                 static_cast<std::size_t>(hh) * 4
+                       ? hh
+                       : 0;
+  bool seenWhite = false;
+  for (int r = 0; r < rows; ++r) {
+    const bool white = strip.At(0, r) == Color::White();
+    if (white) seenWhite = true;
+    if (seenWhite && !white) {
+      // The first row above the bottom white band: the board's edge. Screen rows count
+      // from the bottom, so r is also the edge's distance from the top of a centred board.
+      if (auto* rect = this->template GetComponent<RectTransform>()) {
+        rect->anchoredPosition = Vec2{0, -static_cast<float>(r + kLabelGap)};
+      }
+      co_return;
+    }
+  }
+}
+
+template class TimeCounterOf<Mode::ONE>;
+template class TimeCounterOf<Mode::TWO>;
+
+}  // namespace tw

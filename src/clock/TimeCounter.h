@@ -1,0 +1,61 @@
+// The countdown clock on the clock label's object: whole seconds left, white above 5 and
+// red at 5 and below. StartCount() places the label from the frame just drawn and, with
+// time left, ticks once a second of game time; at zero it raises OutOfTime once and sounds
+// the alarm.
+//
+// Tasks: "Count" (the ticks) and "SetPosition" (the label placement), stopped by name.
+// Hiding the clock's object ends both; showing it again does not restart them.
+#pragma once
+
+#include "maps/Mode.h"
+#include "pieces/OwnedEvent.h"
+#include "platform/Audio.h"
+#include "platform/Component.h"
+#include "platform/Handle.h"
+#include "platform/Task.h"
+#include "platform/UI.h"
+
+namespace tw {
+
+template <Mode M>
+class TimeCounterOf : public Behaviour<TimeCounterOf<M>> {
+ public:
+  // Empty: the AudioSource on the clock's own object (see PieceSound.h).
+  ComponentHandle<AudioSource> alarmFX;
+  OwnedEvent<TimeCounterOf> OutOfTime;
+
+  // Shows `time` seconds; 0 (a level without a limit) hides the label.
+  void SetTime(int time);
+  // Adds seconds (negative takes them away); does not show or hide the label, and does
+  // not restart a count that has already reached zero.
+  void AddTime(int time);
+  // Places the label, and starts a count when there is a second or more left. A second
+  // StartCount while one count runs starts another beside it: stop before starting again.
+  void StartCount();
+  void StopCount();
+
+  int Time() const { return time_; }
+
+  // Takes the label here rather than before the first frame, so the menu may hide the
+  // clock in its own first-frame setup and SetTime still finds the label.
+  void OnCreate() override;
+  void ResetComputedState() override;
+
+ private:
+  void UpdateColor();
+  void WriteTime();
+  Text* Label();
+  Task Count();
+  Task SetPosition();
+
+  Text* timeText_ = nullptr;  // on this object, so it lives exactly as long as the clock
+  int time_ = 0;
+};
+
+using TimeCounter = TimeCounterOf<Mode::ONE>;
+using TimeCounterTwo = TimeCounterOf<Mode::TWO>;
+
+extern template class TimeCounterOf<Mode::ONE>;
+extern template class TimeCounterOf<Mode::TWO>;
+
+}  // namespace tw

@@ -1,0 +1,241 @@
+#include "maps/MapDecoder.h"
+
+#include "platform/Engine.h"
+#include "platform/Render.h"
+#include "platform/SceneObject.h"
+
+namespace tw {
+
+namespace {
+
+// Walls are drawn in pure opaque black; a pixel that only rounds to black (dark grey, a
+// transparent pixel) is a wall pixel that never joins a run.
+bool IsExactlyBlack(const Image& map, int x, int y) { return map.GetPixel(x, y) == Color::Black(); }
+
+// The width in pixels of the wall template's picture. A template without a picture, or
+// with an empty one, counts as the usual 100 pixel wide picture instead of dividing by 0.
+float WallPictureWidth(const SceneObject& wallTemplate) {
+  const auto* renderer = wallTemplate.GetComponentInChildren<SpriteRenderer>();
+  if (!renderer || !renderer->sprite || !renderer->sprite->texture ||
+      renderer->sprite->texture->width <= 0) {
+    return kDefaultWallPictureWidth;
+  }
+  return static_cast<float>(renderer->sprite->texture->width);
+}
+
+}  // namespace
+
+std::string WithoutCloneMarks(std::string name) {
+  static const std::string kClone = "(Clone)";
+  std::size_t at = 0;
+  // Searching on from the cut, never before it: "((Clone)Clone)" keeps one "(Clone)", as a
+  // single pass of replacements leaves it.
+  while ((at = name.find(kClone, at)) != std::string::npos) name.erase(at, kClone.size());
+  return name;
+}
+
+template <Mode M>
+void MapDecoderOf<M>::LoadMap(const Image& map) {
+  const int W = map.width();
+  const int H = map.height();
+  // No PNG has a side of 0; an empty Image would divide by 0 in every step below.
+  if (W <= 0 || H <= 0) return;
+  const Camera& camera = this->gameObject().engine().mainCamera();
+
+  // Fit the board of (W + 1) x (H + 1) cells to the screen.
+  mapSize = {static_cast<float>(W + 1), static_cast<float>(H + 1)};
+  width = static_cast<float>(camera.pixelWidth);
+  height = static_cast<float>(camera.pixelHeight);
+  mapRatio = static_cast<float>(W) / static_cast<float>(H);
+  // A camera without height (a collapsed view) fits to its width rather than dividing by 0.
+  screenRatio = height > 0 ? width / height : 0;
+  if (mapRatio < screenRatio) {
+    unitSize = height / 100 / mapSize.y;
+    pixelSize = height / mapSize.y;
+    objScale = 100.0f / static_cast<float>(H);
+  } else {
+    // Equal ratios land here too, and then take 60 / W rather than 100 / H.
+    unitSize = width / 100 / mapSize.x;
+    pixelSize = width / mapSize.x;
+    objScale = 60.0f / static_cast<float>(W);
+  }
+  objScale = objScale * (camera.orthographicSize / 4.8f);
+  offset.y = height * 0.5f / 100 + unitSize * 0.5f -
+             (height - pixelSize * static_cast<float>(H)) * 0.5f / 100;
+  offset.x = width * 0.5f / 100 - (width - pixelSize * static_cast<float>(W)) * 0.5f / 100;
+
+  // The pixel scan, column by column, bottom to top.
+  mapWidth = W;
+  mapHeight = H;
+  const std::size_t cells = static_cast<std::size_t>(W) * static_cast<std::size_t>(H);
+  horizontalRuns.assign(cells, 0);
+  verticalRuns.assign(cells, 0);
+  for (int x = 0; x < W; ++x) {
+    for (int y = 0; y < H; ++y) {
+      const Color rounded = Palette::GetRoundedPixelColor(map.GetPixel(x, y));
+      const Vec2 pos{static_cast<float>(x), static_cast<float>(y)};
+      if (rounded == Palette::blue) {
+        CreateObject(ball, pos);
+      } else if (rounded == Palette::red) {
+        PlaceExit(pos);
+      } else if (rounded == Palette::green) {
+        CreateObject(timeBoost, pos);
+      } else if (rounded == Palette::yellow) {
+        CreateObject(teleport, pos);
+      } else if (rounded == Palette::magenta) {
+        CreateObject(teleportExit, pos);
+      } else if (PlaceKey(rounded, pos)) {
+      } else if (rounded == Palette::black) {
+        HandleWallPixel(map, x, y);
+      }
+    }
+  }
+  horizontalRuns.clear();
+  horizontalRuns.shrink_to_fit();
+  verticalRuns.clear();
+  verticalRuns.shrink_to_fit();
+
+  // The border walls. The right and top ones run backwards (negative lengths) and
+  // end up mirrored.
+  const float w = static_cast<float>(W);
+  const float h = static_cast<float>(H);
+  CreateWall({0, 0}, {0, h});
+  CreateWall({0, 0}, {w, 0});
+  CreateWall({w, h + 1}, {w, 0});
+  CreateWall({w + 1, h}, {0, h});
+}
+
+template <Mode M>
+void MapDecoderOf<M>::PlaceExit(Vec2 pos) {
+  if constexpr (M == Mode::TWO) {
+    CreateExitObject(exit, pos);
+  } else {
+    CreateObject(exit, pos);
+  }
+}
+
+template <Mode M>
+bool MapDecoderOf<M>::PlaceKey(Color rounded, Vec2 pos) {
+  if constexpr (M == Mode::TWO) {
+    if (rounded == Palette::cyan) {
+      CreateKeyObject(this->keyObj, pos);
+      return true;
+    }
+  } else {
+    (void)rounded;
+    (void)pos;
+  }
+  return false;
+}
+
+template <Mode M>
+void MapDecoderOf<M>::HandleWallPixel(const Image& map, int x, int y) {
+  // Reads at x + 1 == W and y + 1 == H clamp to the pixel itself, so an exactly black pixel
+  // on the right or top edge starts a run of one cell. A pixel that starts a horizontal run
+  // is not looked at for a vertical one.
+  if (IsExactlyBlack(map, x + 1, y) && horizontalRuns[Cell(x, y)] == 0) {
+    BuildRun(map, x, y, /*horizontal=*/true);
+  } else if (IsExactlyBlack(map, x, y + 1) && verticalRuns[Cell(x, y)] == 0) {
+    BuildRun(map, x, y, /*horizontal=*/false);
+  }
+}
+
+template <Mode M>
+void MapDecoderOf<M>::BuildRun(const Image& map, int x, int y, bool horizontal) {
+  const Vec2 start{static_cast<float>(x), static_cast<float>(y)};
+  const int limit = horizontal ? mapWidth : mapHeight;
+  std::vector<std::uint8_t>& grid = horizontal ? horizontalRuns : verticalRuns;
+  // (0, 0) doubles as "no end found yet". A run that starts at (0, 0) on a pixel that is
+  // not exactly black therefore does not stop there: it walks on over the black pixels
+  // that made it start. The walk still ends, at the latest at the image's edge.
+  Vec2 end{0, 0};
+  int k = horizontal ? x : y;
+  do {
+    const int px = horizontal ? k : x;
+    const int py = horizontal ? y : k;
+    if (!IsExactlyBlack(map, px, py) || k >= limit) {
+      end = {static_cast<float>(px), static_cast<float>(py)};
+    } else {
+      grid[Cell(px, py)] = 1;
+    }
+    ++k;
+  } while (end == Vec2{0, 0});
+  CreateWall(start, end);
+}
+
+template <Mode M>
+SceneObject* MapDecoderOf<M>::CreateObject(const ObjectHandle& obj, Vec2 pos) {
+  SceneObject* original = obj.Get();
+  if (!original) return nullptr;
+  const Vec3 p{pos.x * unitSize - offset.x, pos.y * unitSize - offset.y, 0};
+  SceneObject& clone = this->gameObject().engine().Instantiate(*original, p, Vec3{});
+  clone.SetParent(&this->gameObject(), /*keepWorld=*/true);
+  clone.SetLocalScale({objScale, objScale, 0});
+  return &clone;
+}
+
+template <Mode M>
+void MapDecoderOf<M>::CreateWall(Vec2 startPos, Vec2 endPos) {
+  SceneObject* original = wall.Get();
+  if (!original) return;
+  const Vec3 p{startPos.x * unitSize - offset.x, startPos.y * unitSize - offset.y, 0};
+  SceneObject& clone = this->gameObject().engine().Instantiate(*original, p, Vec3{});
+  clone.SetParent(&this->gameObject(), /*keepWorld=*/true);
+
+  // From the template: a clone's picture could have been swapped by its own hooks.
+  const float w = WallPictureWidth(*original);
+  const Vec2 length{(endPos.x - startPos.x) * pixelSize / w,
+                    (endPos.y - startPos.y) * pixelSize / w};
+  Vec3 s{pixelSize / w, pixelSize / w, 0};
+  if (startPos.x == endPos.x) {
+    // Vertical, and also the zero-length wall of a run that ended on its own start pixel.
+    s.y = length.y;
+  } else if (startPos.y == endPos.y) {
+    // Horizontal walls are centred between the first and the last cell of their run;
+    // vertical ones stay on their start cell and stretch upward from its bottom edge.
+    s.x = length.x;
+    Vec3 local = clone.LocalPosition();
+    local.x += (endPos.x - startPos.x) * unitSize * 0.5f - unitSize * 0.5f;
+    clone.SetLocalPosition(local);
+  }
+  clone.SetLocalScale(s);
+}
+
+template <Mode M>
+void MapDecoderOf<M>::CreateExitObject(const ObjectHandle& obj, Vec2 pos) requires(M == Mode::TWO) {
+  SceneObject* clone = CreateObject(obj, pos);
+  if (!clone) return;
+  this->exitObj = ObjectHandle(clone);
+  clone->name = WithoutCloneMarks(clone->name);
+  // Hidden, and so out of reach, until the level controller sees the key collected.
+  clone->SetActive(false);
+}
+
+template <Mode M>
+void MapDecoderOf<M>::CreateKeyObject(const ObjectHandle& obj, Vec2 pos) requires(M == Mode::TWO) {
+  SceneObject* clone = CreateObject(obj, pos);
+  if (!clone) return;
+  this->key = ObjectHandle(clone);
+  clone->name = WithoutCloneMarks(clone->name);
+  clone->SetActive(true);
+}
+
+template <Mode M>
+void MapDecoderOf<M>::ResetComputedState() {
+  offset = {};
+  mapSize = {};
+  unitSize = pixelSize = mapRatio = screenRatio = width = height = objScale = 0;
+  mapWidth = mapHeight = 0;
+  horizontalRuns.clear();
+  verticalRuns.clear();
+  if constexpr (M == Mode::TWO) {
+    // A cloned level root has no level yet: it must not name the original's exit and key.
+    this->key = {};
+    this->exitObj = {};
+  }
+}
+
+template class MapDecoderOf<Mode::ONE>;
+template class MapDecoderOf<Mode::TWO>;
+
+}  // namespace tw

@@ -1,0 +1,202 @@
+#include "menu/MenuView.h"
+
+#include <charconv>
+#include <string>
+#include <system_error>
+
+#include "menu/TiltwickResources.h"
+#include "platform/Engine.h"
+#include "platform/SceneObject.h"
+#include "platform/UI.h"
+#include "play/GameView.h"
+
+namespace tw {
+
+namespace {
+
+void SetShown(const ObjectHandle& obj, bool shown) {
+  if (SceneObject* o = obj.Get()) o->SetActive(shown);
+}
+
+// The level index a grid button is named with; false for any other name.
+bool ParseLevelIndex(const std::string& name, int& index) {
+  const char* first = name.data();
+  const char* last = first + name.size();
+  auto [end, error] = std::from_chars(first, last, index);
+  return error == std::errc() && end == last && !name.empty();
+}
+
+}  // namespace
+
+void MenuViewFields<Mode::ONE>::TextFloat() {
+  SceneObject* original = floatUpText.Get();
+  if (!original) return;
+  SceneObject& clone = gameObject().engine().Instantiate(*original);
+  // The template is laid out relative to the menu: keep its local placement, not its world one.
+  clone.SetParent(&gameObject(), false);
+}
+
+template <Mode M>
+void MenuViewOf<M>::OnCreate() {
+  MobileServices& services = this->gameObject().engine().services();
+  if (!services.IsInitialised()) services.Initialise();
+}
+
+template <Mode M>
+void MenuViewOf<M>::Start() {
+  Engine& engine = this->gameObject().engine();
+  topLevel = engine.prefs().GetInt(kProgressKey);
+  // A damaged save may hold a negative value, which would lock every level: read it as a
+  // fresh start instead.
+  if (topLevel < 0) topLevel = 0;
+  engine.device().orientation = ScreenOrientation::PORTRAIT;
+  GameService& games = engine.services().Games();
+  games.ManagedInitialise();
+  games.SignIn([](bool) {});
+  SetShown(completeLevelBtn, false);
+  SetShown(incompleteLevelBtn, false);
+  SetShown(lockedLevelBtn, false);
+  ShowMenu(MenuStyle::INIT);
+}
+
+template <Mode M>
+void MenuViewOf<M>::ResetComputedState() {
+  topLevel = 0;
+  xPos = 0;
+  yPos = 0;
+  xSpacer = 0;
+  levelButtons.clear();
+}
+
+template <Mode M>
+void MenuViewOf<M>::ShowMenu(MenuStyle menuStyle) {
+  Engine& engine = this->gameObject().engine();
+  // The game's own paths always hide the menu between two displays, but a binding (the
+  // pause panel's way back to the levels while the menu is up) can show it twice in a row:
+  // a grid left from the earlier display would stay on screen under the new one.
+  for (const ObjectHandle& button : levelButtons) {
+    if (SceneObject* b = button.Get()) {
+      b->SetActive(false);
+      engine.Destroy(*b);
+    }
+  }
+  levelButtons = {};
+
+  if constexpr (M == Mode::ONE) SetShown(this->mainTitle, false);
+  SetShown(levelComplete, false);
+  SetShown(outOfTime, false);
+  SetShown(selectLevel, false);
+  SetShown(timer.Object(), false);
+  GameViewOf<M>* controller = game.Get();
+  if (controller) SetShown(controller->returnMenu, false);
+
+  ReportAchievements();
+
+  switch (menuStyle) {
+    case MenuStyle::OUTOFTIME:
+      SetShown(outOfTime, true);
+      break;
+    case MenuStyle::COMPLETE:
+      SetShown(levelComplete, true);
+      break;
+    case MenuStyle::INIT:
+      SetShown(selectLevel, true);
+      break;
+  }
+
+  SceneObject* firstRow = completeLevelBtn.Get();
+  yPos = firstRow ? firstRow->LocalPosition().y : 0;
+  const Canvas* canvas = this->template GetComponent<Canvas>();
+  // Without a canvas on the menu the layout falls back to the default design width.
+  float referenceWidth = canvas ? canvas->referenceResolution.x : 1080.0f;
+  xSpacer = referenceWidth / static_cast<float>(maxInRow + 1);
+
+  int levelCount = controller ? controller->LevelCount() : 0;
+  SceneObject* container = buttonContainer.Get();
+  for (int i = 0; i < levelCount; ++i) {
+    if (i % maxInRow != 0) {
+      xPos += xSpacer;
+    } else {
+      if (i != 0) yPos += -90.0f;
+      xPos = xSpacer * (static_cast<float>(maxInRow - 1) * -0.5f);
+    }
+    const ObjectHandle& which =
+        i < topLevel ? completeLevelBtn : (i == topLevel ? incompleteLevelBtn : lockedLevelBtn);
+    SceneObject* original = which.Get();
+    if (!original) continue;
+    SceneObject& clone = engine.Instantiate(*original);
+    clone.SetActive(true);
+    clone.SetParent(container);
+    clone.SetLocalScale(firstRow ? firstRow->LocalScale() : Vec3{1, 1, 1});
+    clone.SetLocalPosition({xPos, yPos, 0});
+    clone.name = std::to_string(i);
+    levelButtons.push_back(clone.Handle());
+  }
+}
+
+template <Mode M>
+void MenuViewOf<M>::ReportAchievements() {
+  const std::int32_t thresholds[] = {o, f, t, ft, tw, twf, tt, ttf, frt, ftf, fif, ffv, sx};
+  constexpr auto ids = AchievementIds<M>();
+  GameService& games = this->gameObject().engine().services().Games();
+  for (std::size_t i = 0; i < ids.size(); ++i) {
+    if (topLevel >= thresholds[i]) games.ReportProgress(ids[i], 100.0, [](bool) {});
+  }
+}
+
+template <Mode M>
+void MenuViewOf<M>::HideMenu() {
+  Engine& engine = this->gameObject().engine();
+  for (const ObjectHandle& button : levelButtons) {
+    if (SceneObject* b = button.Get()) engine.Destroy(*b);
+  }
+  levelButtons.clear();
+  if constexpr (M == Mode::ONE) SetShown(this->mainTitle, false);
+  SetShown(levelComplete, false);
+  SetShown(outOfTime, false);
+  SetShown(selectLevel, false);
+  SetShown(timer.Object(), true);
+  if (GameViewOf<M>* controller = game.Get()) SetShown(controller->returnMenu, true);
+}
+
+template <Mode M>
+void MenuViewOf<M>::PlayLevel(SceneObject& level) {
+  int index = 0;
+  if (!ParseLevelIndex(level.name, index)) return;
+  GameViewOf<M>* controller = game.Get();
+  // The grid only names buttons below the level count; anything else would have the level
+  // controller read past its maps.
+  if (!controller || index < 0 || index >= controller->LevelCount()) return;
+  HideMenu();
+  controller->CreateLevel(index);
+}
+
+template <Mode M>
+void MenuViewOf<M>::EndOfLevel(int level, bool complete) {
+  if (!complete) {
+    ShowMenu(MenuStyle::OUTOFTIME);
+    return;
+  }
+  if (level >= topLevel) {
+    this->gameObject().engine().prefs().SetInt(kProgressKey, level + 1);
+    topLevel = level + 1;
+  }
+  ShowMenu(MenuStyle::COMPLETE);
+  Adverts& ads = this->gameObject().engine().services().Ads();
+  if (ads.IsInterstitialReady()) ads.ShowInterstitial();
+}
+
+template <Mode M>
+SceneObject* MenuViewOf<M>::LevelButton(int index) const {
+  for (const ObjectHandle& button : levelButtons) {
+    SceneObject* b = button.Get();
+    int parsed = 0;
+    if (b && ParseLevelIndex(b->name, parsed) && parsed == index) return b;
+  }
+  return nullptr;
+}
+
+template class MenuViewOf<Mode::ONE>;
+template class MenuViewOf<Mode::TWO>;
+
+}  // namespace tw

@@ -1,0 +1,104 @@
+// The menu controller of a mode scene, on the scene's UI canvas. It owns the level-select
+// grid, the level-complete and out-of-time panels and the stored progress of its mode; it
+// hands a chosen level to the level controller and takes control back when the level ends.
+// Every display of the menu also reports the achievements the stored progress has reached.
+//
+// Mode one's MenuView and mode two's MenuViewTwo are one implementation. Mode two differs
+// only in its progress key ("levels"), its achievement identifiers (the _ii ones), and in
+// having no title panel and no floating text (see MenuViewFields).
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "maps/Mode.h"
+#include "platform/Component.h"
+#include "platform/Handle.h"
+
+namespace tw {
+
+class SceneObject;
+template <Mode M>
+class GameViewOf;
+template <Mode M>
+class TimeCounterOf;
+
+// The fields only mode one has: the title panel and the floating-text template, with the
+// operation that shows that text. Mode two's menu carries neither.
+template <Mode M>
+class MenuViewFields : public Component {};
+
+template <>
+class MenuViewFields<Mode::ONE> : public Component {
+ public:
+  ObjectHandle mainTitle;    // title panel; the menu only ever hides it
+  ObjectHandle floatUpText;  // template of the floating text (a FloatUp with a Text)
+
+  // Called by the level controller when the time runs out: clones the floating text under
+  // the menu, where the template's own local placement puts it.
+  void TextFloat();
+};
+
+template <Mode M>
+class MenuViewOf : public Behaviour<MenuViewOf<M>, MenuViewFields<M>> {
+ public:
+  enum class MenuStyle : std::int32_t { INIT = 0, COMPLETE = 1, OUTOFTIME = 2 };
+
+  // The preference key of this mode's progress: the 0-based index of the next level to
+  // play, one more than the highest level completed.
+  static constexpr const char* kProgressKey = M == Mode::ONE ? "level" : "levels";
+
+  // --- authored ---
+  ComponentHandle<GameViewOf<M>> game;
+  ComponentHandle<TimeCounterOf<M>> timer;  // only its scene object is shown and hidden
+  ObjectHandle levelComplete;
+  ObjectHandle outOfTime;
+  ObjectHandle selectLevel;
+  ObjectHandle buttonContainer;
+  // Button templates. completeLevelBtn's local y is the first row's y, and its local scale
+  // is given to every level button.
+  ObjectHandle completeLevelBtn;
+  ObjectHandle incompleteLevelBtn;
+  ObjectHandle lockedLevelBtn;
+
+  // Bound to the level buttons: `level` is the clicked button's own object, named with
+  // its level index.
+  void PlayLevel(SceneObject& level);
+  // Called by the level controller when a level ends (complete: every ball reached an
+  // exit) and by its return to the menu (complete false).
+  void EndOfLevel(int level, bool complete);
+
+  void OnCreate() override;
+  void Start() override;
+  void ResetComputedState() override;
+
+  // Read-only views for the scene's bindings, the tools and tests.
+  int TopLevel() const { return topLevel; }
+  float XSpacer() const { return xSpacer; }
+  const std::vector<ObjectHandle>& LevelButtons() const { return levelButtons; }
+  // The grid button of a level index, or nullptr when the grid has none.
+  SceneObject* LevelButton(int index) const;
+
+ private:
+  void ShowMenu(MenuStyle menuStyle);
+  void HideMenu();
+  void ReportAchievements();
+
+  // Achievement thresholds, in completed levels.
+  const std::int32_t o = 1, f = 5, t = 10, ft = 15, tw = 20, twf = 25, tt = 30, ttf = 35, frt = 40,
+               ftf = 45, fif = 50, ffv = 55, sx = 60;
+  std::int32_t topLevel = 0;
+  const std::int32_t maxInRow = 6;
+  float xPos = 0;
+  float yPos = 0;
+  float xSpacer = 0;
+  std::vector<ObjectHandle> levelButtons;
+};
+
+using MenuView = MenuViewOf<Mode::ONE>;
+using MenuViewTwo = MenuViewOf<Mode::TWO>;
+
+extern template class MenuViewOf<Mode::ONE>;
+extern template class MenuViewOf<Mode::TWO>;
+
+}  // namespace tw

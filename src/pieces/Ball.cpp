@@ -1,0 +1,58 @@
+#include "pieces/Ball.h"
+
+#include <cmath>
+
+#include "platform/Engine.h"
+#include "platform/Physics.h"
+
+namespace tw {
+
+namespace {
+// Twice the reading in units of gravity: full length at about 30 degrees of tilt.
+constexpr float kTiltGain = 2.0f;
+// The keyboard stands in for a gentle tilt: at most a quarter of the full control vector.
+constexpr float kKeyboardGain = 0.25f;
+// Smoothing rate per second: steps of 0.02 s or longer take the new vector unchanged.
+constexpr float kSmoothing = 50.0f;
+
+bool Finite(Vec2 v) { return std::isfinite(v.x) && std::isfinite(v.y); }
+}  // namespace
+
+template <Mode M>
+void BallOf<M>::SetState(bool state) {
+  if (state) return;
+  inPlay = false;
+  if (auto* body = this->template GetComponent<Rigidbody2D>()) body->SetBodyType(BodyType::STATIC);
+}
+
+template <Mode M>
+void BallOf<M>::FixedUpdate() {
+  if (!inPlay) return;
+  Engine& engine = this->gameObject().engine();
+  const Input& input = engine.input();
+  Vec2 a;
+  if (!input.IsDesktopDevelopment()) {
+    Vec3 g = input.Acceleration();
+    a = Vec2{g.x, g.y} * kTiltGain;
+    if (a.SqrMagnitude() > 1) a = a * (1.0f / a.Magnitude());
+  } else {
+    a = Vec2{input.GetAxis("Horizontal"), input.GetAxis("Vertical")} * kKeyboardGain;
+  }
+  // A sensor glitch must not poison the smoothed vector for the rest of the level.
+  if (!Finite(a)) a = {};
+  float t = Clamp01(engine.CurrentStepTime() * kSmoothing);
+  a = prevAcceleration_ + (a - prevAcceleration_) * t;
+  prevAcceleration_ = a;
+  if (auto* body = this->template GetComponent<Rigidbody2D>()) body->AddForce(a * speed_);
+}
+
+template <Mode M>
+void BallOf<M>::ResetComputedState() {
+  speed_ = kSpeed;
+  prevAcceleration_ = {};
+}
+
+template class BallOf<Mode::ONE>;
+template class BallOf<Mode::TWO>;
+
+}  // namespace tw

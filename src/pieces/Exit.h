@@ -1,0 +1,32 @@
+// The exit. Every entry raises OnTrigger (the exit's object, then the object that entered)
+// and plays the exit's sound; there is no guard: the level controller decides whether the
+// ball counts.
+#pragma once
+
+#include "maps/Mode.h"
+#include "pieces/OwnedEvent.h"
+#include "platform/Audio.h"
+#include "platform/Component.h"
+#include "platform/Handle.h"
+#include "platform/SceneObject.h"
+
+namespace tw {
+
+template <Mode M>
+class ExitOf : public Behaviour<ExitOf<M>> {
+ public:
+  // Played at every entry. Empty: the AudioSource on the exit itself (see PieceSound.h).
+  ComponentHandle<AudioSource> completedLevel;
+  OwnedEvent<ExitOf, SceneObject&, SceneObject&> OnTrigger;
+
+  void OnTriggerEnter(SceneObject& other) override;
+  void ResetComputedState() override { OnTrigger.Clear(); }
+};
+
+using Exit = ExitOf<Mode::ONE>;
+using ExitTwo = ExitOf<Mode::TWO>;
+
+extern template class ExitOf<Mode::ONE>;
+extern template class ExitOf<Mode::TWO>;
+
+}  // namespace tw

@@ -1,0 +1,30 @@
+// Where a teleport sends the ball. It has no trigger reaction of its own: the level
+// controller calls Trigger() right after moving a ball onto it, and it answers with a
+// glow burst.
+#pragma once
+
+#include "maps/Mode.h"
+#include "platform/Component.h"
+#include "platform/Handle.h"
+
+namespace tw {
+
+template <Mode M>
+class TeleportExitOf : public Behaviour<TeleportExitOf<M>> {
+ public:
+  void Trigger();
+
+  void Start() override;
+  void ResetComputedState() override { glow_ = {}; }
+
+ private:
+  ObjectHandle glow_;  // the "Glow" child, looked up before the first frame
+};
+
+using TeleportExit = TeleportExitOf<Mode::ONE>;
+using TeleportExitTwo = TeleportExitOf<Mode::TWO>;
+
+extern template class TeleportExitOf<Mode::ONE>;
+extern template class TeleportExitOf<Mode::TWO>;
+
+}  // namespace tw

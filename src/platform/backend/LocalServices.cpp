@@ -1,0 +1,228 @@
+#include "platform/backend/LocalServices.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <sstream>
+
+#include "platform/Engine.h"
+#include "platform/UI.h"
+
+#if __has_include(<unistd.h>)
+#include <unistd.h>
+#define TILTWICK_HAVE_FSYNC 1
+#endif
+
+namespace tw {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// Written to a temporary file, flushed to disk, then renamed over the old one, so a crash
+// leaves either the old list or the new one, never half of a file.
+bool WriteFileAtomically(const std::string& path, const std::string& text) {
+  std::error_code ec;
+  fs::create_directories(fs::path(path).parent_path(), ec);
+  std::string tmp = path + ".tmp";
+  std::FILE* f = std::fopen(tmp.c_str(), "wb");
+  if (!f) return false;
+  bool ok = std::fwrite(text.data(), 1, text.size(), f) == text.size();
+  ok = (std::fflush(f) == 0) && ok;
+#ifdef TILTWICK_HAVE_FSYNC
+  ok = (fsync(fileno(f)) == 0) && ok;
+#endif
+  ok = (std::fclose(f) == 0) && ok;
+  if (ok) fs::rename(tmp, path, ec);
+  if (!ok || ec) {
+    fs::remove(tmp, ec);
+    return false;
+  }
+  return true;
+}
+
+// --- the overlay's look, in canvas units of a 1080 x 1920 design ---
+constexpr float kPanelWidth = 920;
+constexpr float kTitleBand = 170;   // title and the gap under it
+constexpr float kButtonBand = 210;  // close button and the gaps around it
+constexpr float kLineHeight = 70;
+constexpr float kMaxPanelHeight = 1760;
+const Color kShade{0, 0, 0, 0.6f};
+const Color kPanel{0.11f, 0.12f, 0.17f, 0.97f};
+const Color kUnlocked{0.45f, 0.9f, 0.55f, 1};
+const Color kLocked{0.55f, 0.57f, 0.62f, 1};
+const Color kButtonColor{0.25f, 0.45f, 0.85f, 1};
+
+SceneObject& AddElement(Engine& engine, SceneObject& parent, const char* name, Vec2 anchor,
+                        Vec2 position, Vec2 size) {
+  SceneObject& obj = engine.CreateObject(name);
+  obj.SetParent(&parent, false);
+  obj.AddComponent<RectTransform>().Anchor(anchor, position, size);
+  return obj;
+}
+
+Text& AddText(SceneObject& obj, std::string text, float fontSize, TextAlign align, Color color) {
+  Text& label = obj.AddComponent<Text>();
+  label.text = std::move(text);
+  label.fontSize = fontSize;
+  label.alignment = align;
+  label.color = color;
+  return label;
+}
+
+}  // namespace
+
+LocalGameService::LocalGameService(Engine& engine, std::string dataDir) : engine_(engine) {
+  if (dataDir.empty()) return;
+  path_ = (fs::path(dataDir) / "achievements.json").string();
+  Load();
+}
+
+void LocalGameService::Load() {
+  std::error_code ec;
+  if (!fs::exists(path_, ec)) return;
+  std::ifstream in(path_, std::ios::binary);
+  std::stringstream text;
+  text << in.rdbuf();
+  nlohmann::json doc = nlohmann::json::parse(text.str(), nullptr, false);
+  bool valid = !doc.is_discarded() && doc.is_object() && doc.contains("unlocked") &&
+               doc["unlocked"].is_array();
+  std::set<std::string> loaded;
+  if (valid) {
+    for (const auto& id : doc["unlocked"]) {
+      if (!id.is_string()) {
+        valid = false;
+        break;
+      }
+      loaded.insert(id.get<std::string>());
+    }
+  }
+  if (valid) {
+    unlocked_ = std::move(loaded);
+    return;
+  }
+  // Keep the damaged file for the player (or us) to look at; pick a name not yet taken.
+  std::string aside = path_ + ".corrupt";
+  for (int n = 1; fs::exists(aside, ec); ++n) aside = path_ + ".corrupt." + std::to_string(n);
+  fs::rename(path_, aside, ec);
+  std::fprintf(stderr, "tiltwick: %s could not be read; kept it as %s and started afresh\n",
+               path_.c_str(), aside.c_str());
+}
+
+bool LocalGameService::Save() const {
+  if (path_.empty()) return true;
+  nlohmann::json doc = {{"unlocked", nlohmann::json::array()}};
+  for (const std::string& id : unlocked_) doc["unlocked"].push_back(id);
+  return WriteFileAtomically(path_, doc.dump(2) + "\n");
+}
+
+void LocalGameService::Queue(std::function<void(bool)> done, bool outcome) {
+  if (!done) return;
+  pending_.push_back([done = std::move(done), outcome] { done(outcome); });
+}
+
+void LocalGameService::Poll() {
+  std::vector<std::function<void()>> due;
+  due.swap(pending_);
+  for (auto& callback : due) callback();
+}
+
+void LocalGameService::SignIn(std::function<void(bool)> done) {
+  signedIn_ = true;
+  Queue(std::move(done), true);
+}
+
+void LocalGameService::ReportProgress(const std::string& achievementId, double progress,
+                                      std::function<void(bool)> done) {
+  bool kept = true;
+  if (progress >= 100 && !achievementId.empty() && unlocked_.insert(achievementId).second) {
+    kept = Save();
+    if (!kept) std::fprintf(stderr, "tiltwick: could not save %s\n", path_.c_str());
+  }
+  Queue(std::move(done), kept);
+}
+
+void LocalGameService::ShowAchievements() {
+  // Still open (a Close pressed this frame counts as closed: it goes at the frame's end).
+  if (overlay_ && !overlay_.Get()->IsDestroyPending()) return;
+
+  struct Line {
+    std::string name;
+    bool unlocked;
+  };
+  std::vector<Line> lines;
+  for (const auto& [id, name] : names_) lines.push_back({name.empty() ? id : name, IsUnlocked(id)});
+  // Unlocks the game no longer names still belong to the player: list them by id.
+  for (const std::string& id : unlocked_) {
+    bool named = std::any_of(names_.begin(), names_.end(),
+                             [&id](const auto& entry) { return entry.first == id; });
+    if (!named) lines.push_back({id, true});
+  }
+
+  float rows = static_cast<float>(std::max<std::size_t>(lines.size(), 1));
+  float lineHeight =
+      std::min(kLineHeight, (kMaxPanelHeight - kTitleBand - kButtonBand) / rows);
+  float panelHeight = kTitleBand + kButtonBand + lineHeight * rows;
+
+  SceneObject& root = engine_.CreateObject(kOverlayName);
+  Canvas& canvas = root.AddComponent<Canvas>();
+  canvas.sortingOrder = kOverlaySortingOrder;
+  overlay_ = ObjectHandle(root);
+
+  // A shade over the whole screen: it dims the game and keeps presses off its buttons.
+  SceneObject& shade = engine_.CreateObject("Shade");
+  shade.SetParent(&root, false);
+  shade.AddComponent<RectTransform>().Stretch();
+  shade.AddComponent<UIImage>().color = kShade;
+
+  SceneObject& panel =
+      AddElement(engine_, root, "Panel", {0.5f, 0.5f}, {0, 0}, {kPanelWidth, panelHeight});
+  UIImage& panelImage = panel.AddComponent<UIImage>();
+  panelImage.color = kPanel;
+  panelImage.cornerRadius = 40;
+
+  SceneObject& title =
+      AddElement(engine_, panel, "Title", {0.5f, 1}, {0, -40}, {kPanelWidth - 80, 100});
+  AddText(title, "Achievements", 72, TextAlign::CENTER, Color::White()).bold = true;
+
+  float fontSize = lineHeight * 0.64f;
+  float width = kPanelWidth - 120;
+  for (std::size_t i = 0; i < lines.size(); ++i) {
+    float y = -kTitleBand - lineHeight * static_cast<float>(i);
+    SceneObject& row = AddElement(engine_, panel, "Achievement", {0.5f, 1}, {0, y},
+                                  {width, lineHeight});
+    SceneObject& name = engine_.CreateObject("Name");
+    name.SetParent(&row, false);
+    name.AddComponent<RectTransform>().Stretch();
+    AddText(name, lines[i].name, fontSize, TextAlign::LEFT,
+            lines[i].unlocked ? Color::White() : kLocked);
+    SceneObject& state = engine_.CreateObject("State");
+    state.SetParent(&row, false);
+    state.AddComponent<RectTransform>().Stretch();
+    AddText(state, lines[i].unlocked ? "unlocked" : "locked", fontSize, TextAlign::RIGHT,
+            lines[i].unlocked ? kUnlocked : kLocked);
+  }
+  if (lines.empty()) {
+    SceneObject& row =
+        AddElement(engine_, panel, "Empty", {0.5f, 1}, {0, -kTitleBand}, {width, lineHeight});
+    AddText(row, "No achievements yet", fontSize, TextAlign::CENTER, kLocked);
+  }
+
+  SceneObject& close = AddElement(engine_, panel, "Close", {0.5f, 0}, {0, 50}, {360, 120});
+  UIImage& closeImage = close.AddComponent<UIImage>();
+  closeImage.color = kButtonColor;
+  closeImage.cornerRadius = 28;
+  // The binding holds the overlay by handle: a scene load may have destroyed it already.
+  ObjectHandle overlay = overlay_;
+  close.AddComponent<Button>().onClick = [overlay](SceneObject&) {
+    if (SceneObject* o = overlay.Get(); o && !o->IsDestroyPending()) Destroy(*o);
+  };
+  SceneObject& label = engine_.CreateObject("Label");
+  label.SetParent(&close, false);
+  label.AddComponent<RectTransform>().Stretch();
+  AddText(label, "Close", 56, TextAlign::CENTER, Color::White()).bold = true;
+}
+
+}  // namespace tw

@@ -1,0 +1,76 @@
+// The whole engine on its real backends, wired together in a safe order: the Engine,
+// Box2D physics, the SDL video (headless or windowed), the UI pointer dispatch, sound
+// (windowed and not muted), SDL input (windowed), the desktop mobile services and the
+// preference store. The app, the tools and every game test start here.
+//
+// Headless creation needs no display, no sound card and no SDL video subsystem, and is
+// cheap enough for one Platform per test case. Only one Platform (one Engine) may exist
+// at a time; destroy it before making the next.
+#pragma once
+
+#include <memory>
+#include <string>
+
+namespace tw {
+
+class Box2DPhysics;
+class DesktopServices;
+class Engine;
+class MobileServices;
+class SdlAudio;
+class SdlInput;
+class SdlVideo;
+
+struct PlatformOptions {
+  bool headless = true;
+  int width = 1080;  // the view: the headless target, or the window's first size
+  int height = 1920;
+  bool fullscreen = false;
+  bool tilt = false;  // the player asked for tilt input (gamepad motion sensors)
+  bool mute = true;
+  std::string dataDir;  // empty: preferences and achievements in memory only
+};
+
+class Platform {
+ public:
+  // nullptr with a one-line reason in `error` when it cannot be made: no display for a
+  // window, a bad size, a data directory that cannot be created.
+  static std::unique_ptr<Platform> Create(const PlatformOptions& options, std::string& error);
+  ~Platform();
+  Platform(const Platform&) = delete;
+  Platform& operator=(const Platform&) = delete;
+
+  Engine& engine() { return *engine_; }
+  SdlVideo& video() { return *video_; }
+  Box2DPhysics& physics() { return *physics_; }
+  // The services the engine uses now: the desktop ones, unless a test installed its own
+  // with engine().SetServices afterwards.
+  MobileServices& services();
+  DesktopServices& desktopServices() { return *desktop_; }
+  SdlAudio* audio() { return audio_.get(); }  // nullptr headless or muted
+  SdlInput* input() { return input_.get(); }  // nullptr headless
+  const PlatformOptions& options() const { return options_; }
+  bool IsHeadless() const { return options_.headless; }
+
+  // A monotonic clock in seconds and a pause, for the app's real-time frame loop.
+  static double RealSeconds();
+  static void Sleep(double seconds);
+
+ private:
+  class FrameHooks;
+  Platform() = default;
+  bool Start(std::string& error);
+
+  PlatformOptions options_;
+  // Declared in creation order; the destructor takes them down in reverse, each one
+  // unregistered from the engine before it goes.
+  std::unique_ptr<Engine> engine_;
+  std::unique_ptr<Box2DPhysics> physics_;
+  std::unique_ptr<SdlVideo> video_;
+  std::unique_ptr<DesktopServices> desktop_;
+  std::unique_ptr<FrameHooks> hooks_;
+  std::unique_ptr<SdlAudio> audio_;
+  std::unique_ptr<SdlInput> input_;
+};
+
+}  // namespace tw

@@ -1,0 +1,355 @@
+#include "platform/backend/SdlInput.h"
+
+#include <SDL.h>
+
+#include <array>
+#include <cmath>
+#include <map>
+
+#include "platform/Device.h"
+#include "platform/Engine.h"
+#include "platform/backend/SdlVideo.h"
+
+namespace tw {
+
+namespace {
+
+constexpr float kStandardGravity = 9.80665f;
+constexpr Uint32 kSubsystems = SDL_INIT_GAMECONTROLLER | SDL_INIT_SENSOR;
+
+float StickValue(SDL_GameController* pad, SDL_GameControllerAxis axis) {
+  // SDL's axes run -32768..32767; both ends map to full travel.
+  float raw = static_cast<float>(SDL_GameControllerGetAxis(pad, axis));
+  return raw < 0 ? raw / 32768.0f : raw / 32767.0f;
+}
+
+}  // namespace
+
+Vec3 SdlInput::AccelerationFromSensor(float x, float y, float z) {
+  // SDL reports the push that holds the device up (away from the earth); the game wants
+  // the pull of gravity, so every axis flips.
+  return {-x / kStandardGravity, -y / kStandardGravity, -z / kStandardGravity};
+}
+
+Vec2 SdlInput::ApplyDeadZone(Vec2 stick) {
+  float magnitude = stick.Magnitude();
+  if (!(magnitude > kStickDeadZone)) return {};
+  float scaled = std::fmin(1.0f, (magnitude - kStickDeadZone) / (1.0f - kStickDeadZone));
+  return stick * (scaled / magnitude);
+}
+
+struct SdlInput::Impl {
+  SdlVideo* video = nullptr;
+  bool tiltRequested = false;
+  Uint32 subsystems = 0;  // what we initialised, to quit exactly that
+  // Held keys, tracked from key events: SDL sends key-ups for held keys when the window
+  // loses focus, so a key never sticks, and events pushed by tests count like real ones.
+  std::array<bool, SDL_NUM_SCANCODES> held{};
+  std::map<SDL_JoystickID, SDL_GameController*> pads;
+  SDL_Sensor* accelerometer = nullptr;
+  int appliedSleepTimeout = 0;
+
+  bool Held(SDL_Scancode code) const { return held[static_cast<std::size_t>(code)]; }
+
+  void OpenPad(int deviceIndex) {
+    SDL_GameController* pad = SDL_GameControllerOpen(deviceIndex);
+    if (!pad) return;
+    SDL_JoystickID id = SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(pad));
+    if (pads.count(id)) {  // already open (an added event for a pad found at start-up)
+      SDL_GameControllerClose(pad);
+      return;
+    }
+    pads[id] = pad;
+    if (tiltRequested && SDL_GameControllerHasSensor(pad, SDL_SENSOR_ACCEL)) {
+      SDL_GameControllerSetSensorEnabled(pad, SDL_SENSOR_ACCEL, SDL_TRUE);
+    }
+  }
+
+  void ClosePad(SDL_JoystickID id) {
+    auto it = pads.find(id);
+    if (it == pads.end()) return;
+    SDL_GameControllerClose(it->second);
+    pads.erase(it);
+  }
+
+  SDL_GameController* MotionPad() const {
+    if (!tiltRequested) return nullptr;
+    for (const auto& [id, pad] : pads) {
+      if (SDL_GameControllerIsSensorEnabled(pad, SDL_SENSOR_ACCEL)) return pad;
+    }
+    return nullptr;
+  }
+
+  void OpenAccelerometer() {
+    for (int i = 0; i < SDL_NumSensors() && !accelerometer; ++i) {
+      if (SDL_SensorGetDeviceType(i) == SDL_SENSOR_ACCEL) accelerometer = SDL_SensorOpen(i);
+    }
+  }
+
+  void Pointer(Input& input, int windowX, int windowY, bool down, bool press) {
+    Vec2 view = video->WindowToView(windowX, windowY);
+    if (press) input.AddPointerPress(view);
+    input.SetPointer(view, down);
+  }
+
+  void Finger(Input& input, const SDL_TouchFingerEvent& finger, bool down, bool press) {
+    // Touch positions come normalised to the window; the view mapping wants its pixels.
+    SDL_Window* window = SDL_GetWindowFromID(finger.windowID);
+    if (!window) window = SDL_GetKeyboardFocus();
+    if (!window) return;
+    int w = 0;
+    int h = 0;
+    SDL_GetWindowSize(window, &w, &h);
+    Pointer(input, static_cast<int>(finger.x * static_cast<float>(w)),
+            static_cast<int>(finger.y * static_cast<float>(h)), down, press);
+  }
+
+  void Key(Input& input, const SDL_KeyboardEvent& key) {
+    bool down = key.type == SDL_KEYDOWN;
+    auto code = static_cast<std::size_t>(key.keysym.scancode);
+    if (code >= held.size()) return;  // pushed events may carry anything
+    held[code] = down;
+    if (!down || key.repeat) return;
+    switch (key.keysym.scancode) {
+      case SDL_SCANCODE_ESCAPE:
+      case SDL_SCANCODE_P:
+      case SDL_SCANCODE_AC_BACK:  // a phone's back button
+        input.NotePausePressed();
+        break;
+      case SDL_SCANCODE_F11:
+        video->ToggleFullscreen();
+        break;
+      default:
+        break;
+    }
+  }
+
+  bool Handle(Input& input, const SDL_Event& event) {
+    switch (event.type) {
+      case SDL_QUIT:
+        return false;
+      case SDL_KEYDOWN:
+      case SDL_KEYUP:
+        Key(input, event.key);
+        break;
+      case SDL_WINDOWEVENT:
+        if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
+          input.NoteFocusLost();
+          held.fill(false);
+        } else if (event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
+          video->OnWindowResized();
+        }
+        break;
+      case SDL_APP_WILLENTERBACKGROUND:
+        input.NoteFocusLost();
+        break;
+      case SDL_MOUSEBUTTONDOWN:
+      case SDL_MOUSEBUTTONUP:
+        // Touches also arrive as synthetic mouse events; the finger events count them.
+        if (event.button.which == SDL_TOUCH_MOUSEID || event.button.button != SDL_BUTTON_LEFT) {
+          break;
+        }
+        Pointer(input, event.button.x, event.button.y, event.type == SDL_MOUSEBUTTONDOWN,
+                event.type == SDL_MOUSEBUTTONDOWN);
+        break;
+      case SDL_MOUSEMOTION:
+        if (event.motion.which == SDL_TOUCH_MOUSEID) break;
+        Pointer(input, event.motion.x, event.motion.y, (event.motion.state & SDL_BUTTON_LMASK) != 0,
+                false);
+        break;
+      case SDL_FINGERDOWN:
+        Finger(input, event.tfinger, true, true);
+        break;
+      case SDL_FINGERMOTION:
+        Finger(input, event.tfinger, true, false);
+        break;
+      case SDL_FINGERUP:
+        Finger(input, event.tfinger, false, false);
+        break;
+      case SDL_CONTROLLERDEVICEADDED:
+        OpenPad(event.cdevice.which);
+        break;
+      case SDL_CONTROLLERDEVICEREMOVED:
+        ClosePad(event.cdevice.which);
+        break;
+      default:
+        break;
+    }
+    return true;
+  }
+
+  void UpdateAxes(Input& input, float dt) {
+    auto direction = [this](SDL_Scancode neg1, SDL_Scancode neg2, SDL_Scancode pos1,
+                            SDL_Scancode pos2) {
+      int d = 0;
+      if (Held(pos1) || Held(pos2)) ++d;
+      if (Held(neg1) || Held(neg2)) --d;
+      return d;  // both held: they cancel
+    };
+    input.SetKeyboardAxis("Horizontal", direction(SDL_SCANCODE_LEFT, SDL_SCANCODE_A,
+                                                  SDL_SCANCODE_RIGHT, SDL_SCANCODE_D));
+    input.SetKeyboardAxis("Vertical", direction(SDL_SCANCODE_DOWN, SDL_SCANCODE_S,
+                                                SDL_SCANCODE_UP, SDL_SCANCODE_W));
+    input.Ramp(dt);
+
+    // The pad pushed furthest wins, so a second idle pad does not hold the stick at rest.
+    Vec2 stick{};
+    for (const auto& [id, pad] : pads) {
+      Vec2 v = ApplyDeadZone({StickValue(pad, SDL_CONTROLLER_AXIS_LEFTX),
+                              -StickValue(pad, SDL_CONTROLLER_AXIS_LEFTY)});  // SDL's y is down
+      if (v.SqrMagnitude() > stick.SqrMagnitude()) stick = v;
+    }
+    input.SetStickAxis("Horizontal", stick.x);
+    input.SetStickAxis("Vertical", stick.y);
+  }
+
+  bool UpdateAcceleration(Input& input) {
+    float data[3] = {0, 0, 0};
+    if (accelerometer && SDL_SensorGetData(accelerometer, data, 3) == 0) {
+      input.SetSensorAcceleration(AccelerationFromSensor(data[0], data[1], data[2]));
+      return true;
+    }
+    if (SDL_GameController* pad = MotionPad()) {
+      if (SDL_GameControllerGetSensorData(pad, SDL_SENSOR_ACCEL, data, 3) == 0) {
+        input.SetSensorAcceleration(AccelerationFromSensor(data[0], data[1], data[2]));
+      }
+      return true;
+    }
+    return false;
+  }
+
+  void UpdateSleep(Device& device) {
+    if (device.sleepTimeout == appliedSleepTimeout) return;
+    // Only the change is applied: until the game asks, SDL's own default stands.
+    if (device.sleepTimeout == Device::kNeverSleep) {
+      SDL_DisableScreenSaver();
+    } else if (appliedSleepTimeout == Device::kNeverSleep) {
+      SDL_EnableScreenSaver();
+    }
+    appliedSleepTimeout = device.sleepTimeout;
+  }
+};
+
+std::unique_ptr<SdlInput> SdlInput::Create(Engine& engine, SdlVideo& video, bool tiltRequested) {
+  auto impl = std::make_unique<Impl>();
+  impl->video = &video;
+  impl->tiltRequested = tiltRequested;
+  // Without joystick support the keyboard and pointer still work through the events.
+  if (SDL_InitSubSystem(kSubsystems) == 0) {
+    impl->subsystems = kSubsystems;
+  } else if (SDL_InitSubSystem(SDL_INIT_EVENTS) == 0) {
+    impl->subsystems = SDL_INIT_EVENTS;
+  }
+  if (impl->subsystems & SDL_INIT_SENSOR) impl->OpenAccelerometer();
+  if (impl->subsystems & SDL_INIT_GAMECONTROLLER) {
+    for (int i = 0; i < SDL_NumJoysticks(); ++i) {
+      if (SDL_IsGameController(i)) impl->OpenPad(i);
+    }
+  }
+  return std::unique_ptr<SdlInput>(new SdlInput(engine, std::move(impl)));
+}
+
+SdlInput::SdlInput(Engine& engine, std::unique_ptr<Impl> impl)
+    : engine_(engine), impl_(std::move(impl)) {
+  engine_.SetInputBackend(this);
+}
+
+SdlInput::~SdlInput() {
+  engine_.SetInputBackend(nullptr);
+  for (auto& [id, pad] : impl_->pads) SDL_GameControllerClose(pad);
+  impl_->pads.clear();
+  if (impl_->accelerometer) SDL_SensorClose(impl_->accelerometer);
+  if (impl_->subsystems) SDL_QuitSubSystem(impl_->subsystems);
+}
+
+namespace {
+
+SDL_Scancode ScancodeOf(SdlInput::Key key) {
+  switch (key) {
+    case SdlInput::Key::LEFT:
+      return SDL_SCANCODE_LEFT;
+    case SdlInput::Key::RIGHT:
+      return SDL_SCANCODE_RIGHT;
+    case SdlInput::Key::UP:
+      return SDL_SCANCODE_UP;
+    case SdlInput::Key::DOWN:
+      return SDL_SCANCODE_DOWN;
+    case SdlInput::Key::A:
+      return SDL_SCANCODE_A;
+    case SdlInput::Key::D:
+      return SDL_SCANCODE_D;
+    case SdlInput::Key::W:
+      return SDL_SCANCODE_W;
+    case SdlInput::Key::S:
+      return SDL_SCANCODE_S;
+    case SdlInput::Key::ESCAPE:
+      return SDL_SCANCODE_ESCAPE;
+    case SdlInput::Key::P:
+      return SDL_SCANCODE_P;
+    case SdlInput::Key::F11:
+      return SDL_SCANCODE_F11;
+  }
+  return SDL_SCANCODE_UNKNOWN;
+}
+
+bool Push(SDL_Event& event) {
+  event.common.timestamp = SDL_GetTicks();
+  return SDL_PushEvent(&event) == 1;
+}
+
+}  // namespace
+
+bool SdlInput::PushKey(Key key, bool down) {
+  SDL_Event event{};
+  event.type = down ? SDL_KEYDOWN : SDL_KEYUP;
+  event.key.state = down ? SDL_PRESSED : SDL_RELEASED;
+  event.key.keysym.scancode = ScancodeOf(key);
+  event.key.keysym.sym = SDL_GetKeyFromScancode(event.key.keysym.scancode);
+  return Push(event);
+}
+
+bool SdlInput::PushMouseButton(int windowX, int windowY, bool down) {
+  SDL_Event event{};
+  event.type = down ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP;
+  event.button.button = SDL_BUTTON_LEFT;
+  event.button.state = down ? SDL_PRESSED : SDL_RELEASED;
+  event.button.clicks = 1;
+  event.button.x = windowX;
+  event.button.y = windowY;
+  return Push(event);
+}
+
+bool SdlInput::PushFocusLost() {
+  SDL_Event event{};
+  event.type = SDL_WINDOWEVENT;
+  event.window.event = SDL_WINDOWEVENT_FOCUS_LOST;
+  return Push(event);
+}
+
+bool SdlInput::PushQuit() {
+  SDL_Event event{};
+  event.type = SDL_QUIT;
+  return Push(event);
+}
+
+bool SdlInput::SensorPresent() const {
+  return impl_->accelerometer != nullptr || impl_->MotionPad() != nullptr;
+}
+
+int SdlInput::GamepadCount() const { return static_cast<int>(impl_->pads.size()); }
+
+bool SdlInput::Poll(Engine& engine, float dt) {
+  Input& input = engine.input();
+  bool keepRunning = true;
+  SDL_Event event;
+  while (SDL_PollEvent(&event)) {
+    if (!impl_->Handle(input, event)) keepRunning = false;
+  }
+  impl_->UpdateAxes(input, dt);
+  bool sensor = impl_->UpdateAcceleration(input);
+  input.SetDesktopDevelopment(KeyboardControl(impl_->tiltRequested, sensor));
+  impl_->UpdateSleep(engine.device());
+  return keepRunning;
+}
+
+}  // namespace tw

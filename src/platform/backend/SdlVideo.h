@@ -1,0 +1,82 @@
+// The SDL render backend: draws the world's sprites and the UI, headless into an offscreen
+// surface or into a resizable portrait window.
+//
+// Create() hands itself to the engine (Engine::SetRenderer); destroying it takes it back. It
+// must be created, used and destroyed on the main thread. Textures may be built anywhere: the
+// SDL copy of a tw::Texture is made on first use, in Render().
+//
+// The "view" is what the game sees as its screen: the whole headless target, or in a window
+// the centred rectangle of the requested portrait aspect (bars fill the rest). The camera's
+// pixel size and the device's screen size always equal the view's size.
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "platform/Engine.h"
+#include "platform/Math.h"
+#include "platform/Systems.h"
+
+namespace tw {
+
+struct VideoOptions {
+  int width = 540;   // the view's size, and the window's first size
+  int height = 960;
+  bool fullscreen = false;  // windowed only
+  bool headless = false;    // an offscreen target: no display, no SDL video subsystem
+};
+
+class SdlVideo : public RenderSystem {
+ public:
+  using VideoOptions = tw::VideoOptions;
+
+  // Returns nullptr with a one-line reason in `error` when the target cannot be made (no
+  // display for a window, a size that is not positive).
+  static std::unique_ptr<SdlVideo> Create(Engine& engine, const VideoOptions& options,
+                                          std::string& error);
+  ~SdlVideo() override;
+  SdlVideo(const SdlVideo&) = delete;
+  SdlVideo& operator=(const SdlVideo&) = delete;
+
+  void Render() override;
+  // Reads a rectangle of the frame drawn last, in view pixels from the bottom-left. False
+  // when nothing was drawn yet or the rectangle is not wholly inside the view.
+  bool ReadPixels(int x, int y, int width, int height, PixelRect& out) override;
+  void Present() override;
+  bool IsWindowed() const override;
+
+  // Windowed only (no-ops headless). F11 in the app.
+  void ToggleFullscreen();
+  bool IsFullscreen() const;
+  // Recomputes the view after the window changed size; Render() also notices on its own.
+  void OnWindowResized();
+  // A pointer position in window coordinates (SDL mouse and touch events) to view pixels,
+  // origin at the bottom-left. Positions on the bars fall outside 0..view size.
+  Vec2 WindowToView(int windowX, int windowY) const;
+  // The SDL window id, to match window events (0 headless).
+  unsigned WindowId() const;
+  int ViewWidth() const;
+  int ViewHeight() const;
+
+  // Writes the frame drawn last (the view, not the bars) as a PNG. Draws one first when
+  // none is available to read (nothing drawn yet, or a window already presented).
+  bool SaveScreenshot(const std::string& path, std::string& error);
+
+  // Rendering statistics of the last Render(), for benchmarks and tests.
+  struct Stats {
+    int spritesDrawn = 0;     // drawn directly this frame
+    int spritesFromCache = 0;  // taken from the cached still layer
+    bool cacheRebuilt = false;
+  };
+  Stats LastFrameStats() const;
+  // The still-layer cache redraws unchanged sprites from a texture; off, every sprite is
+  // drawn every frame (tests compare the two).
+  void SetStillLayerCache(bool enabled);
+
+ private:
+  struct Impl;
+  explicit SdlVideo(std::unique_ptr<Impl> impl);
+  std::unique_ptr<Impl> impl_;
+};
+
+}  // namespace tw

@@ -1,0 +1,184 @@
+#include "scenes/FrontScene.h"
+
+#include <string>
+
+#include "front/LevelLoader.h"
+#include "platform/Audio.h"
+#include "platform/Engine.h"
+#include "platform/SceneObject.h"
+#include "platform/UI.h"
+#include "scenes/Palette.h"
+#include "scenes/Sounds.h"
+#include "scenes/UiStyle.h"
+
+namespace tw {
+
+namespace {
+
+using namespace ui;
+
+struct FrontBuilder {
+  Engine& engine;
+  ComponentHandle<LevelLoader> loader;
+
+  // Every front-screen button clicks through the loader, then does its own thing.
+  SceneObject& Button(SceneObject& parent, std::string name, std::string caption, Color fill,
+                      Color ink, Vec2 anchor, Vec2 pos, Vec2 size,
+                      void (*action)(LevelLoader&, int), int argument = 0,
+                      float textSize = kButtonTextSize) {
+    auto l = loader;
+    return MakeButton(
+        engine, parent, std::move(name), std::move(caption), fill, ink, anchor, pos, size,
+        [l, action, argument](SceneObject&) {
+          LevelLoader* front = l.Get();
+          if (!front) return;
+          front->ButtonClick();
+          if (action) action(*front, argument);
+        },
+        textSize);
+  }
+
+  // A dimmed overlay with a centred card; hidden until its button opens it.
+  SceneObject& Overlay(SceneObject& canvas, std::string name, Vec2 cardSize, SceneObject*& card) {
+    SceneObject& overlay = Fill(engine, canvas, std::move(name));
+    Paint(overlay, kShade);
+    card = &Element(engine, overlay, "Card", kCentre, {0, 0}, cardSize);
+    Paint(*card, kCard, kCardRadius);
+    overlay.SetActive(false);
+    return overlay;
+  }
+
+  // A little board: walls, a ball and its exit, as on the first level.
+  void Illustration(SceneObject& parent, Vec2 pos) {
+    SceneObject& board = Element(engine, parent, "Board", kTopCentre, pos, {500, 500});
+    Paint(board, kBackdrop, 40).blocksPointer = false;
+    const Color wall = Color::White();
+    struct Bar {
+      Vec2 pos, size;
+    };
+    const Bar bars[] = {
+        {{0, 226}, {460, 22}},   {{0, -226}, {460, 22}}, {{-226, 0}, {22, 474}},
+        {{226, 0}, {22, 474}},   {{-70, 110}, {290, 22}}, {{86, 12}, {22, 218}},
+        {{-120, -92}, {22, 250}}, {{60, -130}, {230, 22}},
+    };
+    int n = 0;
+    for (const Bar& bar : bars) {
+      Shape(engine, board, "Wall" + std::to_string(n++), kCentre, bar.pos, bar.size, wall, 11);
+    }
+    Shape(engine, board, "ExitRing", kCentre, {160, 160}, {86, 86}, palette::kExit, 43);
+    Shape(engine, board, "ExitHole", kCentre, {160, 160}, {50, 50}, palette::kExitDark, 25);
+    Shape(engine, board, "Ball", kCentre, {-160, -165}, {70, 70}, palette::kBall, 35);
+  }
+};
+
+}  // namespace
+
+void BuildFrontScene(Engine& engine) {
+  SceneObject& canvasObj = engine.CreateObject("FrontUI");
+  Canvas& canvas = canvasObj.AddComponent<Canvas>();
+  canvas.referenceResolution = kReference;
+  canvas.matchWidthOrHeight = 0.5f;
+
+  SceneObject& sounds = engine.CreateObject("ClickSound");
+  sounds.SetParent(&canvasObj, false);
+  AudioSource& click = sounds.AddComponent<AudioSource>();
+  click.clip = ButtonClickSound();
+  click.volume = 0.6f;
+
+  SceneObject& loaderObj = engine.CreateObject("LevelLoader");
+  loaderObj.SetParent(&canvasObj, false);
+  LevelLoader& loader = loaderObj.AddComponent<LevelLoader>();
+  loader.bClick = &click;
+  FrontBuilder b{engine, &loader};
+
+  // The screen itself.
+  SceneObject& screen = Fill(engine, canvasObj, "Front");
+  Paint(screen, kBackdrop);
+  Label(engine, screen, "Title", "Tiltwick", kTitleSize, kInk, kTopCentre, {0, -220},
+        {1000, 200}, true);
+  Label(engine, screen, "Tagline", "Tilt the maze. Roll the ball home.", kBodySize, kInkSoft,
+        kTopCentre, {0, -430}, {1000, 70});
+  b.Illustration(screen, {0, -560});
+  b.Button(screen, "Play", "Play", kAccent, kInkDark, kTopCentre, {0, -1140}, kWideButtonSize,
+           [](LevelLoader& l, int) { l.SelectAGameBtn(); }, 0, 72);
+  b.Button(screen, "HowToPlay", "How to play", kSecondary, kInk, kTopCentre, {-190, -1350},
+           {360, 120}, [](LevelLoader& l, int) { l.InfoButton(); }, 0, kBodySize);
+  b.Button(screen, "Achievements", "Achievements", kSecondary, kInk, kTopCentre, {190, -1350},
+           {360, 120}, [](LevelLoader& l, int) { l.ToAchievement(); }, 0, kBodySize);
+  b.Button(screen, "MoreGames", "More games", kCard, kInkSoft, kTopCentre, {-190, -1500},
+           {360, 110}, [](LevelLoader& l, int) { l.MoreGames(); }, 0, kBodySize);
+  b.Button(screen, "RateUs", "Rate us", kCard, kInkSoft, kTopCentre, {190, -1500}, {360, 110},
+           [](LevelLoader& l, int) { l.RateUs(); }, 0, kBodySize);
+
+  // Mode select: one button per mode, each loading its scene.
+  SceneObject* modeCard = nullptr;
+  SceneObject& modes = b.Overlay(canvasObj, "SelectAGame", {900, 1060}, modeCard);
+  Label(engine, *modeCard, "Heading", "Choose a mode", kHeadingSize, kInk, kTopCentre, {0, -70},
+        {820, 130}, true);
+  b.Button(*modeCard, "Classic", "Classic", kAccent, kInkDark, kTopCentre, {0, -250},
+           {720, 150}, [](LevelLoader& l, int index) { l.LoadLevel(index); }, kClassicSceneIndex,
+           64);
+  Label(engine, *modeCard, "ClassicInfo", "Reach the exit before time runs out", kSmallSize,
+        kInkSoft, kTopCentre, {0, -412}, {820, 56});
+  b.Button(*modeCard, "Keys", "Keys", kKeysMode, kInkDark, kTopCentre, {0, -520}, {720, 150},
+           [](LevelLoader& l, int index) { l.LoadLevel(index); }, kKeysSceneIndex, 64);
+  Label(engine, *modeCard, "KeysInfo", "Take the key to open the exit", kSmallSize, kInkSoft,
+        kTopCentre, {0, -682}, {820, 56});
+  b.Button(*modeCard, "Close", "Close", kSecondary, kInk, kBottomCentre, {0, 60}, {420, 120},
+           [](LevelLoader& l, int) { l.CloseSelectAGBtn(); });
+
+  // How to play, the controls of this build, and the two modes.
+  SceneObject* infoCard = nullptr;
+  SceneObject& info = b.Overlay(canvasObj, "Info", {980, 1420}, infoCard);
+  Label(engine, *infoCard, "Heading", "How to play", kHeadingSize, kInk, kTopCentre, {0, -60},
+        {900, 120}, true);
+  struct Line {
+    const char* text;
+    bool heading;
+  };
+  const Line lines[] = {
+      {"Tilt the maze to roll the ball", false},
+      {"into the exit before time runs out.", false},
+      {"Time boosts add seconds; teleports", false},
+      {"send the ball to a teleport exit.", false},
+      {"Controls", true},
+      {"Arrow keys / WASD or a gamepad stick", false},
+      {"--tilt: steer with a motion sensor", false},
+      {"Escape or P: pause    F11: fullscreen", false},
+      {"Modes", true},
+      {"Classic: reach the exit in time.", false},
+      {"Keys: collect the key to open the exit;", false},
+      {"every teleport locks it again.", false},
+  };
+  float y = -210;
+  int n = 0;
+  for (const Line& line : lines) {
+    if (line.heading) y -= 36;
+    Label(engine, *infoCard, "Line" + std::to_string(n++), line.text,
+          line.heading ? 56 : kBodySize, line.heading ? kAccent : kInk, kTopCentre, {0, y},
+          {920, line.heading ? 80.0f : 64.0f}, line.heading);
+    y -= line.heading ? 88 : 70;
+  }
+  b.Button(*infoCard, "Close", "Close", kSecondary, kInk, kBottomCentre, {0, 60}, {420, 120},
+           [](LevelLoader& l, int) { l.CloseInfoPanal(); });
+
+  // Loading: covers everything until the new scene replaces this one.
+  SceneObject& loading = Fill(engine, canvasObj, "Loading");
+  Paint(loading, kBackdrop);
+  Label(engine, loading, "Title", "Tiltwick", kHeadingSize, kInk, kCentre, {0, 160}, {1000, 130},
+        true);
+  Label(engine, loading, "Text", "Loading...", kBodySize, kInkSoft, kCentre, {0, 40},
+        {1000, 70});
+  SceneObject& bar = Element(engine, loading, "Bar", kCentre, {0, -60}, {720, 40});
+  Slider& slider = bar.AddComponent<Slider>();
+  slider.backgroundColor = kCard;
+  slider.fillColor = kAccent;
+  loading.SetActive(false);
+
+  loader.loadingScreen = loading;
+  loader.slider = &slider;
+  loader.infoPanel = info;
+  loader.selectAGamePanel = modes;
+}
+
+}  // namespace tw

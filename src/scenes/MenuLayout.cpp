@@ -1,0 +1,358 @@
+#include "scenes/MenuLayout.h"
+
+#include <algorithm>
+#include <charconv>
+#include <memory>
+#include <string>
+#include <system_error>
+
+#include "clock/TimeCounter.h"
+#include "front/ButtonClick.h"
+#include "menu/FloatUp.h"
+#include "menu/MenuView.h"
+#include "platform/Audio.h"
+#include "platform/Engine.h"
+#include "platform/SceneObject.h"
+#include "platform/UI.h"
+#include "play/GameView.h"
+#include "scenes/LevelNumber.h"
+#include "scenes/Sounds.h"
+#include "scenes/UiStyle.h"
+
+namespace tw {
+
+namespace {
+
+using namespace ui;
+
+// Where the level grid starts, measured down from the top of the screen; each panel's
+// header stays above it so the grid is usable in every menu style.
+constexpr float kGridTop = 600;
+constexpr float kGridHeight = 930;
+constexpr float kFirstRowY = -48;  // the first row's centre, below the grid's top edge
+
+template <Mode M>
+constexpr const char* ModeName() {
+  return M == Mode::ONE ? "Classic" : "Keys";
+}
+
+template <Mode M>
+MenuViewOf<M>* MenuOn(const ObjectHandle& canvas) {
+  SceneObject* c = canvas.Get();
+  return c ? c->GetComponent<MenuViewOf<M>>() : nullptr;
+}
+
+template <Mode M>
+void ClickSound(SceneObject& button) {
+  if (auto* click = button.GetComponent<ButtonClickOf<M>>()) click->ButtonClickSound();
+}
+
+int IndexOf(const SceneObject& button) {
+  int index = -1;
+  const std::string& name = button.name;
+  auto [end, error] = std::from_chars(name.data(), name.data() + name.size(), index);
+  return error == std::errc() && end == name.data() + name.size() ? index : -1;
+}
+
+// "12 of 60 complete" under the level-select heading, kept up to date from the menu.
+template <Mode M>
+class ProgressLabel : public Behaviour<ProgressLabel<M>> {
+ public:
+  ComponentHandle<MenuViewOf<M>> menu;
+  ComponentHandle<GameViewOf<M>> game;
+
+  void Update() override {
+    Text* label = this->template GetComponent<Text>();
+    if (!label || !menu || !game) return;
+    int count = game->LevelCount();
+    int done = std::min(std::max(menu->TopLevel(), 0), count);
+    label->text = done >= count && count > 0
+                      ? "All " + std::to_string(count) + " levels complete!"
+                      : std::to_string(done) + " of " + std::to_string(count) + " complete";
+  }
+};
+
+// Everything a mode's UI builder passes around.
+template <Mode M>
+struct Builder {
+  Engine& engine;
+  GameViewOf<M>& game;
+  ComponentHandle<GameViewOf<M>> gameHandle;
+  SceneObject& canvas;
+  ObjectHandle canvasHandle;
+  ComponentHandle<AudioSource> click;
+  // The level last started from this UI, for the out-of-time panel's retry.
+  std::shared_ptr<int> lastPlayed = std::make_shared<int>(-1);
+
+  SceneObject& Button(SceneObject& parent, std::string name, std::string caption, Color fill,
+                      Color ink, Vec2 anchor, Vec2 pos, Vec2 size,
+                      std::function<void(SceneObject&)> action) {
+    auto onClick = [action = std::move(action)](SceneObject& self) {
+      ClickSound<M>(self);
+      if (action) action(self);
+    };
+    SceneObject& obj = MakeButton(engine, parent, std::move(name), std::move(caption), fill, ink,
+                                  anchor, pos, size, onClick);
+    obj.AddComponent<ButtonClickOf<M>>().click = click;
+    return obj;
+  }
+
+  std::function<void(SceneObject&)> Home() {
+    auto g = gameHandle;
+    return [g](SceneObject&) {
+      if (g) g->MainScreen();
+    };
+  }
+
+  // Plays a level through its grid button, as a tap on that button would.
+  std::function<void(SceneObject&)> PlayFromGrid(std::function<int(MenuViewOf<M>&)> which,
+                                                 bool fallBackToLevels) {
+    auto c = canvasHandle;
+    auto played = lastPlayed;
+    return [c, played, which, fallBackToLevels](SceneObject& self) {
+      MenuViewOf<M>* menu = MenuOn<M>(c);
+      if (!menu) return;
+      if (SceneObject* button = menu->LevelButton(which(*menu))) {
+        *played = IndexOf(*button);
+        menu->PlayLevel(*button);
+      } else if (fallBackToLevels && self.Parent()) {
+        // Nothing left to play next: show the level list instead of this panel.
+        self.Parent()->SetActive(false);
+        if (SceneObject* levels = menu->selectLevel.Get()) levels->SetActive(true);
+      }
+    };
+  }
+
+  // A full-screen menu panel: the backdrop, the heading and, under it, the legend of the
+  // grid at the bottom of the screen.
+  SceneObject& Panel(std::string name, std::string heading, Color headingColor) {
+    SceneObject& panel = Fill(engine, canvas, std::move(name));
+    Paint(panel, kBackdrop);
+    Label(engine, panel, "Heading", std::move(heading), kHeadingSize, headingColor, kTopCentre,
+          {0, -150}, {1040, 130}, true);
+    Legend(panel);
+    return panel;
+  }
+
+  void Legend(SceneObject& panel) {
+    SceneObject& legend = Element(engine, panel, "Legend", kBottomCentre, {0, 150}, {1000, 90});
+    const float x[3] = {-330, -20, 290};
+    const char* words[3] = {"Done", "Next", "Locked"};
+    for (int i = 0; i < 3; ++i) {
+      SceneObject& chip = Shape(engine, legend, std::string("Key") + words[i], kCentre,
+                                {x[i] - 60, 0}, {64, 52}, i == 0 ? kAccent : (i == 1 ? kOpen : kLocked),
+                                14);
+      if (i == 0) Check(chip, {0, 0}, 34, kInkDark);
+      if (i == 2) Lock(chip, {0, 0}, 0.75f);
+      Text& word = Label(engine, legend, std::string("Word") + words[i], words[i], kSmallSize,
+                         kInkSoft, kCentre, {x[i] + 62, 0}, {150, 60});
+      word.alignment = TextAlign::LEFT;
+    }
+  }
+
+  void Check(SceneObject& parent, Vec2 pos, float size, Color color) {
+    Label(engine, parent, "Check", "\u2714", size, color, kCentre, pos, {size * 1.2f, size * 1.2f},
+          true);
+  }
+
+  // A padlock drawn from three rounded shapes: shackle, the hole in it, and the body.
+  void Lock(SceneObject& parent, Vec2 pos, float s) {
+    Shape(engine, parent, "Shackle", kCentre, {pos.x, pos.y + 9 * s}, {26 * s, 30 * s},
+          kLockedInk, 13 * s);
+    Shape(engine, parent, "ShackleHole", kCentre, {pos.x, pos.y + 8 * s}, {13 * s, 20 * s},
+          kLocked, 6.5f * s);
+    Shape(engine, parent, "Body", kCentre, {pos.x, pos.y - 8 * s}, {36 * s, 26 * s}, kLockedInk,
+          6 * s);
+  }
+
+  // A level-button template: the shape and colour of its status, its number (LevelNumber
+  // writes it from the clone's name), and for playable levels the binding to PlayLevel.
+  SceneObject& LevelTemplate(std::string name, Color fill, Color ink, bool playable, int mark) {
+    SceneObject& tpl = engine.CreateTemplate(std::move(name));
+    auto& rect = tpl.AddComponent<RectTransform>();
+    rect.anchorMin = rect.anchorMax = kTopCentre;
+    rect.pivot = kCentre;
+    rect.sizeDelta = kLevelButtonSize;
+    tpl.SetLocalPosition({0, kFirstRowY, 0});
+    Paint(tpl, fill, kLevelButtonRadius);
+    if (playable) {
+      auto c = canvasHandle;
+      auto played = lastPlayed;
+      tpl.AddComponent<tw::Button>().onClick = [c, played](SceneObject& self) {
+        ClickSound<M>(self);
+        *played = IndexOf(self);
+        if (MenuViewOf<M>* menu = MenuOn<M>(c)) menu->PlayLevel(self);
+      };
+      tpl.AddComponent<ButtonClickOf<M>>().click = click;
+    }
+    // Completed and locked buttons carry their mark on the right, the number on the left;
+    // the open one shows its number alone, in the middle.
+    float numberX = mark == 0 ? 0.0f : -18.0f;
+    Label(engine, tpl, "Number", "", 42, ink, kCentre, {numberX, 0}, {90, 70}, true);
+    if (mark == 1) Check(tpl, {36, 1}, 34, ink);
+    if (mark == 2) Lock(tpl, {36, 0}, 0.8f);
+    tpl.AddComponent<LevelNumber>();
+    return tpl;
+  }
+};
+
+template <Mode M>
+void BuildHeaderButtons(Builder<M>& b, SceneObject& panel, const char* primary,
+                        std::function<void(SceneObject&)> primaryAction) {
+  b.Button(panel, primary, primary, kAccent, kInkDark, kTopCentre, {-230, -320}, kButtonSize,
+           std::move(primaryAction));
+  b.Button(panel, "Home", "Home", kSecondary, kInk, kTopCentre, {230, -320}, kButtonSize,
+           b.Home());
+}
+
+}  // namespace
+
+template <Mode M>
+ModeUI<M> BuildModeUI(Engine& engine, GameViewOf<M>& game) {
+  SceneObject& canvasObj = engine.CreateObject("UI");
+  Canvas& canvas = canvasObj.AddComponent<Canvas>();
+  canvas.referenceResolution = kReference;
+  canvas.matchWidthOrHeight = 0.5f;
+
+  SceneObject& sounds = engine.CreateObject("ClickSound");
+  sounds.SetParent(&canvasObj, false);
+  AudioSource& clickSource = sounds.AddComponent<AudioSource>();
+  clickSource.clip = ButtonClickSound();
+  clickSource.volume = 0.6f;
+
+  Builder<M> b{engine, game, ComponentHandle<GameViewOf<M>>(&game), canvasObj,
+               ObjectHandle(canvasObj), ComponentHandle<AudioSource>(&clickSource)};
+
+  // Title: mode one's banner. The menu hides it as it first shows itself.
+  ObjectHandle mainTitle;
+  if constexpr (M == Mode::ONE) {
+    SceneObject& title = Element(engine, canvasObj, "MainTitle", kTopCentre, {0, 0}, {1080, 260});
+    Paint(title, kCard);
+    Label(engine, title, "Text", "Tiltwick Classic", kHeadingSize, kInk, kCentre, {0, 0},
+          {1000, 140}, true);
+    mainTitle = title;
+  }
+
+  // Level select: the mode's name, how far the player has come, the way home.
+  SceneObject& select =
+      b.Panel("SelectLevel", ModeName<M>(), M == Mode::ONE ? kAccent : kKeysMode);
+  Text& progress = Label(engine, select, "Progress", "", kBodySize, kInkSoft, kTopCentre,
+                         {0, -290}, {1000, 70});
+  auto& progressLabel = progress.gameObject().AddComponent<ProgressLabel<M>>();
+  progressLabel.game = &game;
+  Label(engine, select, "Hint", "Tap a level to play", kSmallSize, kInkSoft, kTopCentre,
+        {0, -370}, {1000, 60});
+  b.Button(select, "Home", "Home", kSecondary, kInk, kTopLeft, {36, -36}, {220, 104}, b.Home());
+
+  // Level complete: straight on to the next level, or home; the grid below offers the rest.
+  SceneObject& complete = b.Panel("LevelComplete", "Level complete!", kAccent);
+  BuildHeaderButtons(b, complete, "Next",
+                     b.PlayFromGrid([](MenuViewOf<M>& menu) { return menu.TopLevel(); }, true));
+
+  // Out of time: try the same level again, or home.
+  SceneObject& timeUp = b.Panel("OutOfTime", "Out of time", kWarning);
+  auto lastPlayed = b.lastPlayed;
+  BuildHeaderButtons(
+      b, timeUp, "Retry",
+      b.PlayFromGrid([lastPlayed](MenuViewOf<M>&) { return *lastPlayed; }, false));
+  for (SceneObject* panel : {&select, &complete, &timeUp}) {
+    Label(engine, *panel, "GridHeading", "Levels", kSmallSize, kInkSoft, kTopCentre,
+          {0, -(kGridTop - 70)}, {600, 56});
+  }
+
+  // The grid sits outside the panels so that it shows under every one of them.
+  SceneObject& grid = Element(engine, canvasObj, "LevelGrid", kTopCentre, {0, -kGridTop},
+                              {kReference.x, kGridHeight});
+  SceneObject& completed = b.LevelTemplate("CompleteLevel", kAccent, kInkDark, true, 1);
+  SceneObject& open = b.LevelTemplate("IncompleteLevel", kOpen, kInk, true, 0);
+  SceneObject& locked = b.LevelTemplate("LockedLevel", kLocked, kLockedInk, false, 2);
+
+  // The clock's label, at the top centre; the clock moves it down to the board's edge.
+  SceneObject& clockObj = Element(engine, canvasObj, "Clock", kTopCentre, {0, -40}, {420, 130});
+  Text& clockText = clockObj.AddComponent<Text>();
+  clockText.fontSize = 104;
+  clockText.bold = true;
+  clockText.shown = false;
+  // The alarm: the clock plays the source on its own object.
+  clockObj.AddComponent<AudioSource>().clip = AlarmSound();
+  auto& clock = clockObj.AddComponent<TimeCounterOf<M>>();
+
+  // In play: back to the level list (top left) and pause (top right).
+  SceneObject& hud = Fill(engine, canvasObj, "ReturnMenu");
+  auto g = b.gameHandle;
+  SceneObject& back = b.Button(hud, "Levels", "", kHud, kInk, kTopLeft, {28, -28}, {124, 124},
+                               [g](SceneObject&) {
+                                 if (g) g->ReturnMenu();
+                               });
+  for (int i = 0; i < 4; ++i) {
+    Shape(engine, back, "Dot" + std::to_string(i), kCentre,
+          {i % 2 == 0 ? -16.0f : 16.0f, i < 2 ? 16.0f : -16.0f}, {24, 24}, kInk, 6);
+  }
+  SceneObject& pauseBtn = b.Button(hud, "Pause", "", kHud, kInk, kTopRight, {-28, -28},
+                                   {124, 124}, [g](SceneObject&) {
+                                     if (g) g->PauseMenu();
+                                   });
+  Shape(engine, pauseBtn, "BarLeft", kCentre, {-15, 0}, {18, 56}, kInk, 6);
+  Shape(engine, pauseBtn, "BarRight", kCentre, {15, 0}, {18, 56}, kInk, 6);
+
+  // Pause: a card over the dimmed board.
+  SceneObject& pause = Fill(engine, canvasObj, "Pause");
+  Paint(pause, kShade);
+  SceneObject& card = Element(engine, pause, "Card", kCentre, {0, 0}, {800, 820});
+  Paint(card, kCard, kCardRadius);
+  Label(engine, card, "Heading", "Paused", kHeadingSize, kInk, kTopCentre, {0, -70}, {700, 130},
+        true);
+  b.Button(card, "Resume", "Resume", kAccent, kInkDark, kTopCentre, {0, -250}, {600, 136},
+           [g](SceneObject&) {
+             if (g) g->ResumeGame();
+           });
+  b.Button(card, "Levels", "Levels", kSecondary, kInk, kTopCentre, {0, -426}, {600, 136},
+           [g](SceneObject&) {
+             if (g) g->ReturnMenu();
+           });
+  b.Button(card, "Home", "Home", kSecondary, kInk, kTopCentre, {0, -602}, {600, 136}, b.Home());
+  pause.SetActive(false);
+
+  // Mode one marks the moment the time runs out with a rising, fading message.
+  ObjectHandle floatUpText;
+  if constexpr (M == Mode::ONE) {
+    SceneObject& tpl = engine.CreateTemplate("TimeUpText");
+    tpl.AddComponent<RectTransform>().Anchor(kCentre, {0, 160}, {1000, 150});
+    Text& text = tpl.AddComponent<Text>();
+    text.text = "Time's up!";
+    text.fontSize = 120;
+    text.bold = true;
+    text.color = kWarning;
+    tpl.AddComponent<FloatUp>().speed = 120;
+    floatUpText = tpl;
+  }
+
+  // The menu last: its first-frame setup hides the clock and the in-play controls.
+  MenuViewOf<M>& menu = canvasObj.AddComponent<MenuViewOf<M>>();
+  menu.game = &game;
+  menu.timer = &clock;
+  menu.levelComplete = complete;
+  menu.outOfTime = timeUp;
+  menu.selectLevel = select;
+  menu.buttonContainer = grid;
+  menu.completeLevelBtn = completed;
+  menu.incompleteLevelBtn = open;
+  menu.lockedLevelBtn = locked;
+  if constexpr (M == Mode::ONE) {
+    menu.mainTitle = mainTitle;
+    menu.floatUpText = floatUpText;
+  }
+  progressLabel.menu = &menu;
+
+  game.menu = &menu;
+  game.timeCounter = &clock;
+  game.returnMenu = hud;
+  game.pauseMenu = pause;
+
+  return {canvasObj, &menu, &clock, hud, pause};
+}
+
+template ModeUI<Mode::ONE> BuildModeUI<Mode::ONE>(Engine&, GameViewOf<Mode::ONE>&);
+template ModeUI<Mode::TWO> BuildModeUI<Mode::TWO>(Engine&, GameViewOf<Mode::TWO>&);
+
+}  // namespace tw

@@ -1,0 +1,38 @@
+// The UI of a mode scene, built by code: the canvas with the menu controller, the title,
+// level-select, level-complete and out-of-time panels, the level grid and its three button
+// templates, the clock's label, the in-play controls, the pause panel and (mode one) the
+// floating out-of-time text. It wires the menu and the level controller to each other.
+#pragma once
+
+#include "maps/Mode.h"
+#include "platform/Handle.h"
+
+namespace tw {
+
+class Engine;
+template <Mode M>
+class GameViewOf;
+template <Mode M>
+class MenuViewOf;
+template <Mode M>
+class TimeCounterOf;
+
+template <Mode M>
+struct ModeUI {
+  ObjectHandle canvas;
+  ComponentHandle<MenuViewOf<M>> menu;
+  ComponentHandle<TimeCounterOf<M>> clock;
+  ObjectHandle returnMenu;  // the in-play controls: back to the levels, pause
+  ObjectHandle pauseMenu;
+};
+
+// Builds the UI for `game`'s scene and sets game.menu, game.timeCounter, game.returnMenu
+// and game.pauseMenu. The menu is added last so that its first-frame setup, which hides
+// the clock and the in-play controls, runs after theirs.
+template <Mode M>
+ModeUI<M> BuildModeUI(Engine& engine, GameViewOf<M>& game);
+
+extern template ModeUI<Mode::ONE> BuildModeUI<Mode::ONE>(Engine&, GameViewOf<Mode::ONE>&);
+extern template ModeUI<Mode::TWO> BuildModeUI<Mode::TWO>(Engine&, GameViewOf<Mode::TWO>&);
+
+}  // namespace tw

@@ -1,0 +1,55 @@
+#include "scenes/ModeScene.h"
+
+#include <cstdio>
+
+#include "maps/MapDecoder.h"
+#include "play/GameView.h"
+#include "play/PauseControl.h"
+#include "scenes/LevelPack.h"
+#include "scenes/MenuLayout.h"
+#include "scenes/Palette.h"
+#include "scenes/Templates.h"
+
+namespace tw {
+
+SceneAssets LoadModeAssets(Mode mode, const LoadProgress& progress) {
+  auto pack = std::make_shared<LevelPack>();
+  std::string error;
+  if (!LoadLevelPack(PackDirectory(mode == Mode::TWO), *pack, error)) {
+    std::fprintf(stderr, "tiltwick: %s\n", error.c_str());
+    *pack = LevelPack{};
+  }
+  progress(1);
+  return pack;
+}
+
+template <Mode M>
+void BuildModeScene(Engine& engine, const LevelPack& pack) {
+  engine.mainCamera().backgroundColor = palette::kBackground;
+  BoardTemplates templates = CreateBoardTemplates(engine, M);
+
+  SceneObject& levelRoot = engine.CreateObject("Level");
+  auto& decoder = levelRoot.AddComponent<MapDecoderOf<M>>();
+  decoder.wall = templates.wall;
+  decoder.ball = templates.ball;
+  decoder.exit = templates.exit;
+  decoder.timeBoost = templates.timeBoost;
+  decoder.teleport = templates.teleport;
+  decoder.teleportExit = templates.teleportExit;
+  if constexpr (M == Mode::TWO) decoder.keyObj = templates.keyObj;
+
+  auto& game = levelRoot.AddComponent<GameViewOf<M>>();
+  game.maps = pack.maps;
+  game.timeLimits = pack.TimeLimits();
+  game.timeBoostAmount = pack.timeBoostAmount;
+
+  BuildModeUI<M>(engine, game);
+
+  SceneObject& keys = engine.CreateObject("Pause keys");
+  keys.AddComponent<PauseControlOf<M>>().game = ComponentHandle<GameViewOf<M>>(game);
+}
+
+template void BuildModeScene<Mode::ONE>(Engine&, const LevelPack&);
+template void BuildModeScene<Mode::TWO>(Engine&, const LevelPack&);
+
+}  // namespace tw

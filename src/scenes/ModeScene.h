@@ -1,0 +1,22 @@
+// The two mode scenes: the level root with its decoder and level controller, the board's
+// templates, the menu UI and the pause keys, fed by the mode's level pack.
+#pragma once
+
+#include "maps/Mode.h"
+#include "platform/Engine.h"
+
+namespace tw {
+
+struct LevelPack;
+
+// Loads the mode's pack (worker-thread safe). A pack that cannot be read gives an empty
+// level list and one line on standard error, so the scene still opens.
+SceneAssets LoadModeAssets(Mode mode, const LoadProgress& progress);
+
+template <Mode M>
+void BuildModeScene(Engine& engine, const LevelPack& pack);
+
+extern template void BuildModeScene<Mode::ONE>(Engine&, const LevelPack&);
+extern template void BuildModeScene<Mode::TWO>(Engine&, const LevelPack&);
+
+}  // namespace tw

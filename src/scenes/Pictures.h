@@ -1,0 +1,41 @@
+// The board's pictures, drawn by code with anti-aliased edges in the colours of Palette.h.
+// Textures are drawn once and shared (they are immutable); every call hands back a Sprite
+// that points at the shared texture.
+//
+// Board geometry the pictures are made for: a piece object stands at the middle of its
+// cell's bottom edge and carries the board's uniform piece scale, under which one cell
+// measures about kPieceCell units (0.08 to 0.094 on the boards and screens the game uses).
+// So each piece picture spans kPieceCell with its pivot at the middle of its bottom edge,
+// which puts the piece's centre kPieceCentreY above its object, in the middle of the cell.
+#pragma once
+
+#include <memory>
+
+#include "platform/Render.h"
+
+namespace tw {
+
+inline constexpr float kPieceCell = 0.09f;
+inline constexpr float kPieceCentreY = kPieceCell * 0.5f;
+// The ball is 64% of a typical cell (72% of the smallest), so it rolls through a corridor
+// one cell wide without rubbing both walls.
+inline constexpr float kBallRadius = 0.029f;
+// The other pieces fill about three quarters of a typical cell.
+inline constexpr float kPieceRadius = 0.033f;
+
+// A square of pure white, 100 x 100 pixels at 100 per unit, pivot at the middle of its
+// bottom edge: the map decoder scales and stretches it into wall runs.
+std::shared_ptr<const Sprite> WallSprite();
+// The pieces, each a distinct shape: a glossy sphere, a portal ring, a star, a diamond, a
+// hollow target and a key.
+std::shared_ptr<const Sprite> BallSprite();
+std::shared_ptr<const Sprite> ExitSprite();
+std::shared_ptr<const Sprite> TimeBoostSprite();
+std::shared_ptr<const Sprite> TeleportSprite();
+std::shared_ptr<const Sprite> TeleportExitSprite();
+std::shared_ptr<const Sprite> KeySprite();
+// The soft radial glow of the bursts, centred on its object, `worldSize` units across at
+// scale 1 (the burst grows it to four times that).
+std::shared_ptr<const Sprite> GlowSprite(float worldSize);
+
+}  // namespace tw

@@ -1,0 +1,18 @@
+// The game's sounds, synthesized by code on first use and shared (a Sound is immutable, so
+// any thread may make or play them).
+#pragma once
+
+#include <memory>
+
+#include "platform/Audio.h"
+
+namespace tw {
+
+std::shared_ptr<const Sound> ButtonClickSound();  // a short soft tick
+std::shared_ptr<const Sound> ExitSound();         // a rising major arpeggio: level done
+std::shared_ptr<const Sound> TeleportSound();     // a quick upward sweep with a shimmer
+std::shared_ptr<const Sound> TimeBoostSound();    // two bright bell notes
+std::shared_ptr<const Sound> KeySound();          // a jingle of high notes
+std::shared_ptr<const Sound> AlarmSound();        // three urgent beeps: out of time
+
+}  // namespace tw

@@ -1,0 +1,183 @@
+#include "scenes/Templates.h"
+
+#include <memory>
+#include <string>
+
+#include "pieces/Ball.h"
+#include "pieces/Exit.h"
+#include "pieces/Key.h"
+#include "pieces/Teleport.h"
+#include "pieces/TeleportExit.h"
+#include "pieces/TimeBoost.h"
+#include "platform/Audio.h"
+#include "platform/Engine.h"
+#include "platform/Physics.h"
+#include "platform/Render.h"
+#include "scenes/Palette.h"
+#include "scenes/Pictures.h"
+#include "scenes/Sounds.h"
+
+namespace tw {
+
+namespace {
+
+// Draw order: walls, then the pieces, the glow bursts over them, the ball on top.
+constexpr int kWallOrder = 0;
+constexpr int kPieceOrder = 1;
+constexpr int kGlowOrder = 2;
+constexpr int kBallOrder = 3;
+
+// A trigger piece notices the ball once their centres are within about half a cell, that
+// is once the ball has rolled well into the piece's cell.
+constexpr float kTriggerRadius = 0.02f;
+
+// The ball's body. With gravity off the only pull is the control force F, so the top speed
+// is F / (mass x drag) and the ball gets there with a time constant of 1 / drag:
+// - keyboard (F at most 0.25 x 44 = 11 per axis): 5.5 units/s, about 11 cells a second
+//   on a 20-row board, reached in half a second - brisk but easy to stop at a junction;
+// - a typical 10-degree tilt (F about 15): 7.7 units/s; a full 30-degree tilt (F 44 to
+//   50): 22 to 25 units/s, fast, and still far below the speeds at which the walls were
+//   measured to hold (90 units/s).
+constexpr float kBallMass = 1.0f;
+constexpr float kBallDrag = 2.0f;
+
+// The burst grows its glow to 4 times the glow picture. The glow is sized from the screen,
+// as the board is, so that on any screen a burst ends about 2.5 cells of a 16- to 20-row
+// board across.
+constexpr float kGlowShareOfScreenHeight = 0.00035f;  // world units per screen pixel
+
+// Made as a root template, then hung under `parent` (a template too) without moving.
+SceneObject& ChildTemplate(Engine& engine, SceneObject& parent, std::string name) {
+  SceneObject& child = engine.CreateTemplate(std::move(name));
+  child.SetParent(&parent, false);
+  return child;
+}
+
+SpriteRenderer& AddSprite(SceneObject& obj, std::shared_ptr<const Sprite> sprite, int order) {
+  auto& renderer = obj.AddComponent<SpriteRenderer>();
+  renderer.sprite = std::move(sprite);
+  renderer.sortingOrder = order;
+  return renderer;
+}
+
+SceneObject& Piece(Engine& engine, std::string name, std::shared_ptr<const Sprite> sprite) {
+  SceneObject& piece = engine.CreateTemplate(std::move(name));
+  AddSprite(piece, std::move(sprite), kPieceOrder);
+  return piece;
+}
+
+void AddTrigger(SceneObject& piece) {
+  auto& trigger = piece.AddComponent<CircleCollider2D>();
+  trigger.isTrigger = true;
+  trigger.radius = kTriggerRadius;
+  trigger.offset = {0, kPieceCentreY};
+}
+
+void AddSound(SceneObject& piece, std::shared_ptr<const Sound> clip) {
+  piece.AddComponent<AudioSource>().clip = std::move(clip);
+}
+
+// The "Glow" child rests at scale 0, so it never shows on the board; a burst clones it at
+// the root, where the clone keeps that scale and grows from nothing to 4 while it fades.
+// It sits at the piece's centre, so the burst does too.
+void AddGlow(Engine& engine, SceneObject& piece, Color tint) {
+  SceneObject& glow = ChildTemplate(engine, piece, "Glow");
+  float size =
+      static_cast<float>(engine.mainCamera().pixelHeight) * kGlowShareOfScreenHeight;
+  AddSprite(glow, GlowSprite(size), kGlowOrder).color = tint;
+  glow.SetLocalPosition({0, kPieceCentreY, 0});
+  glow.SetLocalScale({0, 0, 0});
+}
+
+SceneObject& MakeWall(Engine& engine) {
+  SceneObject& wall = engine.CreateTemplate("Wall");
+  AddSprite(wall, WallSprite(), kWallOrder).color = palette::kWall;
+  auto& box = wall.AddComponent<BoxCollider2D>();
+  box.size = {1, 1};
+  box.offset = {0, 0.5f};  // the picture stands on its pivot at the bottom edge
+  return wall;
+}
+
+template <Mode M>
+SceneObject& MakeBall(Engine& engine) {
+  SceneObject& ball = engine.CreateTemplate("Ball");
+  AddSprite(ball, BallSprite(), kBallOrder);
+  auto& body = ball.AddComponent<Rigidbody2D>();
+  body.bodyType = BodyType::DYNAMIC;
+  body.mass = kBallMass;
+  body.linearDrag = kBallDrag;
+  body.fixedRotation = true;
+  auto& collider = ball.AddComponent<CircleCollider2D>();
+  collider.radius = kBallRadius;
+  collider.offset = {0, kPieceCentreY};
+  ball.AddComponent<BallOf<M>>();
+  return ball;
+}
+
+template <Mode M>
+SceneObject& MakeExit(Engine& engine) {
+  SceneObject& exit = Piece(engine, "Exit", ExitSprite());
+  AddTrigger(exit);
+  exit.AddComponent<ExitOf<M>>();
+  AddSound(exit, ExitSound());
+  return exit;
+}
+
+template <Mode M>
+SceneObject& MakeTimeBoost(Engine& engine) {
+  SceneObject& boost = Piece(engine, "TimeBoost", TimeBoostSprite());
+  AddTrigger(boost);
+  boost.AddComponent<TimeBoostOf<M>>();
+  AddSound(boost, TimeBoostSound());
+  AddGlow(engine, boost, palette::kTimeBoost);
+  return boost;
+}
+
+template <Mode M>
+SceneObject& MakeTeleport(Engine& engine) {
+  // The sprite on the teleport itself is the one whose tint the flash sets.
+  SceneObject& teleport = Piece(engine, "Teleport", TeleportSprite());
+  AddTrigger(teleport);
+  teleport.AddComponent<TeleportOf<M>>();
+  AddSound(teleport, TeleportSound());
+  return teleport;
+}
+
+template <Mode M>
+SceneObject& MakeTeleportExit(Engine& engine) {
+  // No collider: a ball rolling over a teleport exit causes nothing.
+  SceneObject& teleportExit = Piece(engine, "TeleportExit", TeleportExitSprite());
+  teleportExit.AddComponent<TeleportExitOf<M>>();
+  AddGlow(engine, teleportExit, palette::kTeleportExit);
+  return teleportExit;
+}
+
+SceneObject& MakeKey(Engine& engine) {
+  SceneObject& key = Piece(engine, "Key", KeySprite());
+  AddTrigger(key);
+  key.AddComponent<Key>();
+  AddSound(key, KeySound());
+  AddGlow(engine, key, palette::kKey);
+  return key;
+}
+
+template <Mode M>
+BoardTemplates Build(Engine& engine) {
+  BoardTemplates t;
+  t.wall = MakeWall(engine);
+  t.ball = MakeBall<M>(engine);
+  t.exit = MakeExit<M>(engine);
+  t.timeBoost = MakeTimeBoost<M>(engine);
+  t.teleport = MakeTeleport<M>(engine);
+  t.teleportExit = MakeTeleportExit<M>(engine);
+  if (M == Mode::TWO) t.keyObj = MakeKey(engine);
+  return t;
+}
+
+}  // namespace
+
+BoardTemplates CreateBoardTemplates(Engine& engine, Mode mode) {
+  return mode == Mode::ONE ? Build<Mode::ONE>(engine) : Build<Mode::TWO>(engine);
+}
+
+}  // namespace tw

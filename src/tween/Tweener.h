@@ -1,0 +1,72 @@
+// The tween engine of one game mode: timed moves, scales, turns, fades and tint changes of
+// scene objects, each run as a task on one persistent singleton object named "Tweener".
+// Every tween of a mode runs on that mode's singleton, so Stop() ends them all at once and
+// leaves the other mode's tweens alone.
+//
+// Contract for callers:
+// - Init() must have run (the level controllers call it before their first frame). Until
+//   then every operation and Stop() do nothing.
+// - Each operation starts a new, independent tween and returns at once. The start value is
+//   read inside the call, not when the delay runs out. Nothing merges or replaces a tween
+//   already running on the same value: both write every frame.
+// - The first write comes in the frame in which the delay runs out, at fraction
+//   (frame time / time), never at 0; the last at a fraction of 1 or more. Moves, scales and
+//   turns land exactly on their target; the two colour tweens overshoot by the last
+//   frame's share and are not clamped. A time of 0, below 0 or NaN writes nothing.
+// - A tween whose object has been destroyed ends at its next step without writing.
+// - Frame time is game time: a paused game (time scale 0) freezes every tween and delay.
+#pragma once
+
+#include "maps/Mode.h"
+#include "platform/Component.h"
+#include "platform/Handle.h"
+#include "platform/Math.h"
+#include "platform/Render.h"
+#include "platform/SceneObject.h"
+#include "platform/Task.h"
+
+namespace tw {
+
+template <Mode M>
+class TweenerOf : public Behaviour<TweenerOf<M>> {
+ public:
+  // The singleton, made by Init() when there is none.
+  static TweenerOf* Instance();
+  // Creates the singleton unless a live one exists (one whose object was destroyed counts
+  // as none): a root object "Tweener" that survives scene loads.
+  static void Init();
+
+  // World position along the arc between start and target (slerp of the two vectors).
+  static void MoveTo(SceneObject& go, Vec3 target, float time, float delay);
+  // Local scale, slerped like a move.
+  static void ScaleTo(SceneObject& go, Vec3 target, float time, float delay);
+  // Local Euler angles, slerped as a plain 3D vector of numbers, not as a rotation: 350 to
+  // 10 degrees passes through 180. The start angles are read back in [0, 360).
+  static void RotateTo(SceneObject& go, Vec3 target, float time, float delay);
+  // The alpha of the material colour of the Renderer on `go` itself (not its children)
+  // falls by exactly 1.0 over `time` from where it was; `target` is not used. Red, green
+  // and blue stay at their values at the call.
+  static void FadeTo(SceneObject& go, float target, float time, float delay);
+  // The sprite's tint goes linearly from its value at the call to `target`.
+  static void SpriteColorTo(SpriteRenderer& sprite, Color target, float time, float delay);
+  // Ends every tween of this mode where it stands, delays included.
+  static void Stop();
+
+ private:
+  Task GoMoveTo(ObjectHandle go, Vec3 target, float time, float delay);
+  Task GoScaleTo(ObjectHandle go, Vec3 target, float time, float delay);
+  Task GoRotateTo(ObjectHandle go, Vec3 target, float time, float delay);
+  Task GoFadeTo(ObjectHandle go, float time, float delay);
+  Task GoSpriteColorTo(ComponentHandle<SpriteRenderer> sprite, Color target, float time,
+                       float delay);
+
+  static ComponentHandle<TweenerOf> instance;
+};
+
+using Tweener = TweenerOf<Mode::ONE>;
+using TweenerTwo = TweenerOf<Mode::TWO>;
+
+extern template class TweenerOf<Mode::ONE>;
+extern template class TweenerOf<Mode::TWO>;
+
+}  // namespace tw

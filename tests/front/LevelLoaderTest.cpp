@@ -1,0 +1,225 @@
+// The front screen on its real layout: sign-in, the panels, the achievements list, the store
+// pages, and loading a mode behind the loading bar.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "front/LevelLoader.h"
+#include "platform/Engine.h"
+#include "platform/RecordingServices.h"
+#include "platform/SceneObject.h"
+#include "platform/UI.h"
+#include "scenes/BuildInfo.h"
+#include "scenes/FrontScene.h"
+
+namespace tw::testing {
+namespace {
+
+using Kind = RecordingServices::CallKind;
+
+// Finds an object by name anywhere under the scene's roots.
+SceneObject* Find(const SceneObject& under, const std::string& name) {
+  for (const auto& child : under.Children()) {
+    if (child->name == name) return child.get();
+    if (SceneObject* found = Find(*child, name)) return found;
+  }
+  return nullptr;
+}
+
+// A load the test moves along by hand.
+struct ScriptedLoad {
+  float progressValue = 0;
+  bool done = false;
+  float progress() const { return progressValue; }
+  bool isDone() const { return done; }
+};
+
+class LevelLoaderTest : public ::testing::Test {
+ protected:
+  LevelLoaderTest() {
+    engine.SetServices(&services);
+    engine.device().echoLog = false;
+    SceneDefinition front;
+    front.build = [](Engine& e, const SceneAssets&) { BuildFrontScene(e); };
+    engine.RegisterScene(0, front);
+    for (int index : {kClassicSceneIndex, kKeysSceneIndex}) {
+      SceneDefinition mode;
+      mode.build = [index](Engine& e, const SceneAssets&) {
+        e.CreateObject("Mode" + std::to_string(index));
+      };
+      engine.RegisterScene(index, mode);
+    }
+    engine.LoadScene(0);
+  }
+
+  void Started() {
+    engine.RunFrames(1);
+    ui = engine.FindRoot("FrontUI");
+    ASSERT_NE(ui, nullptr);
+    loader = ui->GetComponentInChildren<LevelLoader>();
+    ASSERT_NE(loader, nullptr);
+  }
+  SceneObject& Object(const std::string& name) {
+    SceneObject* obj = Find(*ui, name);
+    EXPECT_NE(obj, nullptr) << name;
+    return *obj;
+  }
+  // Presses a button of the front screen by its path of names, e.g. {"SelectAGame", "Keys"}.
+  void Press(const std::string& panel, const std::string& button) {
+    SceneObject* b = Find(Object(panel), button);
+    ASSERT_NE(b, nullptr) << panel << "/" << button;
+    b->GetComponent<Button>()->Click();
+  }
+  static bool Shown(const ObjectHandle& h) { return h && h->ActiveSelf(); }
+
+  RecordingServices services;
+  Engine engine;
+  SceneObject* ui = nullptr;
+  LevelLoader* loader = nullptr;
+};
+
+TEST_F(LevelLoaderTest, SignsInBeforeTheFirstFrameAndLogsSuccess) {
+  Started();
+  EXPECT_EQ(services.calls,
+            (std::vector<RecordingServices::Call>{RecordingServices::Of(Kind::MANAGED_INITIALISE),
+                                                  RecordingServices::Of(Kind::SIGN_IN)}));
+  EXPECT_EQ(engine.device().LogLines(), std::vector<std::string>{"You've successfully logged in"});
+}
+
+TEST_F(LevelLoaderTest, FailedSignInLogsAndChangesNothingOnScreen) {
+  services.signInSucceeds = false;
+  services.deferCallbacks = true;
+  Started();
+  services.DeliverCallbacks();
+  EXPECT_EQ(engine.device().LogLines(), std::vector<std::string>{"Login failed"});
+  EXPECT_FALSE(Shown(loader->infoPanel));
+  EXPECT_FALSE(Shown(loader->selectAGamePanel));
+  EXPECT_FALSE(Shown(loader->loadingScreen));
+  EXPECT_TRUE(Object("Front").ActiveSelf());
+}
+
+TEST_F(LevelLoaderTest, AchievementsButtonInitialisesFirstAndShowsOnALaterTap) {
+  Started();
+  services.gamesInitialised = false;  // the managed initialisation has not come through
+  services.calls.clear();
+
+  Press("Front", "Achievements");
+  EXPECT_EQ(services.calls, std::vector<RecordingServices::Call>{
+                                RecordingServices::Of(Kind::GAMES_INITIALISE)});
+  Press("Front", "Achievements");
+  EXPECT_EQ(services.calls,
+            (std::vector<RecordingServices::Call>{RecordingServices::Of(Kind::GAMES_INITIALISE),
+                                                  RecordingServices::Of(Kind::SHOW_ACHIEVEMENTS)}));
+}
+
+TEST_F(LevelLoaderTest, PanelsOpenAndCloseIndependently) {
+  Started();
+  Press("Front", "Play");
+  EXPECT_TRUE(Shown(loader->selectAGamePanel));
+  Press("Front", "HowToPlay");
+  EXPECT_TRUE(Shown(loader->infoPanel));
+  Press("Info", "Close");
+  EXPECT_FALSE(Shown(loader->infoPanel));
+  EXPECT_TRUE(Shown(loader->selectAGamePanel));
+  loader->CloseInfoPanal();  // already hidden: stays hidden
+  EXPECT_FALSE(Shown(loader->infoPanel));
+  Press("SelectAGame", "Close");
+  EXPECT_FALSE(Shown(loader->selectAGamePanel));
+}
+
+TEST_F(LevelLoaderTest, StoreButtonsOpenTheTwoStorePages) {
+  Started();
+  Press("Front", "MoreGames");
+  Press("Front", "RateUs");
+  EXPECT_EQ(engine.device().OpenedUrls(),
+            (std::vector<std::string>{DeveloperStoreUrl(), AppStoreUrl()}));
+}
+
+TEST_F(LevelLoaderTest, EveryButtonClicks) {
+  Started();
+  auto* click = loader->bClick.Get();
+  ASSERT_NE(click, nullptr);
+  ASSERT_NE(click->clip, nullptr);
+  // All but the mode buttons, which would leave the scene.
+  std::vector<SceneObject*> buttons;
+  std::vector<SceneObject*> stack{ui};
+  while (!stack.empty()) {
+    SceneObject* o = stack.back();
+    stack.pop_back();
+    if (o->GetComponent<Button>() && o->name != "Classic" && o->name != "Keys") buttons.push_back(o);
+    for (const auto& c : o->Children()) stack.push_back(c.get());
+  }
+  ASSERT_GE(buttons.size(), 7u);
+  for (SceneObject* b : buttons) {
+    int before = click->playCount();
+    b->GetComponent<Button>()->Click();
+    EXPECT_EQ(click->playCount(), before + 1) << b->name;
+  }
+}
+
+struct BarCase {
+  float progress;
+  float bar;
+};
+
+class LoadingBarTest : public LevelLoaderTest, public ::testing::WithParamInterface<BarCase> {};
+
+TEST_P(LoadingBarTest, ShowsProgressOverNineTenthsClamped) {
+  Started();
+  auto load = std::make_shared<ScriptedLoad>();
+  loader->StartTask(loader->LoadAsynchronously(load));
+  EXPECT_TRUE(Shown(loader->loadingScreen));
+  load->progressValue = GetParam().progress;
+  engine.RunFrames(1);
+  EXPECT_NEAR(loader->slider->value, GetParam().bar, 1e-6f);
+  EXPECT_FLOAT_EQ(LevelLoader::BarValue(GetParam().progress), GetParam().bar);
+}
+
+INSTANTIATE_TEST_SUITE_P(Progress, LoadingBarTest,
+                         ::testing::Values(BarCase{0, 0}, BarCase{0.45f, 0.5f}, BarCase{0.9f, 1},
+                                           BarCase{1, 1}, BarCase{-0.2f, 0}));
+
+TEST_F(LevelLoaderTest, ALoadDoneAtTheFirstCheckNeverSetsTheBar) {
+  Started();
+  loader->slider->value = 0.37f;
+  auto load = std::make_shared<ScriptedLoad>();
+  load->progressValue = 0.5f;
+  load->done = true;
+  loader->StartTask(loader->LoadAsynchronously(load));
+  engine.RunFrames(2);
+  EXPECT_TRUE(Shown(loader->loadingScreen));
+  EXPECT_FLOAT_EQ(loader->slider->value, 0.37f);
+  EXPECT_EQ(loader->TaskCount(), 0);
+}
+
+struct ModeCase {
+  const char* button;
+  int sceneIndex;
+};
+
+class ModeSelectTest : public LevelLoaderTest, public ::testing::WithParamInterface<ModeCase> {};
+
+TEST_P(ModeSelectTest, LoadsItsModeBehindTheLoadingScreen) {
+  Started();
+  Press("Front", "Play");
+  Press("SelectAGame", GetParam().button);
+  // In the same frame: the panel is gone and the loading screen up.
+  EXPECT_FALSE(Shown(loader->selectAGamePanel));
+  EXPECT_TRUE(Shown(loader->loadingScreen));
+  EXPECT_EQ(engine.ActiveSceneIndex(), 0);
+
+  // The worker has nothing to load; the scene changes once it reports done.
+  ASSERT_TRUE(engine.RunUntil([&] { return engine.ActiveSceneIndex() != 0; }, 600.0f));
+  EXPECT_EQ(engine.ActiveSceneIndex(), GetParam().sceneIndex);
+  EXPECT_EQ(engine.FindRoot("FrontUI"), nullptr);
+  EXPECT_NE(engine.FindRoot("Mode" + std::to_string(GetParam().sceneIndex)), nullptr);
+}
+
+INSTANTIATE_TEST_SUITE_P(Modes, ModeSelectTest,
+                         ::testing::Values(ModeCase{"Classic", kClassicSceneIndex},
+                                           ModeCase{"Keys", kKeysSceneIndex}));
+
+}  // namespace
+}  // namespace tw::testing

@@ -1,0 +1,440 @@
+// The mode-one map decoder: board fitting, pieces, wall runs, border walls, child order.
+#include <gtest/gtest.h>
+
+#include <cctype>
+#include <cmath>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "MapTestKit.h"
+
+namespace tw {
+namespace {
+
+using testing::CellBox;
+using testing::DrawMap;
+using testing::ExpectVec3Near;
+using testing::HorizontalRun;
+using testing::LevelFixture;
+using testing::VerticalRun;
+
+// Test names from the cases' descriptions.
+template <class Case>
+std::string CaseName(const ::testing::TestParamInfo<Case>& param) {
+  std::string name = param.param.what;
+  for (char& ch : name) ch = std::isalnum(static_cast<unsigned char>(ch)) ? ch : '_';
+  return name;
+}
+
+// ------------------------------------------------------------------ board fitting
+
+struct FitCase {
+  const char* what;
+  int mapW, mapH;
+  int screenW, screenH;
+  float pixelSize;
+  float objScale;
+};
+void PrintTo(const FitCase& c, std::ostream* os) { *os << c.what; }
+
+class BoardFitTest : public ::testing::TestWithParam<FitCase> {};
+
+TEST_P(BoardFitTest, SizesTheBoardToTheScreen) {
+  const FitCase& c = GetParam();
+  LevelFixture<Mode::ONE> level(c.screenW, c.screenH);
+  level.Load(Image::Filled(c.mapW, c.mapH, Color::White()));
+  const MapDecoder& d = *level.decoder;
+
+  EXPECT_FLOAT_EQ(d.PixelSize(), c.pixelSize);
+  EXPECT_NEAR(d.ObjScale(), c.objScale, 1e-4f);
+  EXPECT_FLOAT_EQ(d.UnitSize(), c.pixelSize / 100);
+  EXPECT_FLOAT_EQ(d.MapSize().x, static_cast<float>(c.mapW + 1));
+  EXPECT_FLOAT_EQ(d.MapSize().y, static_cast<float>(c.mapH + 1));
+  EXPECT_FLOAT_EQ(d.Width(), static_cast<float>(c.screenW));
+  EXPECT_FLOAT_EQ(d.Height(), static_cast<float>(c.screenH));
+  EXPECT_FLOAT_EQ(d.MapRatio(), static_cast<float>(c.mapW) / static_cast<float>(c.mapH));
+  EXPECT_FLOAT_EQ(d.ScreenRatio(), static_cast<float>(c.screenW) / static_cast<float>(c.screenH));
+  // Columns 0..W and rows 0..H+1 lie symmetrically about the world origin.
+  EXPECT_NEAR(d.Offset().x, static_cast<float>(c.mapW) * d.UnitSize() / 2, 1e-4f);
+  EXPECT_NEAR(d.Offset().y, static_cast<float>(c.mapH + 1) * d.UnitSize() / 2, 1e-4f);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Fits, BoardFitTest,
+    ::testing::Values(
+        // Equal ratios fit to the width and take 60 / W (100 / H would give 12.5).
+        FitCase{"equal ratios", 9, 16, 1080, 1920, 108, 60.0f / 9 * 2},
+        // Narrower than the screen: H + 1 rows span the height, 100 / H.
+        FitCase{"narrow map", 5, 20, 1080, 1920, 1920.0f / 21, 100.0f / 20 * 2},
+        // Wider than the screen: W + 1 columns span the width, 60 / W.
+        FitCase{"wide map", 20, 10, 1080, 1920, 1080.0f / 21, 60.0f / 20 * 2},
+        // On a 960 pixel high screen the orthographic factor is 1.
+        FitCase{"960 high", 9, 16, 540, 960, 54, 60.0f / 9},
+        FitCase{"narrow on 960", 3, 9, 540, 960, 96, 100.0f / 9}),
+    CaseName<FitCase>);
+
+TEST(BoardFitTest, NineBySixteenOnAPortraitPhone) {
+  LevelFixture<Mode::ONE> level;
+  level.Load(Image::Filled(9, 16, Color::White()));
+  EXPECT_FLOAT_EQ(level.decoder->PixelSize(), 108);
+  EXPECT_FLOAT_EQ(level.decoder->UnitSize(), 1.08f);
+  EXPECT_NEAR(level.decoder->ObjScale(), 13.3333f, 1e-4f);
+  EXPECT_NEAR(level.decoder->Offset().x, 4.86f, 1e-5f);
+  EXPECT_NEAR(level.decoder->Offset().y, 9.18f, 1e-5f);
+}
+
+TEST(BoardFitTest, ACameraWithoutPixelsFitsToItsWidthInsteadOfDividingByZero) {
+  LevelFixture<Mode::ONE> level(1080, 0);
+  level.Load(DrawMap({"B.", ".#"}));
+  EXPECT_EQ(level.decoder->ScreenRatio(), 0);
+  EXPECT_FLOAT_EQ(level.decoder->PixelSize(), 1080.0f / 3);
+  EXPECT_TRUE(std::isfinite(level.decoder->Offset().y));
+}
+
+TEST(BoardFitTest, AnImageWithoutPixelsBuildsNothing) {
+  LevelFixture<Mode::ONE> level;
+  level.Load(Image());
+  level.Load(Image::Filled(4, 0, Color::Black()));
+  EXPECT_EQ(level.root->ChildCount(), 0u);
+}
+
+// ------------------------------------------------------------------ pieces
+
+struct ColourCase {
+  const char* what;
+  Color pixel;
+  const char* kind;  // "" for an empty cell
+};
+void PrintTo(const ColourCase& c, std::ostream* os) { *os << c.what; }
+
+class PieceColourTest : public ::testing::TestWithParam<ColourCase> {};
+
+TEST_P(PieceColourTest, TheRoundedColourPicksThePiece) {
+  const ColourCase& c = GetParam();
+  LevelFixture<Mode::ONE> level;
+  Image map = Image::Filled(3, 3, Color::White());
+  map.SetPixel(1, 1, c.pixel);
+  level.Load(map);
+  // Anything but the four border walls came from the pixel.
+  ASSERT_GE(level.root->ChildCount(), 4u);
+  std::size_t made = level.root->ChildCount() - 4;
+  if (std::string(c.kind).empty()) {
+    EXPECT_EQ(made, 0u) << c.what;
+  } else {
+    ASSERT_EQ(made, 1u) << c.what;
+    EXPECT_EQ(level.KindOf(level.root->Child(0)), c.kind) << c.what;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Colours, PieceColourTest,
+    ::testing::Values(ColourCase{"blue", {0, 0, 1, 1}, "ball"},
+                      ColourCase{"red", {1, 0, 0, 1}, "exit"},
+                      ColourCase{"green", {0, 1, 0, 1}, "timeBoost"},
+                      ColourCase{"yellow", {1, 1, 0, 1}, "teleport"},
+                      ColourCase{"magenta", {1, 0, 1, 1}, "teleportExit"},
+                      ColourCase{"cyan is no key in mode one", {0, 1, 1, 1}, ""},
+                      ColourCase{"white", {1, 1, 1, 1}, ""},
+                      ColourCase{"lone black", {0, 0, 0, 1}, ""},
+                      ColourCase{"near green", Color::FromBytes(100, 200, 50), "timeBoost"},
+                      ColourCase{"transparent blue", {0, 0, 1, 0}, "ball"},
+                      ColourCase{"overshoot", {1.5f, 0, 1, 1}, ""}));
+
+TEST(PieceTest, PiecesStandOnTheirCellsWithTheUniformScale) {
+  LevelFixture<Mode::ONE> level;
+  Image map = Image::Filled(9, 16, Color::White());
+  map.SetPixel(0, 0, {0, 0, 1, 1});
+  map.SetPixel(8, 15, {1, 0, 0, 1});
+  level.Load(map);
+  ASSERT_EQ(level.root->ChildCount(), 6u);
+  const SceneObject& ball = level.root->Child(0);
+  const SceneObject& exit = level.root->Child(1);
+  EXPECT_EQ(ball.name, "Ball(Clone)");
+  ExpectVec3Near(ball.Position(), {-4.86f, -9.18f, 0});
+  ExpectVec3Near(exit.Position(), {8 * 1.08f - 4.86f, 15 * 1.08f - 9.18f, 0});
+  float s = 60.0f / 9 * 2;
+  ExpectVec3Near(ball.LocalScale(), {s, s, 0});
+  ExpectVec3Near(exit.LocalScale(), {s, s, 0});
+  EXPECT_EQ(ball.Parent(), level.root);
+  // The level root is inactive while it is built, and so are the pieces.
+  EXPECT_FALSE(ball.ActiveInHierarchy());
+  EXPECT_TRUE(ball.ActiveSelf());
+}
+
+TEST(PieceTest, AMissingTemplateLeavesItsCellsEmpty) {
+  LevelFixture<Mode::ONE> level;
+  level.decoder->ball = {};
+  level.Load(DrawMap({"BR"}));
+  ASSERT_EQ(level.root->ChildCount(), 5u);
+  EXPECT_EQ(level.KindOf(level.root->Child(0)), "exit");
+}
+
+// ------------------------------------------------------------------ wall runs
+
+struct RunCase {
+  const char* what;
+  std::vector<std::string> map;  // top row first
+  std::vector<CellBox> walls;    // the walls before the border walls, in order
+};
+void PrintTo(const RunCase& c, std::ostream* os) { *os << c.what; }
+
+class WallRunTest : public ::testing::TestWithParam<RunCase> {};
+
+TEST_P(WallRunTest, MergesExactlyBlackPixelsIntoStraightWalls) {
+  const RunCase& c = GetParam();
+  LevelFixture<Mode::ONE> level;
+  level.Load(DrawMap(c.map));
+  EXPECT_EQ(level.InnerWallBoxes(), c.walls) << c.what;
+}
+
+// Maps of 7 x 8 cells; row strings are top (y = 7) to bottom (y = 0).
+INSTANTIATE_TEST_SUITE_P(
+    Runs, WallRunTest,
+    ::testing::Values(RunCase{"horizontal pair",
+                              {".......", ".......", "...##..", ".......", ".......", ".......",
+                               ".......", "......."},
+                              {HorizontalRun(3, 5, 2)}},
+                      RunCase{"vertical pair",
+                              {".......", "...#...", "...#...", ".......", ".......", ".......",
+                               ".......", "......."},
+                              {VerticalRun(3, 5, 2)}},
+                      RunCase{"lone pixel",
+                              {".......", ".......", ".......", "...#...", ".......", ".......",
+                               ".......", "......."},
+                              {}},
+                      // (2, 2) starts the horizontal run and is never looked at for a vertical one;
+                      // (2, 3) has nothing black to its right or above it.
+                      RunCase{"L shape",
+                              {".......", ".......", ".......", ".......", "..#....", "..##...",
+                               ".......", "......."},
+                              {HorizontalRun(2, 2, 2)}},
+                      // A vertical line starting on a horizontal run's first pixel gets its wall
+                      // from the next pixel up.
+                      RunCase{"vertical line on a run start",
+                              {".......", ".......", "..#....", "..#....", "..#....", "..###..",
+                               ".......", "......."},
+                              {HorizontalRun(2, 2, 3), VerticalRun(2, 3, 3)}},
+                      // The horizontal line is found first (column 1), the vertical one at its
+                      // lowest pixel (column 3); they overlap on the crossing.
+                      RunCase{"plus crossing",
+                              {".......", "...#...", "...#...", ".#####.", "...#...", "...#...",
+                               ".......", "......."},
+                              {HorizontalRun(1, 4, 5), VerticalRun(3, 2, 5)}},
+                      // The read past the right edge clamps, so a run ends at x = W and a pixel in
+                      // the last column starts a run of its own.
+                      RunCase{"right edge",
+                              {".......", "....###", ".......", "......#", ".......", ".......",
+                               ".......", "......."},
+                              {HorizontalRun(4, 6, 3), HorizontalRun(6, 4, 1)}},
+                      RunCase{"top edge",
+                              {"..#..#.", "..#....", ".......", ".......", ".......", ".......",
+                               ".......", "......."},
+                              {VerticalRun(2, 6, 2), VerticalRun(5, 7, 1)}},
+                      RunCase{"top right corner",
+                              {"......#", ".......", ".......", ".......", ".......", ".......",
+                               ".......", "......."},
+                              {HorizontalRun(6, 7, 1)}},
+                      // Dark grey rounds to black but is not exactly black: it is a wall pixel that
+                      // never joins a run; left of a black pixel it starts a run that ends on
+                      // itself (a wall of length 0), and the black pixel gets no wall.
+                      RunCase{"dark grey alone",
+                              {".......", ".......", ".......", "...d...", ".......", ".......",
+                               ".......", "......."},
+                              {}},
+                      RunCase{"dark grey before black",
+                              {".......", ".......", ".......", "..d#...", ".......", ".......",
+                               ".......", "......."},
+                              {CellBox{1.5f, 2.5f, 4, 4}}},
+                      RunCase{"dark grey inside a line",
+                              {".......", ".......", ".......", ".##d##.", ".......", ".......",
+                               ".......", "......."},
+                              {HorizontalRun(1, 4, 2), CellBox{2.5f, 3.5f, 4, 4},
+                               HorizontalRun(4, 4, 2)}},
+                      RunCase{"transparent black below black",
+                              {".......", ".......", ".......", "...#...", "...t...", ".......",
+                               ".......", "......."},
+                              {CellBox{2.5f, 3.5f, 3, 3}}},
+                      // At (0, 0) the run's "no end yet" marker is the start itself, so a run from
+                      // a non-black pixel there walks on over the black pixels that made it start.
+                      RunCase{"grey start at the origin, rightward",
+                              {".......", ".......", ".......", ".......", ".......", ".......",
+                               ".......", "d##...."},
+                              {HorizontalRun(0, 0, 3)}},
+                      RunCase{"grey start at the origin, upward",
+                              {".......", ".......", ".......", ".......", ".......", "#......",
+                               "#......", "t......"},
+                              {VerticalRun(0, 0, 3)}},
+                      RunCase{"grey start one row up",
+                              {".......", ".......", ".......", ".......", ".......", ".......",
+                               "d##....", "......."},
+                              {CellBox{-0.5f, 0.5f, 1, 1}, HorizontalRun(1, 1, 2)}}),
+    CaseName<RunCase>);
+
+TEST(WallTest, AHorizontalPairIsStretchedAndCentredOnItsRun) {
+  LevelFixture<Mode::ONE> level;
+  Image map = Image::Filled(9, 16, Color::White());
+  map.SetPixel(3, 5, Color::Black());
+  map.SetPixel(4, 5, Color::Black());
+  level.Load(map);
+  ASSERT_EQ(level.root->ChildCount(), 5u);
+  const SceneObject& wall = level.root->Child(0);
+  EXPECT_EQ(wall.name, "Wall(Clone)");
+  // 2 x pixelSize / picture width long, moved by half a cell from the start cell.
+  ExpectVec3Near(wall.LocalScale(), {2 * 1.08f, 1.08f, 0});
+  ExpectVec3Near(wall.Position(), {3 * 1.08f - 4.86f + 0.54f, 5 * 1.08f - 9.18f, 0});
+}
+
+TEST(WallTest, AVerticalPairStaysOnItsStartCell) {
+  LevelFixture<Mode::ONE> level;
+  Image map = Image::Filled(9, 16, Color::White());
+  map.SetPixel(3, 5, Color::Black());
+  map.SetPixel(3, 6, Color::Black());
+  level.Load(map);
+  ASSERT_EQ(level.root->ChildCount(), 5u);
+  const SceneObject& wall = level.root->Child(0);
+  ExpectVec3Near(wall.LocalScale(), {1.08f, 2 * 1.08f, 0});
+  ExpectVec3Near(wall.Position(), {3 * 1.08f - 4.86f, 5 * 1.08f - 9.18f, 0});
+}
+
+struct PictureCase {
+  const char* what;
+  int textureWidth;  // 0: no sprite at all
+  float cellScale;   // scale of one cell on a 9 x 16 map on 1080 x 1920
+};
+void PrintTo(const PictureCase& c, std::ostream* os) { *os << c.what; }
+
+class WallPictureTest : public ::testing::TestWithParam<PictureCase> {};
+
+TEST_P(WallPictureTest, WallScaleComesFromTheTemplatesPictureWidth) {
+  const PictureCase& c = GetParam();
+  LevelFixture<Mode::ONE> level;
+  auto* renderer = level.templates.Get("wall").GetComponent<SpriteRenderer>();
+  renderer->sprite = c.textureWidth > 0 ? testing::WallPicture(c.textureWidth) : nullptr;
+  Image map = Image::Filled(9, 16, Color::White());
+  map.SetPixel(3, 5, Color::Black());
+  map.SetPixel(4, 5, Color::Black());
+  level.Load(map);
+  const SceneObject& wall = level.root->Child(0);
+  EXPECT_NEAR(wall.LocalScale().x, 2 * c.cellScale, 1e-4f) << c.what;
+  EXPECT_NEAR(wall.LocalScale().y, c.cellScale, 1e-4f) << c.what;
+}
+
+INSTANTIATE_TEST_SUITE_P(Pictures, WallPictureTest,
+                         ::testing::Values(PictureCase{"100 px", 100, 1.08f},
+                                           PictureCase{"50 px", 50, 2.16f},
+                                           PictureCase{"no sprite counts as 100 px", 0, 1.08f}));
+
+TEST(WallTest, AWallPictureOfWidthZeroCountsAs100Pixels) {
+  LevelFixture<Mode::ONE> level;
+  auto texture = std::make_shared<Texture>();
+  auto sprite = std::make_shared<Sprite>();
+  sprite->texture = texture;
+  level.templates.Get("wall").GetComponent<SpriteRenderer>()->sprite = sprite;
+  level.Load(Image::Filled(9, 16, Color::White()));
+  EXPECT_NEAR(level.root->Child(0).LocalScale().x, 1.08f, 1e-5f);
+}
+
+TEST(WallTest, TheWallWidthIsReadFromTheTemplateNotTheClone) {
+  // A clone whose own picture differs (here: changed on creation) must not change the
+  // wall's scale.
+  class Repaint : public Behaviour<Repaint> {
+   public:
+    void OnCreate() override { GetComponent<SpriteRenderer>()->sprite = testing::WallPicture(25); }
+  };
+  LevelFixture<Mode::ONE> level;
+  level.templates.Get("wall").AddComponent<Repaint>();
+  level.Load(Image::Filled(9, 16, Color::White()));
+  EXPECT_NEAR(level.root->Child(0).LocalScale().x, 1.08f, 1e-5f);
+}
+
+// ------------------------------------------------------------------ border walls
+
+TEST(BorderWallTest, FourBorderWallsFrameTheBoardWithNegativeLengthsOnTheRightAndTop) {
+  LevelFixture<Mode::ONE> level;
+  level.Load(Image::Filled(9, 16, Color::White()));
+  ASSERT_EQ(level.root->ChildCount(), 4u);
+  struct Expected {
+    Vec3 position;
+    Vec3 scale;
+  };
+  // 9 x 16 on 1080 x 1920: unit 1.08, offset (4.86, 9.18), one cell is scale 1.08.
+  const Expected expected[] = {
+      {{-4.86f, -9.18f, 0}, {1.08f, 16 * 1.08f, 0}},          // left, up column 0
+      {{-4.86f + 4.32f, -9.18f, 0}, {9 * 1.08f, 1.08f, 0}},   // bottom, along row 0
+      {{4.86f, 9.18f, 0}, {1.08f, -17 * 1.08f, 0}},           // right, down from row H + 1
+      {{0, 16 * 1.08f - 9.18f, 0}, {-10 * 1.08f, 1.08f, 0}},  // top, left from column W + 1
+  };
+  for (std::size_t i = 0; i < 4; ++i) {
+    SCOPED_TRACE(i);
+    const SceneObject& wall = level.root->Child(i);
+    EXPECT_EQ(level.KindOf(wall), "wall");
+    ExpectVec3Near(wall.Position(), expected[i].position);
+    ExpectVec3Near(wall.LocalScale(), expected[i].scale);
+  }
+  // Together they cover column 0, row 0, column W and row H of the (W + 1) x (H + 1) board.
+  EXPECT_EQ(level.WallBoxes(),
+            (std::vector<CellBox>{VerticalRun(0, 0, 16), HorizontalRun(0, 0, 9),
+                                  VerticalRun(9, 0, 17), HorizontalRun(0, 16, 10)}));
+}
+
+TEST(BorderWallTest, ABoardFittedToTheHeightSpansTheScreenExactly) {
+  LevelFixture<Mode::ONE> level;
+  level.Load(Image::Filled(4, 10, Color::White()));
+  std::vector<CellBox> boxes = level.WallBoxes();
+  ASSERT_EQ(boxes.size(), 4u);
+  // From the bottom of row 0 to the top of row H: the whole screen height, centred.
+  float u = level.decoder->UnitSize();
+  float bottom = boxes[0].bottom * u - level.decoder->Offset().y;
+  float top = boxes[3].top * u - level.decoder->Offset().y;
+  EXPECT_NEAR(bottom, -9.6f, 1e-4f);
+  EXPECT_NEAR(top, 9.6f, 1e-4f);
+}
+
+// ------------------------------------------------------------------ child order
+
+TEST(ChildOrderTest, ColumnsFromTheLeftBottomToTopWallsWhenFoundThenTheBorders) {
+  LevelFixture<Mode::ONE> level;
+  level.Load(DrawMap({
+      "B.#",
+      "##G",
+      "R.#",
+  }));
+  struct Expected {
+    const char* kind;
+    Vec2 cell;  // a piece's cell; a wall's first cell
+  };
+  const Expected expected[] = {
+      {"exit", {0, 0}},      {"wall", {0, 1}},  // the run (0,1)..(1,1), found in column 0
+      {"ball", {0, 2}},      {"wall", {2, 0}},  // a one-cell run, ended by the image's edge
+      {"timeBoost", {2, 1}}, {"wall", {2, 2}},  //
+      {"wall", {0, 0}},      {"wall", {0, 0}},  // left, bottom
+      {"wall", {3, 4}},      {"wall", {4, 3}},  // right, top (start cells)
+  };
+  ASSERT_EQ(level.root->ChildCount(), std::size(expected));
+  std::vector<CellBox> walls = level.WallBoxes();
+  EXPECT_EQ(walls[0], HorizontalRun(0, 1, 2));
+  EXPECT_EQ(walls[1], HorizontalRun(2, 0, 1));
+  EXPECT_EQ(walls[2], HorizontalRun(2, 2, 1));
+  for (std::size_t i = 0; i < std::size(expected); ++i) {
+    SCOPED_TRACE(i);
+    const SceneObject& child = level.root->Child(i);
+    EXPECT_EQ(level.KindOf(child), expected[i].kind);
+    if (std::string(expected[i].kind) != "wall") {
+      Vec2 cell = level.CellOf(child);
+      EXPECT_NEAR(cell.x, expected[i].cell.x, 1e-4f);
+      EXPECT_NEAR(cell.y, expected[i].cell.y, 1e-4f);
+    }
+  }
+}
+
+TEST(ChildOrderTest, ASecondMapAddsToTheChildrenAndRefitsTheBoard) {
+  LevelFixture<Mode::ONE> level;
+  level.Load(Image::Filled(9, 16, Color::White()));
+  level.Load(DrawMap({"B"}));
+  EXPECT_EQ(level.root->ChildCount(), 9u);
+  EXPECT_FLOAT_EQ(level.decoder->PixelSize(), 1080.0f / 2);
+}
+
+}  // namespace
+}  // namespace tw

@@ -1,0 +1,171 @@
+// The ball's control step: tilt or keyboard to a smoothed force, and leaving play.
+#include <gtest/gtest.h>
+
+#include <limits>
+
+#include "pieces/Ball.h"
+#include "platform/Engine.h"
+#include "platform/Physics.h"
+
+namespace tw {
+namespace {
+
+// A ball without a physics backend: the force of each step stays in the body's pending
+// force, where the test reads it.
+template <class B>
+struct BallRig {
+  Engine engine;
+  SceneObject& obj = engine.CreateObject("Ball");
+  Rigidbody2D& body = obj.AddComponent<Rigidbody2D>();
+  B& ball = obj.AddComponent<B>();
+
+  // One frame of exactly one physics step.
+  Vec2 Step() {
+    body.pendingForce = {};
+    engine.Frame(Engine::kFixedDeltaTime);
+    return body.pendingForce;
+  }
+  void Tilt(Vec3 g) {
+    engine.input().SetDesktopDevelopment(false);
+    engine.input().SetAcceleration(g);
+  }
+  void Keys(float horizontal, float vertical) {
+    engine.input().SetDesktopDevelopment(true);
+    engine.input().SetAxis("Horizontal", horizontal);
+    engine.input().SetAxis("Vertical", vertical);
+  }
+};
+
+void ExpectNear(Vec2 actual, Vec2 expected) {
+  EXPECT_NEAR(actual.x, expected.x, 1e-4f);
+  EXPECT_NEAR(actual.y, expected.y, 1e-4f);
+}
+
+struct TiltCase {
+  Vec3 reading;
+  Vec2 control;
+};
+
+class BallTiltTest : public ::testing::TestWithParam<TiltCase> {};
+
+TEST_P(BallTiltTest, ReadingTimesTwoLimitedToLengthOne) {
+  BallRig<Ball> rig;
+  rig.Tilt(GetParam().reading);
+  Vec2 force = rig.Step();
+  ExpectNear(rig.ball.PrevAcceleration(), GetParam().control);
+  ExpectNear(force, GetParam().control * 44);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Readings, BallTiltTest,
+    ::testing::Values(TiltCase{{0.3f, 0.35f, -0.89f}, {0.6f, 0.7f}},  // 0.85: used as it is
+                      TiltCase{{0.5f, 0.5f, -0.7f}, {0.70710678f, 0.70710678f}},  // 2: to 1
+                      TiltCase{{0, 0, -1}, {0, 0}}));        // flat
+
+TEST(BallKeyboard, FullAxesPushWithAQuarterOfTheModesSpeed) {
+  BallRig<Ball> one;
+  one.Keys(1, 1);
+  ExpectNear(one.Step(), {11, 11});
+}
+
+TEST(BallKeyboard, ModeTwoPushesHarder) {
+  BallRig<BallTwo> two;
+  two.Keys(-1, 1);
+  ExpectNear(two.Step(), {-12.5f, 12.5f});
+  EXPECT_EQ(two.ball.Speed(), 50);
+}
+
+TEST(BallKeyboard, AxesAreNotLimitedLikeTheTilt) {
+  BallRig<Ball> rig;
+  rig.Keys(1, 1);
+  rig.Step();
+  ExpectNear(rig.ball.PrevAcceleration(), {0.25f, 0.25f});
+}
+
+TEST(BallSmoothing, AShortStepGoesPartOfTheWay) {
+  BallRig<Ball> rig;
+  rig.Keys(1, 0);
+  // The engine's steps are 0.02 s; outside a step the step time reads as the frame time,
+  // which is how a 0.01 s step is made here.
+  rig.engine.Frame(0.01f);
+  ASSERT_EQ(rig.engine.PhysicsStepsLastFrame(), 0);
+  rig.ball.FixedUpdate();
+  ExpectNear(rig.ball.PrevAcceleration(), {0.125f, 0});  // halfway from (0, 0)
+  ExpectNear(rig.body.pendingForce, {5.5f, 0});
+  rig.body.pendingForce = {};
+  rig.ball.FixedUpdate();
+  ExpectNear(rig.ball.PrevAcceleration(), {0.1875f, 0});  // halfway again
+}
+
+TEST(BallSmoothing, AFullStepTakesTheNewVector) {
+  BallRig<Ball> rig;
+  rig.Keys(1, 0);
+  rig.Step();
+  rig.Keys(-1, 0);
+  ExpectNear(rig.Step(), {-11, 0});
+}
+
+TEST(BallPlay, OutOfPlayGetsNoForceAndKeepsItsLastControl) {
+  BallRig<Ball> rig;
+  rig.Keys(1, 1);
+  rig.Step();
+  rig.ball.inPlay = false;
+  rig.Keys(-1, 0);
+  EXPECT_EQ(rig.Step(), (Vec2{0, 0}));
+  ExpectNear(rig.ball.PrevAcceleration(), {0.25f, 0.25f});
+}
+
+TEST(BallPlay, SetStateFalseMakesTheBodyStaticForGood) {
+  BallRig<Ball> rig;
+  rig.body.SetVelocity({3, 0});
+  rig.ball.SetState(false);
+  EXPECT_FALSE(rig.ball.inPlay);
+  EXPECT_EQ(rig.body.bodyType, BodyType::STATIC);
+  EXPECT_EQ(rig.body.Velocity(), (Vec2{0, 0}));
+  rig.ball.SetState(true);  // does nothing at all
+  EXPECT_FALSE(rig.ball.inPlay);
+  EXPECT_EQ(rig.body.bodyType, BodyType::STATIC);
+  rig.Keys(1, 1);
+  EXPECT_EQ(rig.Step(), (Vec2{0, 0}));
+}
+
+TEST(BallPlay, SetStateTrueOnABallInPlayChangesNothing) {
+  BallRig<Ball> rig;
+  rig.ball.SetState(true);
+  EXPECT_TRUE(rig.ball.inPlay);
+  EXPECT_EQ(rig.body.bodyType, BodyType::DYNAMIC);
+}
+
+TEST(BallPlay, PausedGameAppliesNoForce) {
+  BallRig<Ball> rig;
+  rig.Keys(1, 1);
+  rig.engine.SetTimeScale(0);
+  EXPECT_EQ(rig.Step(), (Vec2{0, 0}));
+  EXPECT_EQ(rig.ball.PrevAcceleration(), (Vec2{0, 0}));
+}
+
+TEST(BallPlay, ABrokenSensorReadingPushesNothing) {
+  BallRig<Ball> rig;
+  rig.Tilt({std::numeric_limits<float>::quiet_NaN(), 0, -1});
+  EXPECT_EQ(rig.Step(), (Vec2{0, 0}));
+  rig.Tilt({0.3f, 0.35f, -0.89f});  // and the next good reading is used at once
+  ExpectNear(rig.Step(), Vec2{0.6f, 0.7f} * 44);
+}
+
+TEST(BallClone, StartsFreshButKeepsItsAuthoredFlag) {
+  Engine engine;
+  SceneObject& tmpl = engine.CreateTemplate("Ball");
+  tmpl.AddComponent<Rigidbody2D>();
+  auto& authored = tmpl.AddComponent<BallTwo>();
+  authored.inPlay = false;
+  SceneObject& clone = Instantiate(tmpl, {});
+  auto* ball = clone.GetComponent<BallTwo>();
+  ASSERT_NE(ball, nullptr);
+  EXPECT_EQ(clone.GetComponent<Ball>(), nullptr);  // the families stay apart
+  EXPECT_FALSE(ball->inPlay);
+  EXPECT_EQ(ball->Speed(), 50);
+  EXPECT_EQ(ball->PrevAcceleration(), (Vec2{0, 0}));
+}
+
+}  // namespace
+}  // namespace tw

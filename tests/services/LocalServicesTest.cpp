@@ -1,0 +1,239 @@
+// The desktop's local game service: unlocks kept on disk, damaged files kept aside,
+// callbacks on a later poll, and the achievements overlay.
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "platform/Engine.h"
+#include "platform/UI.h"
+#include "platform/backend/LocalServices.h"
+
+namespace tw {
+namespace {
+
+namespace fs = std::filesystem;
+using ::testing::HasSubstr;
+
+// A fresh directory per test, removed afterwards.
+class LocalServicesTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+    dir_ = fs::temp_directory_path() /
+           ("tiltwick-services-" + std::string(info->test_suite_name()) + "-" + info->name());
+    fs::remove_all(dir_);
+    fs::create_directories(dir_);
+  }
+  void TearDown() override { fs::remove_all(dir_); }
+
+  std::string Dir() const { return dir_.string(); }
+  fs::path File() const { return dir_ / "achievements.json"; }
+  void Write(const std::string& text) const { std::ofstream(File(), std::ios::binary) << text; }
+  std::string Read(const fs::path& path) const {
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+  }
+
+  Engine engine_;
+  fs::path dir_;
+};
+
+template <class T>
+void Collect(const SceneObject& obj, std::vector<T*>& out) {
+  if (T* t = obj.GetComponent<T>()) out.push_back(t);
+  for (const auto& child : obj.Children()) Collect(*child, out);
+}
+
+TEST_F(LocalServicesTest, UnlocksSurviveARestart) {
+  {
+    DesktopServices services(engine_, Dir());
+    services.Games().ReportProgress("first-level", 100, nullptr);
+    services.Games().ReportProgress("half-way", 50, nullptr);
+    services.Games().ReportProgress("all-levels", 250, nullptr);
+  }
+  DesktopServices again(engine_, Dir());
+  EXPECT_TRUE(again.LocalGames().IsUnlocked("first-level"));
+  EXPECT_TRUE(again.LocalGames().IsUnlocked("all-levels"));
+  EXPECT_FALSE(again.LocalGames().IsUnlocked("half-way")) << "below 100 unlocks nothing";
+  EXPECT_FALSE(fs::exists(File().string() + ".tmp")) << "the temporary file was renamed";
+}
+
+TEST_F(LocalServicesTest, WithoutADirectoryUnlocksStayInMemory) {
+  DesktopServices services(engine_, "");
+  services.Games().ReportProgress("first-level", 100, nullptr);
+  EXPECT_TRUE(services.LocalGames().IsUnlocked("first-level"));
+  EXPECT_TRUE(services.LocalGames().FilePath().empty());
+  EXPECT_TRUE(fs::is_empty(dir_));
+}
+
+TEST_F(LocalServicesTest, ADamagedFileIsKeptAsideAndTheListStartsAfresh) {
+  const char* damaged[] = {"not json at all", "", "[\"first-level\"]", "{\"unlocked\": \"a\"}",
+                           "{\"unlocked\": [1, 2]}", "{\"other\": []}"};
+  for (const char* text : damaged) {
+    fs::remove_all(dir_);
+    fs::create_directories(dir_);
+    Write(text);
+    ::testing::internal::CaptureStderr();
+    DesktopServices services(engine_, Dir());
+    std::string warning = ::testing::internal::GetCapturedStderr();
+    EXPECT_TRUE(services.LocalGames().Unlocked().empty()) << text;
+    EXPECT_EQ(Read(File().string() + ".corrupt"), text) << "kept, never deleted";
+    EXPECT_FALSE(fs::exists(File()));
+    EXPECT_THAT(warning, HasSubstr("kept it as")) << text;
+    EXPECT_EQ(std::count(warning.begin(), warning.end(), '\n'), 1) << "one line: " << warning;
+  }
+  // A second damaged file does not overwrite the first one kept aside.
+  Write("broken again");
+  ::testing::internal::CaptureStderr();
+  DesktopServices services(engine_, Dir());
+  ::testing::internal::GetCapturedStderr();
+  EXPECT_EQ(Read(File().string() + ".corrupt.1"), "broken again");
+  services.Games().ReportProgress("first-level", 100, nullptr);
+  EXPECT_THAT(Read(File()), HasSubstr("first-level")) << "saving works again afterwards";
+}
+
+TEST_F(LocalServicesTest, SignInAnswersOnceOnTheNextPollNeverInsideTheCall) {
+  DesktopServices services(engine_, Dir());
+  std::vector<bool> answers;
+  services.Games().SignIn([&answers](bool ok) { answers.push_back(ok); });
+  EXPECT_TRUE(answers.empty()) << "not re-entrant";
+  services.Poll();
+  EXPECT_EQ(answers, std::vector<bool>{true});
+  services.Poll();
+  EXPECT_EQ(answers, std::vector<bool>{true}) << "once";
+  EXPECT_TRUE(services.LocalGames().IsSignedIn());
+}
+
+TEST_F(LocalServicesTest, ACallbackThatAsksAgainIsAnsweredAtTheFollowingPoll) {
+  DesktopServices services(engine_, Dir());
+  int answers = 0;
+  GameService& games = services.Games();
+  std::function<void(bool)> again = [&](bool) {
+    ++answers;
+    if (answers < 3) games.SignIn(again);
+  };
+  games.SignIn(again);
+  services.Poll();
+  EXPECT_EQ(answers, 1);
+  services.Poll();
+  EXPECT_EQ(answers, 2);
+}
+
+TEST_F(LocalServicesTest, ProgressReportsAnswerOnceEach) {
+  DesktopServices services(engine_, Dir());
+  std::vector<std::string> answered;
+  for (const char* id : {"a", "b", "a"}) {
+    services.Games().ReportProgress(id, 100, [&answered, id](bool ok) {
+      answered.push_back(std::string(id) + (ok ? ":ok" : ":failed"));
+    });
+  }
+  EXPECT_TRUE(answered.empty());
+  services.Poll();
+  EXPECT_EQ(answered, (std::vector<std::string>{"a:ok", "b:ok", "a:ok"}));
+}
+
+TEST_F(LocalServicesTest, InitialisingMarksBothTheLayerAndTheGameService) {
+  DesktopServices services(engine_, Dir());
+  EXPECT_FALSE(services.IsInitialised());
+  EXPECT_FALSE(services.Games().IsInitialised());
+  services.Initialise();
+  EXPECT_TRUE(services.IsInitialised());
+  EXPECT_FALSE(services.Games().IsInitialised()) << "the game service has its own flag";
+  services.Games().ManagedInitialise();
+  EXPECT_TRUE(services.Games().IsInitialised());
+  DesktopServices plain(engine_, Dir());
+  plain.Games().Initialise();
+  EXPECT_TRUE(plain.Games().IsInitialised());
+}
+
+TEST_F(LocalServicesTest, AdvertsAreNeverReady) {
+  DesktopServices services(engine_, Dir());
+  EXPECT_FALSE(services.Ads().IsInterstitialReady());
+  services.Ads().ShowInterstitial();
+  EXPECT_EQ(engine_.Roots().size(), 0u) << "nothing is shown";
+}
+
+class AchievementsOverlay : public LocalServicesTest {
+ protected:
+  void SetUp() override {
+    LocalServicesTest::SetUp();
+    engine_.SetUI(&dispatcher_);
+    services_.SetAchievementNames({{"first-level", "First steps"}, {"all-levels", "Completist"}});
+    services_.Games().ReportProgress("first-level", 100, nullptr);
+  }
+  void Press(const SceneObject& obj) {
+    const Camera& cam = engine_.mainCamera();
+    ScreenRect r = RectOnScreen(obj, cam.pixelWidth, cam.pixelHeight);
+    engine_.input().AddPointerPress({r.x + r.width / 2, r.y + r.height / 2});
+    dispatcher_.DeliverPointer(engine_);
+  }
+  std::vector<std::string> Texts() const {
+    std::vector<Text*> labels;
+    if (SceneObject* o = services_.LocalGames().Overlay().Get()) Collect(*o, labels);
+    std::vector<std::string> out;
+    for (Text* t : labels) out.push_back(t->text);
+    return out;
+  }
+
+  PointerDispatcher dispatcher_;
+  DesktopServices services_{engine_, ""};  // the list on screen is what counts here
+};
+
+TEST_F(AchievementsOverlay, ListsEveryKnownAchievementWithItsState) {
+  services_.Games().ShowAchievements();
+  SceneObject* overlay = engine_.FindRoot(LocalGameService::kOverlayName);
+  ASSERT_NE(overlay, nullptr);
+  ASSERT_NE(overlay->GetComponent<Canvas>(), nullptr);
+  EXPECT_GE(overlay->GetComponent<Canvas>()->sortingOrder, 1000) << "over the game's canvases";
+  EXPECT_EQ(Texts(), (std::vector<std::string>{"Achievements", "First steps", "unlocked",
+                                               "Completist", "locked", "Close"}));
+  services_.Games().ShowAchievements();
+  int overlays = 0;
+  for (const auto& root : engine_.Roots()) overlays += root->name == LocalGameService::kOverlayName;
+  EXPECT_EQ(overlays, 1) << "asking again while it is open opens no second one";
+}
+
+TEST_F(AchievementsOverlay, CloseRemovesItAtTheEndOfTheFrame) {
+  services_.Games().ShowAchievements();
+  std::vector<Button*> buttons;
+  Collect(*engine_.FindRoot(LocalGameService::kOverlayName), buttons);
+  ASSERT_EQ(buttons.size(), 1u);
+  Press(buttons[0]->gameObject());
+  EXPECT_EQ(buttons[0]->clickCount(), 1);
+  engine_.Frame(0.02f);
+  EXPECT_EQ(engine_.FindRoot(LocalGameService::kOverlayName), nullptr);
+  EXPECT_FALSE(services_.LocalGames().Overlay());
+  services_.Games().ShowAchievements();
+  EXPECT_NE(engine_.FindRoot(LocalGameService::kOverlayName), nullptr) << "and it opens again";
+}
+
+TEST_F(AchievementsOverlay, KeepsPressesOffTheGameBelowIt) {
+  SceneObject& gameCanvas = engine_.CreateObject("GameCanvas");
+  gameCanvas.AddComponent<Canvas>();
+  SceneObject& gameButton = engine_.CreateObject("Play");
+  gameButton.SetParent(&gameCanvas, false);
+  gameButton.AddComponent<RectTransform>().Stretch();
+  gameButton.AddComponent<UIImage>();
+  Button& play = gameButton.AddComponent<Button>();
+  services_.Games().ShowAchievements();
+  Press(gameButton);  // the middle of the screen: the overlay's panel
+  EXPECT_EQ(play.clickCount(), 0);
+  EXPECT_NE(engine_.FindRoot(LocalGameService::kOverlayName), nullptr);
+}
+
+TEST_F(AchievementsOverlay, UnlocksTheGameDoesNotNameAreStillListed) {
+  services_.Games().ReportProgress("retired-id", 100, nullptr);
+  services_.Games().ShowAchievements();
+  std::vector<std::string> texts = Texts();
+  EXPECT_NE(std::find(texts.begin(), texts.end(), "retired-id"), texts.end());
+}
+
+}  // namespace
+}  // namespace tw

@@ -1,0 +1,114 @@
+#include "support/GameDriver.h"
+
+#include <gtest/gtest.h>
+
+#include "platform/UI.h"
+#include "scenes/Scenes.h"
+
+namespace tw {
+
+class GameDriver::ScriptedPointer : public InputBackend {
+ public:
+  std::deque<Vec2> presses;
+  bool Poll(Engine& engine, float) override {
+    while (!presses.empty()) {
+      engine.input().AddPointerPress(presses.front());
+      presses.pop_front();
+    }
+    return true;
+  }
+};
+
+GameDriver::GameDriver(std::string dataDir, int width, int height) {
+  PlatformOptions options;
+  options.headless = true;
+  options.width = width;
+  options.height = height;
+  options.dataDir = std::move(dataDir);
+  std::string error;
+  platform_ = Platform::Create(options, error);
+  if (!platform_) {
+    ADD_FAILURE() << "no headless platform: " << error;
+    std::abort();
+  }
+  pointer_ = std::make_unique<ScriptedPointer>();
+  engine().SetInputBackend(pointer_.get());
+  engine().SetServices(&services_);
+}
+
+GameDriver::~GameDriver() {
+  if (platform_) {
+    engine().SetInputBackend(nullptr);
+    engine().SetServices(nullptr);
+  }
+}
+
+void GameDriver::Boot(int scene) {
+  RegisterScenes(engine());
+  engine().LoadScene(scene);
+}
+
+namespace {
+SceneObject* FindIn(SceneObject& obj, std::string_view name) {
+  if (obj.name == name) return &obj;
+  for (const auto& child : obj.Children()) {
+    if (SceneObject* hit = FindIn(*child, name)) return hit;
+  }
+  return nullptr;
+}
+}  // namespace
+
+SceneObject* GameDriver::Find(std::string_view name) const {
+  for (const auto& root : platform_->engine().Roots()) {
+    if (SceneObject* hit = FindIn(*root, name)) return hit;
+  }
+  return nullptr;
+}
+
+SceneObject& GameDriver::Get(std::string_view name) const {
+  SceneObject* obj = Find(name);
+  if (!obj) {
+    ADD_FAILURE() << "no object named " << name;
+    std::abort();
+  }
+  return *obj;
+}
+
+bool GameDriver::IsShown(std::string_view name) const {
+  SceneObject* obj = Find(name);
+  return obj && obj->ActiveInHierarchy();
+}
+
+bool GameDriver::Click(std::string_view buttonName) {
+  SceneObject* button = Find(buttonName);
+  return button && Click(*button);
+}
+
+bool GameDriver::Click(SceneObject& button) {
+  if (!button.ActiveInHierarchy() || !button.GetComponent<Button>()) return false;
+  const Camera& cam = engine().mainCamera();
+  ScreenRect rect = RectOnScreen(button, cam.pixelWidth, cam.pixelHeight);
+  int clicks = button.GetComponent<Button>()->clickCount();
+  ObjectHandle handle(button);
+  pointer_->presses.push_back({rect.x + rect.width / 2, rect.y + rect.height / 2});
+  engine().Frame(Engine::kFixedDeltaTime);
+  // A press the topmost-button rule gave to something else does not count as a click.
+  return handle && handle->GetComponent<Button>()->clickCount() > clicks;
+}
+
+bool GameDriver::RunUntil(const std::function<bool()>& done, float seconds) {
+  return engine().RunUntil(done, seconds);
+}
+
+bool GameDriver::WaitForScene(int index, float seconds) {
+  // The asset work runs on a worker thread; frames go on until the scene has replaced the
+  // front screen. Frame time is fixed, so only the number of frames depends on the machine.
+  double limit = static_cast<double>(seconds) * 1000;
+  for (double frames = 0; frames < limit; ++frames) {
+    if (engine().ActiveSceneIndex() == index) return true;
+    engine().Frame(Engine::kFixedDeltaTime);
+  }
+  return engine().ActiveSceneIndex() == index;
+}
+
+}  // namespace tw

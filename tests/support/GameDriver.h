@@ -1,0 +1,51 @@
+// Plays the real game headless for end-to-end tests: the real scenes on the real platform,
+// a recording double for the mobile services, and a scripted pointer that presses the real
+// buttons where they are drawn.
+#pragma once
+
+#include <deque>
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "platform/Engine.h"
+#include "platform/RecordingServices.h"
+#include "platform/backend/Platform.h"
+
+namespace tw {
+
+class GameDriver {
+ public:
+  // An empty data directory keeps progress in memory for this driver's life.
+  explicit GameDriver(std::string dataDir = {}, int width = 1080, int height = 1920);
+  ~GameDriver();
+
+  Engine& engine() { return platform_->engine(); }
+  RecordingServices& services() { return services_; }
+
+  // Registers the game's scenes and loads `scene` at once.
+  void Boot(int scene = 0);
+  // The first object of that name anywhere in the scene, active or not.
+  SceneObject* Find(std::string_view name) const;
+  SceneObject& Get(std::string_view name) const;  // fails the test when absent
+  bool IsShown(std::string_view name) const;      // exists and is active in the hierarchy
+
+  // Presses the button in the middle of its drawn rectangle during the next frame, and
+  // runs that frame. False when the button is missing or hidden.
+  bool Click(std::string_view buttonName);
+  bool Click(SceneObject& button);
+  void Frames(int n, float seconds = Engine::kFixedDeltaTime) { engine().RunFrames(n, seconds); }
+  // Frames until `done`, at most `seconds` of frame time.
+  bool RunUntil(const std::function<bool()>& done, float seconds);
+  // Loads from the front screen in the background: runs frames until scene `index` is up.
+  bool WaitForScene(int index, float seconds = 30);
+
+ private:
+  class ScriptedPointer;
+  std::unique_ptr<Platform> platform_;
+  std::unique_ptr<ScriptedPointer> pointer_;
+  RecordingServices services_;
+};
+
+}  // namespace tw

@@ -1,0 +1,205 @@
+// `tiltwick-level validate` on small maps made to show each mistake, decoded by the game's
+// own decoder and templates.
+//
+// The fixtures (tests/fixtures/validate, top row first; '#' black, 'g' dark grey 10,
+// 'a' grey 100, B ball, E exit, G time boost, T teleport, M teleport exit, K key):
+//   gap.png           a wall row across the board with a dark grey pixel in it at (5, 4),
+//                     and a lone black pixel at (7, 6); the exit is only reachable through
+//                     the grey pixel
+//   unreachable_exit  the exit at (6, 4) boxed in by walls
+//   no_key            a plain level without a cyan pixel
+//   key_unreachable   the key at (6, 5) boxed in
+//   teleport_trap     three bands: ball + teleport, teleport exit + exit, and a teleport
+//                     exit at (5, 10) alone in the top band
+//   relock            ball, key and teleport below a wall; teleport exit and exit above it
+//   colours           walls on column 0 and row 0, grey (100, 100, 100) at (3, 7), a cyan
+//                     pixel, a teleport without teleport exits
+//   clean_one, clean_two  nothing wrong (clean_two has a key)
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "BoardReader.h"
+#include "CellGrid.h"
+#include "Inspect.h"
+#include "Validate.h"
+#include "ValidateCommand.h"
+#include "platform/Engine.h"
+#include "platform/PngFile.h"
+
+namespace tw {
+namespace {
+
+std::string Fixture(const std::string& name) {
+  return std::string(TILTWICK_TEST_FIXTURES) + "/validate/" + name;
+}
+
+struct Expected {
+  Severity severity;
+  CellPos cell;
+  const char* words;  // a part of the message that names the fault
+};
+
+struct Case {
+  const char* map;
+  Mode mode;
+  std::vector<Expected> findings;     // exactly these cell findings, in any order
+  std::vector<const char*> wholeMap = {};  // and these map-wide errors
+};
+
+void PrintTo(const Case& c, std::ostream* os) {
+  *os << c.map << " mode " << (c.mode == Mode::TWO ? "two" : "one");
+}
+
+class ValidateCase : public ::testing::TestWithParam<Case> {};
+
+TEST_P(ValidateCase, ReportsExactlyTheFaultsOfTheMap) {
+  const Case& c = GetParam();
+  Image map;
+  std::string error;
+  ASSERT_TRUE(LoadPng(Fixture(c.map), map, error)) << error;
+  Engine engine;
+  SetBoardCamera(engine, ScreenSize{});
+  const BoardDecoder decoder(engine, c.mode);
+  const ValidationReport report = ValidateMap(decoder, map);
+
+  std::string all;
+  for (const Finding& f : report.findings) all += FormatFinding(c.map, f) + "\n";
+  std::vector<bool> matched(report.findings.size(), false);
+  auto claim = [&](auto&& fits) {
+    for (std::size_t i = 0; i < report.findings.size(); ++i) {
+      if (!matched[i] && fits(report.findings[i])) {
+        matched[i] = true;
+        return true;
+      }
+    }
+    return false;
+  };
+  for (const Expected& e : c.findings) {
+    EXPECT_TRUE(claim([&](const Finding& f) {
+      return f.hasCell && f.cell == e.cell && f.severity == e.severity &&
+             f.message.find(e.words) != std::string::npos;
+    })) << "missing at (" << e.cell.x << ", " << e.cell.y << "): " << e.words << "\n"
+        << all;
+  }
+  for (const char* words : c.wholeMap) {
+    EXPECT_TRUE(claim([&](const Finding& f) {
+      return !f.hasCell && f.severity == Severity::ERROR &&
+             f.message.find(words) != std::string::npos;
+    })) << "missing: " << words << "\n"
+        << all;
+  }
+  for (std::size_t i = 0; i < matched.size(); ++i) {
+    EXPECT_TRUE(matched[i]) << "unexpected: " << FormatFinding(c.map, report.findings[i]);
+  }
+}
+
+const Severity E = Severity::ERROR;
+const Severity W = Severity::WARNING;
+
+INSTANTIATE_TEST_SUITE_P(
+    Fixtures, ValidateCase,
+    ::testing::Values(
+        // Grey is a wall pixel but no wall: the ball reaches the exit through it, so the gap
+        // is a warning and not an error. A lone black pixel makes no wall either.
+        Case{"gap.png", Mode::ONE, {{W, {5, 4}, "makes no wall"}, {W, {7, 6}, "makes no wall"}}},
+        Case{"unreachable_exit.png", Mode::ONE, {{E, {6, 4}, "cannot be reached"}}},
+        Case{"no_key.png", Mode::ONE, {}},
+        Case{"no_key.png", Mode::TWO, {}, {"no key"}},
+        Case{"key_unreachable.png",
+             Mode::TWO,
+             {{E, {6, 5}, "key cannot be reached"}, {E, {8, 2}, "exit cannot be reached"}}},
+        // Mode one: only the cyan pixel is odd.
+        Case{"key_unreachable.png", Mode::ONE, {{W, {6, 5}, "cyan"}}},
+        Case{"teleport_trap.png", Mode::ONE, {{E, {5, 10}, "teleport exit"}}},
+        // The teleport puts the key back behind the ball: fine in mode one, a dead end in
+        // mode two.
+        Case{"relock.png", Mode::ONE, {{W, {4, 2}, "cyan"}}},
+        Case{"relock.png",
+             Mode::TWO,
+             {{E, {1, 6}, "cannot collect the key"}, {E, {8, 6}, "exit cannot be reached"}}},
+        Case{"colours.png",
+             Mode::ONE,
+             {{W, {0, 8}, "column 0"},
+              {W, {0, 9}, "column 0"},
+              {W, {3, 0}, "row 0"},
+              {W, {4, 0}, "row 0"},
+              {W, {3, 7}, "halfway"},
+              {W, {3, 7}, "makes no wall"},
+              {W, {4, 3}, "cyan"},
+              {W, {3, 2}, "no teleport exit"}}},
+        Case{"clean_one.png", Mode::ONE, {}}, Case{"clean_two.png", Mode::TWO, {}},
+        Case{"clean_one.png", Mode::TWO, {}, {"no key"}}));
+
+// The search works on the walls the decoder really made: the grey pixel's cell is open,
+// the black ones beside it are walls, and so is the border.
+TEST(ValidateBoard, CellsAreBlockedByTheDecodedWalls) {
+  Image map;
+  std::string error;
+  ASSERT_TRUE(LoadPng(Fixture("gap.png"), map, error)) << error;
+  Engine engine;
+  SetBoardCamera(engine, ScreenSize{});
+  const CellGrid board = BoardDecoder(engine, Mode::ONE).Decode(map);
+  ASSERT_EQ(board.Width(), 11);
+  ASSERT_EQ(board.Height(), 11);
+  EXPECT_FALSE(board.Blocked({5, 4}));
+  EXPECT_TRUE(board.Blocked({4, 4}));
+  EXPECT_TRUE(board.Blocked({6, 4}));
+  EXPECT_TRUE(board.Blocked({9, 4}));
+  EXPECT_FALSE(board.Blocked({7, 6}));
+  for (int i = 0; i <= 10; ++i) {
+    EXPECT_TRUE(board.Blocked({0, i}) && board.Blocked({10, i}) && board.Blocked({i, 0}) &&
+                board.Blocked({i, 10}))
+        << i;
+  }
+  EXPECT_FALSE(board.Blocked({1, 1}));
+  EXPECT_EQ(board.PiecesOf(PieceKind::BALL), (std::vector<CellPos>{{1, 8}}));
+  EXPECT_EQ(board.PiecesOf(PieceKind::EXIT), (std::vector<CellPos>{{4, 1}}));
+}
+
+struct CommandRun {
+  int code;
+  std::string out;
+  std::string err;
+};
+
+CommandRun RunCommand(std::vector<std::string> args) {
+  std::ostringstream out;
+  std::ostringstream err;
+  int code = RunValidate(args, out, err);
+  return {code, out.str(), err.str()};
+}
+
+TEST(ValidateCommand, ExitCodeSaysWhetherTheMapCanBePlayed) {
+  EXPECT_EQ(RunCommand({Fixture("clean_two.png"), "--mode", "two"}).code, 0);
+  // Warnings alone do not fail a map.
+  EXPECT_EQ(RunCommand({Fixture("gap.png")}).code, 0);
+  CommandRun bad = RunCommand({Fixture("unreachable_exit.png"), "--mode=one"});
+  EXPECT_EQ(bad.code, 1);
+  EXPECT_NE(bad.out.find("unreachable_exit.png:6,4: error: exit cannot be reached"),
+            std::string::npos)
+      << bad.out;
+  EXPECT_NE(bad.out.find("1 error, 0 warnings"), std::string::npos) << bad.out;
+}
+
+TEST(ValidateCommand, UnreadableInputIsOneLineAndCodeTwo) {
+  const std::string notPng = std::string(TILTWICK_TEST_FIXTURES) + "/validate/../../tools/" +
+                             "ValidateTest.cpp";
+  for (const std::vector<std::string>& args :
+       std::vector<std::vector<std::string>>{{Fixture("missing.png")},
+                                             {notPng},
+                                             {},
+                                             {Fixture("gap.png"), "--mode", "three"},
+                                             {Fixture("gap.png"), "--bogus"}}) {
+    CommandRun run = RunCommand(args);
+    EXPECT_EQ(run.code, 2) << run.err;
+    EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 1) << run.err;
+    EXPECT_TRUE(run.out.empty()) << run.out;
+  }
+}
+
+}  // namespace
+}  // namespace tw

@@ -1,0 +1,420 @@
+#include "LevelDesign.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <random>
+
+#include "Maze.h"
+
+namespace tw {
+
+namespace {
+
+// Rooms already holding a piece, so that no two pieces share one.
+class Taken {
+ public:
+  explicit Taken(const Maze& maze) : used_(static_cast<std::size_t>(maze.RoomCount()), 0) {}
+  bool Has(const Maze& maze, Room r) const { return used_[static_cast<std::size_t>(maze.Index(r))]; }
+  void Add(const Maze& maze, Room r) { used_[static_cast<std::size_t>(maze.Index(r))] = 1; }
+
+ private:
+  std::vector<std::uint8_t> used_;
+};
+
+struct Placed {
+  PieceKind kind;
+  Room room;
+};
+
+int At(const std::vector<int>& dist, const Maze& maze, Room r) {
+  return dist[static_cast<std::size_t>(maze.Index(r))];
+}
+
+std::vector<Room> RoomsOf(const Maze& maze, int region) {
+  std::vector<Room> out;
+  for (int k = 0; k < maze.RoomCount(); ++k) {
+    if (maze.Region(maze.RoomAt(k)) == region) out.push_back(maze.RoomAt(k));
+  }
+  return out;
+}
+
+// The room farthest from `from` (ties: the first in room order), among `candidates`.
+Room Farthest(const Maze& maze, Room from, const std::vector<Room>& candidates) {
+  std::vector<int> dist = maze.Distances(from);
+  Room best = from;
+  int bestDist = -1;
+  for (Room r : candidates) {
+    if (At(dist, maze, r) > bestDist) {
+      bestDist = At(dist, maze, r);
+      best = r;
+    }
+  }
+  return best;
+}
+
+// Two rooms of a region about as far apart as any: farthest from a random room, then the
+// farthest from that one.
+std::pair<Room, Room> FarPair(const Maze& maze, int region, std::mt19937& rng) {
+  std::vector<Room> rooms = RoomsOf(maze, region);
+  Room seed = rooms[static_cast<std::size_t>(RandomBelow(rng, static_cast<int>(rooms.size())))];
+  Room a = Farthest(maze, seed, rooms);
+  Room b = Farthest(maze, a, rooms);
+  if (RandomBelow(rng, 2) == 1) std::swap(a, b);
+  return {a, b};
+}
+
+// Distance of every room from the nearest room of `path`.
+std::vector<int> DistancesFromPath(const Maze& maze, const std::vector<Room>& path) {
+  std::vector<int> best(static_cast<std::size_t>(maze.RoomCount()), -1);
+  for (Room p : path) {
+    std::vector<int> d = maze.Distances(p);
+    for (std::size_t i = 0; i < best.size(); ++i) {
+      if (d[i] >= 0 && (best[i] < 0 || d[i] < best[i])) best[i] = d[i];
+    }
+  }
+  return best;
+}
+
+void Append(std::vector<Room>& to, const std::vector<Room>& more) {
+  to.insert(to.end(), more.begin(), more.end());
+}
+
+bool Contains(const std::vector<Room>& rooms, Room r) {
+  return std::find(rooms.begin(), rooms.end(), r) != rooms.end();
+}
+
+class Builder {
+ public:
+  Builder(const LevelRecipe& recipe, Mode mode, unsigned seed)
+      : recipe_(recipe),
+        mode_(mode),
+        rng_(seed),
+        maze_(recipe.columns, recipe.rows, recipe.corridor),
+        taken_(maze_) {}
+
+  bool Build(LevelMap& out) {
+    Layout();
+    maze_.CarveBacktracker(rng_);
+    if (recipe_.braid > 0) maze_.Braid(rng_, recipe_.braid);
+    if (recipe_.loops > 0) maze_.AddLoops(rng_, recipe_.loops);
+    if (!PlaceStartsAndExits() || !PlaceKey() || !PlaceBoosts() || !PlaceTeleports()) {
+      return false;
+    }
+    out.image = maze_.Draw();
+    for (const Placed& p : placed_) DrawPiece(out.image, maze_.PixelOf(p.room), p.kind);
+    out.summary = Summary();
+    return true;
+  }
+
+ private:
+  bool Bridge() const { return recipe_.teleports == TeleportUse::BRIDGE; }
+  bool Halves() const { return recipe_.balls > 1 && recipe_.splitBalls && mode_ == Mode::ONE; }
+
+  void Put(PieceKind kind, Room r) {
+    placed_.push_back({kind, r});
+    taken_.Add(maze_, r);
+  }
+
+  // Regions: a bridge level is cut into a start band and a landing band (the start band
+  // below or above at random); a level with a ball in each half is cut down the middle.
+  void Layout() {
+    if (Bridge()) {
+      const int rows = recipe_.rows;
+      int split = rows * 2 / 5 + RandomBelow(rng_, std::max(1, rows / 5 + 1));
+      split = std::clamp(split, 2, rows - 2);
+      startOnTop_ = RandomBelow(rng_, 2) == 1;
+      for (int k = 0; k < maze_.RoomCount(); ++k) {
+        Room r = maze_.RoomAt(k);
+        bool lower = r.j < split;
+        maze_.SetRegion(r, (lower != startOnTop_) ? 0 : 1);
+      }
+    } else if (Halves()) {
+      const int half = recipe_.columns / 2;
+      for (int k = 0; k < maze_.RoomCount(); ++k) {
+        Room r = maze_.RoomAt(k);
+        maze_.SetRegion(r, r.i < half ? 0 : 1);
+      }
+    }
+  }
+
+  bool PlaceStartsAndExits() {
+    if (Halves()) {
+      for (int region = 0; region < 2; ++region) {
+        auto [a, b] = FarPair(maze_, region, rng_);
+        Put(PieceKind::BALL, a);
+        Put(PieceKind::EXIT, b);
+        Append(route_, maze_.Path(a, b));
+        goalStarts_.push_back(a);
+      }
+      exit_ = placed_.back().room;
+      return true;
+    }
+    if (Bridge()) {
+      // Start band: the ball at one end, the teleports as far from it as can be.
+      auto [a, b] = FarPair(maze_, 0, rng_);
+      (void)b;
+      Put(PieceKind::BALL, a);
+      std::vector<Room> startDead = maze_.DeadEnds(0);
+      std::vector<int> fromBall = maze_.Distances(a);
+      std::sort(startDead.begin(), startDead.end(), [&](Room x, Room y) {
+        return At(fromBall, maze_, x) > At(fromBall, maze_, y);
+      });
+      int wanted = recipe_.teleportCount;
+      for (Room r : startDead) {
+        if (wanted == 0) break;
+        if (taken_.Has(maze_, r)) continue;
+        Put(PieceKind::TELEPORT, r);
+        teleports_.push_back(r);
+        if (teleports_.size() == 1) Append(route_, maze_.Path(a, r));
+        --wanted;
+      }
+      if (wanted > 0) return false;
+      // Landing band: a teleport exit at one end, the exit at the other, more teleport
+      // exits at dead ends about as far from the exit.
+      auto [l, e] = FarPair(maze_, 1, rng_);
+      Put(PieceKind::TELEPORT_EXIT, l);
+      Put(PieceKind::EXIT, e);
+      landingsPlaced_.push_back(l);
+      exit_ = e;
+      if (!PlaceMoreLandings(1, recipe_.landings - 1, e)) return false;
+      goalStarts_.push_back(l);
+      Append(route_, maze_.Path(l, e));
+      return true;
+    }
+    // One maze for everyone.
+    auto [a, b] = FarPair(maze_, 0, rng_);
+    Put(PieceKind::BALL, a);
+    Put(PieceKind::EXIT, b);
+    exit_ = b;
+    goalStarts_.push_back(a);
+    Append(route_, maze_.Path(a, b));
+    if (recipe_.balls > 1) {
+      std::vector<int> fromExit = maze_.Distances(b);
+      std::vector<int> fromBall = maze_.Distances(a);
+      Room best = a;
+      int bestScore = -1;
+      for (Room d : maze_.DeadEnds(0)) {
+        if (taken_.Has(maze_, d)) continue;
+        int score = std::min(At(fromExit, maze_, d), At(fromBall, maze_, d));
+        if (score > bestScore) {
+          bestScore = score;
+          best = d;
+        }
+      }
+      if (bestScore < 2) return false;
+      Put(PieceKind::BALL, best);
+      goalStarts_.push_back(best);
+      Append(route_, maze_.Path(best, b));
+    }
+    return true;
+  }
+
+  // Extra teleport exits in `region`: dead ends far from the exit and from one another, so
+  // that every draw of a teleport leads to a similar run.
+  bool PlaceMoreLandings(int region, int count, Room exit) {
+    if (count <= 0) return true;
+    std::vector<Room> dead = maze_.DeadEnds(region);
+    std::vector<int> fromExit = maze_.Distances(exit);
+    std::sort(dead.begin(), dead.end(), [&](Room x, Room y) {
+      return At(fromExit, maze_, x) > At(fromExit, maze_, y);
+    });
+    const int far = At(fromExit, maze_, landingsPlaced_.front());
+    for (Room d : dead) {
+      if (count == 0) break;
+      if (taken_.Has(maze_, d) || At(fromExit, maze_, d) * 3 < far * 2) continue;
+      bool apart = true;
+      for (Room l : landingsPlaced_) {
+        std::vector<int> fromLanding = maze_.Distances(l);
+        apart = apart && At(fromLanding, maze_, d) * 4 >= far;
+      }
+      if (!apart) continue;
+      Put(PieceKind::TELEPORT_EXIT, d);
+      landingsPlaced_.push_back(d);
+      --count;
+    }
+    return count == 0;
+  }
+
+  bool PlaceKey() {
+    if (mode_ != Mode::TWO) return true;
+    // The key lies on the way from where the run to the exit starts: the ball, or in a
+    // bridge level the first teleport exit (a teleport puts the key back, so it must lie
+    // beyond the teleports).
+    const Room from = goalStarts_.back();
+    std::vector<Room> path = maze_.Path(from, exit_);
+    if (path.size() < 3) return false;
+    Room key = path[path.size() / 2];
+    if (recipe_.key == KeyPlace::ON_PATH) {
+      if (taken_.Has(maze_, key)) return false;
+      Put(PieceKind::KEY, key);
+      return true;
+    }
+    std::vector<int> detour = DistancesFromPath(maze_, path);
+    std::vector<int> fromStart = maze_.Distances(from);
+    std::vector<int> fromExit = maze_.Distances(exit_);
+    const int region = maze_.Region(from);
+    std::vector<std::pair<int, Room>> scored;
+    const int longest = std::max(3, static_cast<int>(path.size()) / 3);
+    for (Room d : maze_.DeadEnds(region)) {
+      if (taken_.Has(maze_, d) || Contains(path, d)) continue;
+      const int off = At(detour, maze_, d);
+      if (recipe_.key == KeyPlace::BRANCH) {
+        if (off < 2 || off > longest) continue;
+        scored.push_back({off, d});
+      } else {
+        scored.push_back({At(fromStart, maze_, d) + At(fromExit, maze_, d), d});
+      }
+    }
+    if (scored.empty()) return false;
+    std::sort(scored.begin(), scored.end(),
+              [](const auto& x, const auto& y) { return x.first > y.first; });
+    const int pick = RandomBelow(rng_, std::min(3, static_cast<int>(scored.size())));
+    key = scored[static_cast<std::size_t>(pick)].second;
+    Put(PieceKind::KEY, key);
+    Append(route_, maze_.Path(from, key));
+    Append(route_, maze_.Path(key, exit_));
+    return true;
+  }
+
+  // Boosts wait a short way off the route (a detour of one to four rooms), spread along it;
+  // when the maze has too few such branches they lie on the route itself.
+  bool PlaceBoosts() {
+    int wanted = recipe_.boosts;
+    if (wanted == 0) return true;
+    std::vector<int> detour = DistancesFromPath(maze_, route_);
+    std::vector<Room> near;
+    for (int k = 0; k < maze_.RoomCount(); ++k) {
+      Room r = maze_.RoomAt(k);
+      const int off = At(detour, maze_, r);
+      if (!taken_.Has(maze_, r) && maze_.Degree(r) == 1 && off >= 1 && off <= 4) near.push_back(r);
+    }
+    std::vector<Room> chosen;
+    while (wanted > 0 && !near.empty()) {
+      // The candidate farthest from the boosts already placed, so they do not bunch up.
+      std::size_t best = static_cast<std::size_t>(RandomBelow(rng_, static_cast<int>(near.size())));
+      if (!chosen.empty()) {
+        int bestGap = -1;
+        for (std::size_t i = 0; i < near.size(); ++i) {
+          int gap = 1 << 30;
+          for (Room c : chosen) {
+            std::vector<int> d = maze_.Distances(c);
+            int v = At(d, maze_, near[i]);
+            gap = std::min(gap, v < 0 ? 1 << 20 : v);
+          }
+          if (gap > bestGap) {
+            bestGap = gap;
+            best = i;
+          }
+        }
+      }
+      chosen.push_back(near[best]);
+      Put(PieceKind::TIME_BOOST, near[best]);
+      near.erase(near.begin() + static_cast<std::ptrdiff_t>(best));
+      --wanted;
+    }
+    for (std::size_t i = 1; wanted > 0 && i < route_.size(); i += 5) {
+      Room r = route_[i];
+      if (taken_.Has(maze_, r) || r == exit_) continue;
+      Put(PieceKind::TIME_BOOST, r);
+      --wanted;
+    }
+    return wanted == 0;
+  }
+
+  bool PlaceTeleports() {
+    if (recipe_.teleports != TeleportUse::DETOUR) return true;
+    // Teleports at the ends of side branches that the route does not need: a wrong turn.
+    std::vector<int> detour = DistancesFromPath(maze_, route_);
+    std::vector<std::pair<int, Room>> traps;
+    for (Room d : maze_.DeadEnds()) {
+      const int off = At(detour, maze_, d);
+      if (taken_.Has(maze_, d) || off < 2) continue;
+      traps.push_back({off, d});
+    }
+    if (static_cast<int>(traps.size()) < recipe_.teleportCount) return false;
+    // Short branches: the trap should look like the way on, not be a long walk away.
+    std::sort(traps.begin(), traps.end(),
+              [](const auto& x, const auto& y) { return x.first < y.first; });
+    std::vector<Room> pool;
+    for (std::size_t i = 0; i < traps.size() && pool.size() < static_cast<std::size_t>(
+                                                    recipe_.teleportCount * 3);
+         ++i) {
+      pool.push_back(traps[i].second);
+    }
+    for (int n = 0; n < recipe_.teleportCount; ++n) {
+      std::size_t k = static_cast<std::size_t>(RandomBelow(rng_, static_cast<int>(pool.size())));
+      Put(PieceKind::TELEPORT, pool[k]);
+      teleports_.push_back(pool[k]);
+      pool.erase(pool.begin() + static_cast<std::ptrdiff_t>(k));
+    }
+    // Teleport exits far from the exit (a wrong turn costs), away from the teleports.
+    std::vector<int> fromExit = maze_.Distances(exit_);
+    std::vector<std::pair<int, Room>> spots;
+    for (int k = 0; k < maze_.RoomCount(); ++k) {
+      Room r = maze_.RoomAt(k);
+      if (taken_.Has(maze_, r) || maze_.Degree(r) > 2) continue;
+      bool besideTeleport = false;
+      for (Room t : teleports_) {
+        std::vector<int> d = maze_.Distances(t);
+        besideTeleport = besideTeleport || At(d, maze_, r) < 3;
+      }
+      if (besideTeleport || At(fromExit, maze_, r) < 0) continue;
+      spots.push_back({At(fromExit, maze_, r), r});
+    }
+    std::sort(spots.begin(), spots.end(),
+              [](const auto& x, const auto& y) { return x.first > y.first; });
+    int wanted = recipe_.landings;
+    const std::size_t window = std::max<std::size_t>(1, spots.size() / 4);
+    while (wanted > 0 && !spots.empty()) {
+      std::size_t k = static_cast<std::size_t>(
+          RandomBelow(rng_, static_cast<int>(std::min(window, spots.size()))));
+      Room r = spots[k].second;
+      spots.erase(spots.begin() + static_cast<std::ptrdiff_t>(k));
+      if (taken_.Has(maze_, r)) continue;
+      Put(PieceKind::TELEPORT_EXIT, r);
+      --wanted;
+    }
+    return wanted == 0;
+  }
+
+  std::string Summary() const {
+    int counts[6] = {0, 0, 0, 0, 0, 0};
+    for (const Placed& p : placed_) ++counts[static_cast<int>(p.kind)];
+    char buf[160];
+    std::snprintf(buf, sizeof buf, "%dx%d map, %dx%d rooms, corridors %d wide", maze_.ImageWidth(),
+                  maze_.ImageHeight(), maze_.Columns(), maze_.Rows(), maze_.Corridor());
+    std::string s = buf;
+    auto add = [&](int n, const char* one, const char* many) {
+      if (n == 0) return;
+      s += ", " + std::to_string(n) + " " + (n == 1 ? one : many);
+    };
+    add(counts[static_cast<int>(PieceKind::BALL)], "ball", "balls");
+    add(counts[static_cast<int>(PieceKind::TIME_BOOST)], "time boost", "time boosts");
+    add(counts[static_cast<int>(PieceKind::TELEPORT)], "teleport", "teleports");
+    add(counts[static_cast<int>(PieceKind::TELEPORT_EXIT)], "teleport exit", "teleport exits");
+    if (mode_ == Mode::TWO) s += ", key";
+    return s;
+  }
+
+  const LevelRecipe& recipe_;
+  Mode mode_;
+  std::mt19937 rng_;
+  Maze maze_;
+  Taken taken_;
+  std::vector<Placed> placed_;
+  std::vector<Room> route_;       // rooms a winning run passes through
+  std::vector<Room> goalStarts_;  // where the final run to the exit begins
+  std::vector<Room> teleports_;
+  std::vector<Room> landingsPlaced_;
+  Room exit_;
+  bool startOnTop_ = false;
+};
+
+}  // namespace
+
+bool BuildLevel(const LevelRecipe& recipe, Mode mode, unsigned seed, LevelMap& out) {
+  Builder builder(recipe, mode, seed);
+  return builder.Build(out);
+}
+
+}  // namespace tw

@@ -1,0 +1,57 @@
+// The shipped levels, described as recipes: a maze of a given size and corridor width, and
+// which pieces to place where. BuildLevel turns a recipe and a seed into a map image; the
+// same recipe and seed make the same picture on every machine.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "maps/Mode.h"
+#include "platform/Image.h"
+
+namespace tw {
+
+// How the teleports are used.
+enum class TeleportUse {
+  NONE,
+  // The ball starts in a part of the board cut off from the exit; a teleport at the far
+  // end of that part is the only way on, into the part with the teleport exits and the exit.
+  BRIDGE,
+  // One connected maze; teleports wait in side branches and send a ball that takes a wrong
+  // turn to a teleport exit elsewhere (in mode two, locking the exit again).
+  DETOUR,
+};
+
+// Where the key of a mode-two level lies.
+enum class KeyPlace { ON_PATH, BRANCH, FAR };
+
+struct LevelRecipe {
+  int columns = 5;  // rooms across
+  int rows = 9;     // rooms up
+  int corridor = 1;
+  float braid = 0;  // chance that a dead end is opened into a loop
+  int loops = 0;    // extra openings anywhere
+  int balls = 1;
+  // Two balls: each in its own half of the board with its own exit (mode one), or both in
+  // one maze (sharing its exit; always so in mode two, whose lock knows one exit).
+  bool splitBalls = false;
+  int boosts = 0;
+  TeleportUse teleports = TeleportUse::NONE;
+  int teleportCount = 1;
+  int landings = 1;  // teleport exits
+  KeyPlace key = KeyPlace::BRANCH;
+  const char* note = "";  // what the level teaches, for the pack's readers
+};
+
+struct LevelMap {
+  Image image;
+  std::string summary;  // "12x22 maze, 2 time boosts"
+};
+
+// False when the recipe cannot be met with this seed (the caller tries the next one).
+bool BuildLevel(const LevelRecipe& recipe, Mode mode, unsigned seed, LevelMap& out);
+
+// The 60 recipes of each mode, in play order.
+std::vector<LevelRecipe> Curriculum(Mode mode);
+
+}  // namespace tw

@@ -1,0 +1,193 @@
+// tiltwick-levelgen: makes the shipped level packs from the recipes in Curriculum.cpp.
+//
+//   tiltwick-levelgen [--out DIR] [--mode one|two|both] [--seed N] [--no-timing]
+//
+// For each level it draws a maze from the recipe and a seed, and keeps the first seed whose
+// map the game's own decoder accepts with no error and no warning (validate) and that
+// differs from every level before it. Then the autoplay bot plays each kept map through the
+// real level controller with keyboard-strength control, and the time limit is set from its
+// time (see SuggestTimeLimit). Writes DIR/classic and DIR/keys: NN.png and pack.json.
+// The same seed makes the same packs.
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <nlohmann/json.hpp>
+#include <string>
+#include <vector>
+
+#include "BoardReader.h"
+#include "Inspect.h"
+#include "LevelCommand.h"
+#include "LevelDesign.h"
+#include "PlayMap.h"
+#include "Validate.h"
+#include "platform/Engine.h"
+#include "platform/PngFile.h"
+#include "scenes/LevelPack.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using namespace tw;
+
+constexpr int kTimeBoostAmount = 5;
+constexpr int kAttempts = 400;
+
+bool SameImage(const Image& a, const Image& b) {
+  if (a.width() != b.width() || a.height() != b.height()) return false;
+  for (int y = 0; y < a.height(); ++y) {
+    for (int x = 0; x < a.width(); ++x) {
+      if (!(a.GetPixel(x, y) == b.GetPixel(x, y))) return false;
+    }
+  }
+  return true;
+}
+
+std::string MapName(std::size_t index) {
+  char buf[16];
+  std::snprintf(buf, sizeof buf, "%02zu.png", index + 1);
+  return buf;
+}
+
+struct Made {
+  LevelMap map;
+  unsigned seed = 0;
+  int timeLimit = 0;
+  double botSeconds = 0;
+};
+
+bool MakePack(Mode mode, unsigned baseSeed, std::vector<Made>& levels) {
+  Engine engine;
+  SetBoardCamera(engine, ScreenSize{});
+  const BoardDecoder decoder(engine, mode);
+  const std::vector<LevelRecipe> recipes = Curriculum(mode);
+  for (std::size_t i = 0; i < recipes.size(); ++i) {
+    bool found = false;
+    for (int attempt = 0; attempt < kAttempts && !found; ++attempt) {
+      const unsigned seed = baseSeed + static_cast<unsigned>(i) * 1009u +
+                            static_cast<unsigned>(attempt) * 7919u;
+      Made made;
+      made.seed = seed;
+      if (!BuildLevel(recipes[i], mode, seed, made.map)) continue;
+      const ValidationReport report = ValidateMap(decoder, made.map.image);
+      // The scratch boards go at the end of a frame; one of no time runs nothing else.
+      engine.Frame(0);
+      if (!report.findings.empty()) continue;
+      bool repeated = false;
+      for (const Made& earlier : levels) repeated = repeated || SameImage(earlier.map.image, made.map.image);
+      if (repeated) continue;
+      levels.push_back(std::move(made));
+      found = true;
+    }
+    if (!found) {
+      std::cerr << "tiltwick-levelgen: mode " << ModeName(mode) << " level " << i + 1
+                << ": no seed of " << kAttempts << " makes a clean map of this recipe\n";
+      return false;
+    }
+  }
+  return true;
+}
+
+bool TimePack(Mode mode, std::vector<Made>& levels) {
+  for (std::size_t i = 0; i < levels.size(); ++i) {
+    PlayOptions options;
+    options.mode = mode;
+    options.input = PlayInput::KEYS;
+    const PlayResult result = PlayMapHeadless(levels[i].map.image, options);
+    if (!result.won) {
+      std::cerr << "tiltwick-levelgen: mode " << ModeName(mode) << " level " << i + 1
+                << ": the bot did not win (" << result.detail << ")\n";
+      return false;
+    }
+    levels[i].botSeconds = result.seconds;
+    levels[i].timeLimit = SuggestTimeLimit(result.seconds);
+    std::printf("mode %s level %2zu: %-70s bot %6.2f s  limit %3d s\n", ModeName(mode), i + 1,
+                levels[i].map.summary.c_str(), result.seconds, levels[i].timeLimit);
+  }
+  return true;
+}
+
+bool WritePack(const fs::path& dir, const std::vector<Made>& levels) {
+  std::error_code ec;
+  fs::create_directories(dir, ec);
+  nlohmann::ordered_json pack;
+  pack["timeBoostAmount"] = kTimeBoostAmount;
+  pack["levels"] = nlohmann::ordered_json::array();
+  for (std::size_t i = 0; i < levels.size(); ++i) {
+    std::string error;
+    if (!SaveImagePng((dir / MapName(i)).string(), levels[i].map.image, error)) {
+      std::cerr << "tiltwick-levelgen: " << error << "\n";
+      return false;
+    }
+    nlohmann::ordered_json entry;
+    entry["map"] = MapName(i);
+    entry["timeLimit"] = levels[i].timeLimit;
+    pack["levels"].push_back(entry);
+  }
+  // One level per line: a pack file is read and edited by people.
+  std::ofstream out(dir / "pack.json", std::ios::binary | std::ios::trunc);
+  out << "{\"timeBoostAmount\": " << kTimeBoostAmount << ",\n \"levels\": [";
+  for (std::size_t i = 0; i < pack["levels"].size(); ++i) {
+    out << (i == 0 ? "\n  " : ",\n  ") << pack["levels"][i].dump();
+  }
+  out << "\n ]}\n";
+  if (!out) {
+    std::cerr << "tiltwick-levelgen: cannot write " << (dir / "pack.json").string() << "\n";
+    return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const char* const kUsage =
+      "usage: tiltwick-levelgen [--out DIR] [--mode one|two|both] [--seed N] [--no-timing]";
+  std::vector<std::string> args(argv + 1, argv + argc);
+  std::string out = "assets/levels";
+  std::string modes = "both";
+  unsigned seed = 20261223u;
+  bool timing = true;
+  for (std::size_t i = 0; i < args.size(); ++i) {
+    std::string value;
+    std::string error;
+    if (args[i] == "-h" || args[i] == "--help") {
+      std::cout << kUsage << "\n";
+      return 0;
+    }
+    if (args[i] == "--no-timing") {
+      timing = false;
+    } else if (TakeOptionValue(args, i, "--out", value, error)) {
+      out = value;
+    } else if (TakeOptionValue(args, i, "--mode", value, error)) {
+      if (error.empty() && value != "one" && value != "two" && value != "both") {
+        error = "--mode must be one, two or both";
+      }
+      modes = value;
+    } else if (TakeOptionValue(args, i, "--seed", value, error)) {
+      char* end = nullptr;
+      unsigned long parsed = std::strtoul(value.c_str(), &end, 10);
+      if (error.empty() && (value.empty() || *end != '\0' || parsed > 0xFFFFFFFFul)) {
+        error = "--seed must be a whole number";
+      }
+      seed = static_cast<unsigned>(parsed);
+    } else {
+      error = "unknown argument '" + args[i] + "'";
+    }
+    if (!error.empty()) {
+      std::cerr << "tiltwick-levelgen: " << error << " (" << kUsage << ")\n";
+      return 2;
+    }
+  }
+  for (Mode mode : {Mode::ONE, Mode::TWO}) {
+    if (modes != "both" && modes != ModeName(mode)) continue;
+    std::vector<Made> levels;
+    if (!MakePack(mode, seed + (mode == Mode::TWO ? 500000u : 0u), levels)) return 1;
+    if (timing && !TimePack(mode, levels)) return 1;
+    if (!WritePack(fs::path(out) / PackDirectory(mode == Mode::TWO), levels)) return 1;
+    std::cout << "mode " << ModeName(mode) << ": " << levels.size() << " levels written to "
+              << (fs::path(out) / PackDirectory(mode == Mode::TWO)).string() << "\n";
+  }
+  return 0;
+}

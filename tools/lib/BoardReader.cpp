@@ -1,0 +1,156 @@
+#include "BoardReader.h"
+
+#include <cmath>
+
+#include "maps/MapDecoder.h"
+#include "pieces/Ball.h"
+#include "pieces/Exit.h"
+#include "pieces/Key.h"
+#include "pieces/Teleport.h"
+#include "pieces/TeleportExit.h"
+#include "pieces/TimeBoost.h"
+#include "platform/Engine.h"
+#include "platform/Physics.h"
+#include "platform/Render.h"
+#include "platform/SceneObject.h"
+
+namespace tw {
+
+namespace {
+
+// The world box of a wall: its box collider as the physics backend builds it (offset and
+// size scaled by the world scale, a negative scale mirroring the offset), or its picture
+// when it has no collider.
+bool WallBox(const SceneObject& wall, Vec2& lo, Vec2& hi) {
+  const Vec3 pos = wall.Position();
+  const Vec3 scale = wall.LossyScale();
+  if (const auto* box = wall.GetComponent<BoxCollider2D>()) {
+    const Vec2 centre{pos.x + box->offset.x * scale.x, pos.y + box->offset.y * scale.y};
+    const Vec2 half{std::fabs(box->size.x * scale.x) * 0.5f,
+                    std::fabs(box->size.y * scale.y) * 0.5f};
+    lo = centre - half;
+    hi = centre + half;
+    return true;
+  }
+  if (const auto* renderer = wall.GetComponent<SpriteRenderer>()) {
+    if (!renderer->sprite) return false;
+    const Vec2 size = renderer->SpriteSize();
+    const Vec2 pivot = renderer->sprite->pivot;
+    // The picture spans [-pivot, 1 - pivot] of its size, mirrored by a negative scale.
+    const float x0 = pos.x - pivot.x * size.x * scale.x;
+    const float x1 = pos.x + (1 - pivot.x) * size.x * scale.x;
+    const float y0 = pos.y - pivot.y * size.y * scale.y;
+    const float y1 = pos.y + (1 - pivot.y) * size.y * scale.y;
+    lo = {std::fmin(x0, x1), std::fmin(y0, y1)};
+    hi = {std::fmax(x0, x1), std::fmax(y0, y1)};
+    return true;
+  }
+  return false;
+}
+
+template <Mode M>
+bool PieceOf(const SceneObject& obj, PieceKind& kind) {
+  if (obj.GetComponent<BallOf<M>>()) {
+    kind = PieceKind::BALL;
+  } else if (obj.GetComponent<ExitOf<M>>()) {
+    kind = PieceKind::EXIT;
+  } else if (obj.GetComponent<TimeBoostOf<M>>()) {
+    kind = PieceKind::TIME_BOOST;
+  } else if (obj.GetComponent<TeleportOf<M>>()) {
+    kind = PieceKind::TELEPORT;
+  } else if (obj.GetComponent<TeleportExitOf<M>>()) {
+    kind = PieceKind::TELEPORT_EXIT;
+  } else if (M == Mode::TWO && obj.GetComponent<Key>()) {
+    kind = PieceKind::KEY;
+  } else {
+    return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+CellPos BoardGeometry::CellAt(Vec2 world) const {
+  const Vec2 c = ToCell(world);
+  return {static_cast<int>(std::lround(c.x)), static_cast<int>(std::floor(c.y))};
+}
+
+template <Mode M>
+BoardGeometry GeometryOf(const MapDecoderOf<M>& decoder) {
+  BoardGeometry g;
+  g.unitSize = decoder.UnitSize() > 0 ? decoder.UnitSize() : 1;
+  g.offset = decoder.Offset();
+  g.mapSize = decoder.MapSize();
+  return g;
+}
+
+template <Mode M>
+CellGrid ReadBoard(const SceneObject& levelRoot, const MapDecoderOf<M>& decoder) {
+  const BoardGeometry g = GeometryOf(decoder);
+  CellGrid grid(static_cast<int>(std::lround(g.mapSize.x)),
+                static_cast<int>(std::lround(g.mapSize.y)));
+  grid.SetKeyMode(M == Mode::TWO);
+  // Pieces stand at the middle of their cell's bottom edge: round, don't floor, so float
+  // noise on either side of a whole number lands in the same cell.
+  auto cellOf = [&](const SceneObject& obj) {
+    const Vec2 c = g.ToCell(obj.Position().XY());
+    return CellPos{static_cast<int>(std::lround(c.x)), static_cast<int>(std::lround(c.y))};
+  };
+  for (const auto& child : levelRoot.Children()) {
+    if (child->IsDestroyPending()) continue;
+    PieceKind kind;
+    if (PieceOf<M>(*child, kind)) {
+      grid.AddPiece(kind, cellOf(*child));
+      continue;
+    }
+    Vec2 lo;
+    Vec2 hi;
+    if (!WallBox(*child, lo, hi)) continue;
+    const Vec2 a = g.ToCell(lo);
+    const Vec2 b = g.ToCell(hi);
+    grid.BlockBox({a.x, a.y, b.x, b.y});
+  }
+  if constexpr (M == Mode::TWO) {
+    if (const SceneObject* exit = decoder.exitObj.Get()) grid.SetLockedExit(cellOf(*exit));
+    if (const SceneObject* key = decoder.key.Get()) grid.SetRememberedKey(cellOf(*key));
+  }
+  return grid;
+}
+
+template BoardGeometry GeometryOf(const MapDecoderOf<Mode::ONE>&);
+template BoardGeometry GeometryOf(const MapDecoderOf<Mode::TWO>&);
+template CellGrid ReadBoard(const SceneObject&, const MapDecoderOf<Mode::ONE>&);
+template CellGrid ReadBoard(const SceneObject&, const MapDecoderOf<Mode::TWO>&);
+
+namespace {
+
+template <Mode M>
+CellGrid DecodeWith(Engine& engine, const BoardTemplates& t, const Image& map) {
+  // As in the game: the decoder works under an inactive level root, so nothing wakes up.
+  SceneObject& root = engine.CreateObject("BoardReaderLevel");
+  root.SetActive(false);
+  auto& decoder = root.AddComponent<MapDecoderOf<M>>();
+  decoder.wall = t.wall;
+  decoder.ball = t.ball;
+  decoder.exit = t.exit;
+  decoder.timeBoost = t.timeBoost;
+  decoder.teleport = t.teleport;
+  decoder.teleportExit = t.teleportExit;
+  if constexpr (M == Mode::TWO) decoder.keyObj = t.keyObj;
+  decoder.LoadMap(map);
+  CellGrid grid = ReadBoard(root, decoder);
+  engine.Destroy(root);
+  return grid;
+}
+
+}  // namespace
+
+BoardDecoder::BoardDecoder(Engine& engine, Mode mode)
+    : engine_(engine), mode_(mode), templates_(CreateBoardTemplates(engine, mode)) {}
+
+CellGrid BoardDecoder::Decode(const Image& map) const {
+  return mode_ == Mode::TWO ? DecodeWith<Mode::TWO>(engine_, templates_, map)
+                            : DecodeWith<Mode::ONE>(engine_, templates_, map);
+}
+
+}  // namespace tw

@@ -1,0 +1,61 @@
+// Reading a decoded level back into cells: the walls by the extents of their colliders
+// (what the ball actually hits), the pieces by their components, all converted with the
+// decoder's own geometry (unit size and offset). Validate and the bot both see the board
+// through this, so they agree with the game about every wall, gaps included.
+#pragma once
+
+#include "CellGrid.h"
+#include "maps/Mode.h"
+#include "platform/Image.h"
+#include "platform/Math.h"
+#include "scenes/Templates.h"
+
+namespace tw {
+
+class Engine;
+class SceneObject;
+template <Mode M>
+class MapDecoderOf;
+
+// Cell coordinates of a world point under the decoder's geometry: cell (x, y) sits at
+// (x * unitSize - offset.x, y * unitSize - offset.y), the middle of its bottom edge.
+struct BoardGeometry {
+  float unitSize = 1;
+  Vec2 offset;
+  Vec2 mapSize;  // cells, (W + 1, H + 1)
+
+  Vec2 ToCell(Vec2 world) const {
+    return {(world.x + offset.x) / unitSize, (world.y + offset.y) / unitSize};
+  }
+  // The cell a point lies in (its centre is (x, y + 0.5)).
+  CellPos CellAt(Vec2 world) const;
+  Vec2 CellCentre(CellPos c) const {
+    return {static_cast<float>(c.x) * unitSize - offset.x,
+            static_cast<float>(c.y) * unitSize - offset.y + unitSize * 0.5f};
+  }
+};
+
+template <Mode M>
+BoardGeometry GeometryOf(const MapDecoderOf<M>& decoder);
+
+// The board under `levelRoot` (the decoder's object) as built by its last LoadMap.
+template <Mode M>
+CellGrid ReadBoard(const SceneObject& levelRoot, const MapDecoderOf<M>& decoder);
+
+// Decodes maps with the game's own decoder and templates for one mode and reads the boards
+// back. The templates are made once, in the engine's current scene; each map is decoded on
+// a scratch level root that is destroyed again (gone at the end of the engine's next
+// frame). The engine's main camera decides the fit, as in the game.
+class BoardDecoder {
+ public:
+  BoardDecoder(Engine& engine, Mode mode);
+  CellGrid Decode(const Image& map) const;
+  Mode mode() const { return mode_; }
+
+ private:
+  Engine& engine_;
+  Mode mode_;
+  BoardTemplates templates_;
+};
+
+}  // namespace tw

@@ -1,0 +1,208 @@
+#include "Validate.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+
+#include "BoardReader.h"
+#include "maps/RealColor.h"
+
+namespace tw {
+
+namespace {
+
+std::string At(CellPos c) {
+  char buf[48];
+  std::snprintf(buf, sizeof buf, "(%d, %d)", c.x, c.y);
+  return buf;
+}
+
+int Byte(float channel) {
+  return static_cast<int>(std::lround(static_cast<double>(Clamp01(channel)) * 255.0));
+}
+
+// What a rounded colour means to the decoder of `mode`.
+const char* Meaning(Color rounded, Mode mode) {
+  using P = RealColorTwo;
+  if (rounded == P::blue) return "a ball";
+  if (rounded == P::red) return "an exit";
+  if (rounded == P::green) return "a time boost";
+  if (rounded == P::yellow) return "a teleport";
+  if (rounded == P::magenta) return "a teleport exit";
+  if (rounded == P::cyan) return mode == Mode::TWO ? "a key" : "an empty cell";
+  if (rounded == P::black) return "a wall";
+  return "an empty cell";
+}
+
+void Add(std::vector<Finding>& out, Severity s, CellPos c, std::string message) {
+  out.push_back({s, true, c, std::move(message)});
+}
+
+void AddWhole(std::vector<Finding>& out, Severity s, std::string message) {
+  out.push_back({s, false, {}, std::move(message)});
+}
+
+}  // namespace
+
+int ValidationReport::Errors() const {
+  return static_cast<int>(std::count_if(findings.begin(), findings.end(), [](const Finding& f) {
+    return f.severity == Severity::ERROR;
+  }));
+}
+
+int ValidationReport::Warnings() const {
+  return static_cast<int>(findings.size()) - Errors();
+}
+
+void CheckPixels(const Image& map, Mode mode, const CellGrid& board, std::vector<Finding>& out) {
+  for (int y = 0; y < map.height(); ++y) {
+    for (int x = 0; x < map.width(); ++x) {
+      const CellPos cell{x, y};
+      const Color raw = map.GetPixel(x, y);
+      const Color rounded = RoundPixelColor(raw);
+      const int rgba[4] = {Byte(raw.r), Byte(raw.g), Byte(raw.b), Byte(raw.a)};
+      char colour[64];
+      std::snprintf(colour, sizeof colour, "(%d, %d, %d, %d)", rgba[0], rgba[1], rgba[2],
+                    rgba[3]);
+
+      bool ambiguous = false;
+      for (int i = 0; i < 3; ++i) {
+        ambiguous = ambiguous || (rgba[i] >= kAmbiguousLow && rgba[i] <= kAmbiguousHigh);
+      }
+      if (ambiguous) {
+        Add(out, Severity::WARNING, cell,
+            std::string("colour ") + colour + " is halfway between palette colours; it counts as " +
+                Meaning(rounded, mode) + " (use pure colours: each channel 0 or 255)");
+      }
+
+      const bool underBorder = x == 0 || y == 0;
+      if (rounded == RealColor::black) {
+        if (underBorder) {
+          Add(out, Severity::WARNING, cell,
+              std::string("wall drawn on ") + (x == 0 ? "column 0" : "row 0") +
+                  ", which lies under the border wall; leave it white and start inside");
+        } else if (!board.Blocked(cell)) {
+          std::string why = raw == Color::Black()
+                                ? "a black pixel needs a black neighbour to its right or above "
+                                  "(walls are runs of 2 or more)"
+                                : std::string("only pure opaque black (0, 0, 0, 255) joins a "
+                                              "wall, this pixel is ") +
+                                      colour;
+          Add(out, Severity::WARNING, cell,
+              "black pixel makes no wall, the ball rolls through it: " + why);
+        }
+      } else if (!ambiguous && rgba[3] < 255 && !(rounded == RealColor::white)) {
+        Add(out, Severity::WARNING, cell,
+            std::string("colour ") + colour +
+                " is partly transparent; the game ignores transparency and sees " +
+                Meaning(rounded, mode));
+      }
+
+      if (mode == Mode::ONE && rounded == RealColorTwo::cyan) {
+        Add(out, Severity::WARNING, cell,
+            "cyan is a key only in mode two; in mode one this cell is empty");
+      }
+      if (underBorder && !(rounded == RealColor::black) && !(rounded == RealColor::white) &&
+          !(rounded == RealColorTwo::cyan && mode == Mode::ONE)) {
+        Add(out, Severity::ERROR, cell,
+            std::string(Meaning(rounded, mode)) + " drawn on " +
+                (x == 0 ? "column 0" : "row 0") + " lies under the border wall");
+      }
+    }
+  }
+}
+
+void CheckBoard(const CellGrid& board, std::vector<Finding>& out) {
+  const std::vector<CellPos> balls = board.PiecesOf(PieceKind::BALL);
+  const std::vector<CellPos> exits = board.PiecesOf(PieceKind::EXIT);
+  const std::vector<CellPos> keys = board.PiecesOf(PieceKind::KEY);
+  const std::vector<CellPos> teleports = board.PiecesOf(PieceKind::TELEPORT);
+  const std::vector<CellPos> landings = board.PiecesOf(PieceKind::TELEPORT_EXIT);
+
+  if (balls.empty()) AddWhole(out, Severity::ERROR, "no ball: draw one blue (0, 0, 255) pixel");
+  if (exits.empty()) AddWhole(out, Severity::ERROR, "no exit: draw one red (255, 0, 0) pixel");
+  if (board.KeyMode() && keys.empty()) {
+    AddWhole(out, Severity::ERROR,
+             "no key: mode two needs one cyan (0, 255, 255) pixel to open the exit");
+  }
+  if (!landings.empty() || !teleports.empty()) {
+    if (landings.empty()) {
+      for (CellPos t : teleports) {
+        Add(out, Severity::WARNING, t,
+            "teleport leads nowhere: the map has no teleport exit (magenta)");
+      }
+    }
+  }
+  if (board.KeyMode()) {
+    // The lock knows one exit and one key: the last of each in the decoder's scan.
+    for (std::size_t i = 0; i + 1 < exits.size(); ++i) {
+      Add(out, Severity::WARNING, exits[i],
+          "this exit never opens: the key opens only the last exit, at " + At(exits.back()));
+    }
+    for (std::size_t i = 0; i + 1 < keys.size(); ++i) {
+      Add(out, Severity::WARNING, keys[i],
+          "extra key: after a teleport only the last key, at " + At(keys.back()) +
+              ", comes back");
+    }
+  }
+  if (balls.empty() || exits.empty() || (board.KeyMode() && keys.empty())) return;
+
+  const BoardAnalysis a = AnalyseBoard(board);
+  bool anyExitReached = false;
+  for (const PlaceVerdict& e : a.exits) anyExitReached = anyExitReached || e.reachable;
+  for (const PlaceVerdict& e : a.exits) {
+    if (e.reachable || (board.KeyMode() && !board.IsGoal(e.cell))) continue;
+    Add(out, Severity::ERROR, e.cell,
+        board.KeyMode() ? "exit cannot be reached by any ball after collecting the key"
+                        : "exit cannot be reached by any ball");
+  }
+  for (const PlaceVerdict& k : a.keys) {
+    if (!k.reachable) Add(out, Severity::ERROR, k.cell, "key cannot be reached by any ball");
+  }
+  for (const PlaceVerdict& b : a.balls) {
+    // With a single ball an unreachable exit says it all.
+    if (!b.canFinish && (anyExitReached || balls.size() > 1)) {
+      Add(out, Severity::ERROR, b.cell, "ball cannot reach an exit");
+    }
+  }
+  for (const PlaceVerdict& t : a.teleportExits) {
+    if (t.reachable && !t.canFinish) {
+      Add(out, Severity::ERROR, t.cell,
+          board.KeyMode()
+              ? "a ball sent to this teleport exit cannot collect the key and reach the exit"
+              : "a ball sent to this teleport exit cannot reach an exit");
+    }
+  }
+}
+
+ValidationReport ValidateBoard(const Image& map, Mode mode, const CellGrid& board) {
+  ValidationReport report;
+  CheckBoard(board, report.findings);
+  CheckPixels(map, mode, board, report.findings);
+  std::stable_sort(report.findings.begin(), report.findings.end(),
+                   [](const Finding& a, const Finding& b) {
+                     if (a.severity != b.severity) return a.severity == Severity::ERROR;
+                     if (a.hasCell != b.hasCell) return !a.hasCell;
+                     if (!a.hasCell) return false;
+                     if (a.cell.y != b.cell.y) return a.cell.y < b.cell.y;
+                     return a.cell.x < b.cell.x;
+                   });
+  return report;
+}
+
+ValidationReport ValidateMap(const BoardDecoder& decoder, const Image& map) {
+  return ValidateBoard(map, decoder.mode(), decoder.Decode(map));
+}
+
+std::string FormatFinding(const std::string& file, const Finding& finding) {
+  std::string where = file;
+  if (finding.hasCell) {
+    char buf[48];
+    std::snprintf(buf, sizeof buf, ":%d,%d", finding.cell.x, finding.cell.y);
+    where += buf;
+  }
+  return where + (finding.severity == Severity::ERROR ? ": error: " : ": warning: ") +
+         finding.message;
+}
+
+}  // namespace tw

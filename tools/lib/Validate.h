@@ -1,0 +1,61 @@
+// `tiltwick-level validate`: what a level author gets wrong, found on the board that the
+// game itself decodes from the map (the real decoder and templates), one finding per line
+// with the pixel it is about.
+//
+// Errors make a level unplayable: no ball, no exit, no key in mode two, an exit or key that
+// no ball can reach, a ball or a teleport exit from which no exit can be reached (a teleport
+// draws its exit at random, so every one of them must lead on).
+// Warnings are pictures that do not say what they seem to: black pixels that make no wall
+// (a gap the ball rolls through), colours so far from a palette corner that they might round
+// either way, walls drawn under the border, teleports without a teleport exit, keys in mode
+// one, and in mode two the pieces that the lock ignores.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "CellGrid.h"
+#include "maps/Mode.h"
+#include "platform/Image.h"
+
+namespace tw {
+
+class BoardDecoder;
+
+enum class Severity { ERROR, WARNING };
+
+struct Finding {
+  Severity severity = Severity::ERROR;
+  bool hasCell = false;  // false for findings about the whole map ("no ball")
+  CellPos cell;
+  std::string message;
+};
+
+struct ValidationReport {
+  std::vector<Finding> findings;  // errors first, then warnings, each in pixel order
+  int Errors() const;
+  int Warnings() const;
+};
+
+// A channel this close to the middle (8-bit values, inclusive) looks like one colour and
+// may round to another.
+constexpr int kAmbiguousLow = 96;
+constexpr int kAmbiguousHigh = 160;
+
+// The checks of the picture against its decoded board: colours, gaps, walls under the
+// border, cyan in mode one. `board` is the decoded board of `map` (see DecodeBoard).
+void CheckPixels(const Image& map, Mode mode, const CellGrid& board,
+                 std::vector<Finding>& out);
+// The checks of the decoded board alone: missing pieces and reachability.
+void CheckBoard(const CellGrid& board, std::vector<Finding>& out);
+// Both, sorted: errors first.
+ValidationReport ValidateBoard(const Image& map, Mode mode, const CellGrid& board);
+
+// Decodes `map` with the game's own decoder and templates (BoardReader.h) and validates
+// the board it makes.
+ValidationReport ValidateMap(const BoardDecoder& decoder, const Image& map);
+
+// "maps/01.png:3,5: warning: ..." or "maps/01.png: error: ..." for whole-map findings.
+std::string FormatFinding(const std::string& file, const Finding& finding);
+
+}  // namespace tw

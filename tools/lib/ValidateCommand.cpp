@@ -1,0 +1,64 @@
+#include "ValidateCommand.h"
+
+#include "BoardReader.h"
+#include "Inspect.h"
+#include "LevelCommand.h"
+#include "Validate.h"
+#include "platform/Engine.h"
+#include "platform/PngFile.h"
+
+namespace tw {
+
+const char* const kValidateUsage = "usage: tiltwick-level validate MAP.png [--mode one|two]";
+
+int RunValidate(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+  const char* const kPrefix = "tiltwick-level validate: ";
+  std::string mapPath;
+  Mode mode = Mode::ONE;
+  for (std::size_t i = 0; i < args.size(); ++i) {
+    const std::string& arg = args[i];
+    std::string value;
+    std::string error;
+    if (arg == "-h" || arg == "--help") {
+      out << kValidateUsage << "\n";
+      return kExitOk;
+    }
+    if (TakeOptionValue(args, i, "--mode", value, error)) {
+      if (error.empty()) ParseMode(value, mode, error);
+    } else if (arg.size() > 1 && arg[0] == '-') {
+      error = "unknown option '" + arg + "'";
+    } else if (!mapPath.empty()) {
+      error = "one map at a time ('" + mapPath + "' and '" + arg + "')";
+    } else {
+      mapPath = arg;
+    }
+    if (!error.empty()) {
+      err << kPrefix << error << " (" << kValidateUsage << ")\n";
+      return kValidateUnreadable;
+    }
+  }
+  if (mapPath.empty()) {
+    err << kPrefix << "no map given (" << kValidateUsage << ")\n";
+    return kValidateUnreadable;
+  }
+
+  Image map;
+  std::string error;
+  if (!LoadPng(mapPath, map, error)) {
+    err << kPrefix << error << "\n";
+    return kValidateUnreadable;
+  }
+  Engine engine;
+  // The fit does not change which cells a wall covers; the phone's screen is as good as any.
+  SetBoardCamera(engine, ScreenSize{});
+  const BoardDecoder decoder(engine, mode);
+  const ValidationReport report = ValidateMap(decoder, map);
+  for (const Finding& f : report.findings) out << FormatFinding(mapPath, f) << "\n";
+  const int errors = report.Errors();
+  const int warnings = report.Warnings();
+  out << mapPath << ": " << errors << (errors == 1 ? " error, " : " errors, ") << warnings
+      << (warnings == 1 ? " warning" : " warnings") << " (mode " << ModeName(mode) << ")\n";
+  return errors > 0 ? kValidateErrors : kExitOk;
+}
+
+}  // namespace tw
