@@ -53,7 +53,8 @@ struct BenchScene {
   std::vector<SpriteRenderer*> walls;
   Text* clock = nullptr;
 
-  BenchScene(int width, int height, bool stillLayer, bool texturedWalls = false) {
+  BenchScene(int width, int height, bool stillLayer, bool texturedWalls = false,
+             bool withUI = true) {
     std::string error;
     video = SdlVideo::Create(engine, {.width = width, .height = height, .headless = true}, error);
     if (!video) {
@@ -102,6 +103,7 @@ struct BenchScene {
     br.sortingOrder = 2;
 
     SceneObject& canvas = engine.CreateObject("Canvas");
+    canvas.SetActive(withUI);
     canvas.AddComponent<Canvas>();
     auto element = [&](const char* name, Vec2 anchor, Vec2 pos, Vec2 size) -> SceneObject& {
       SceneObject& o = engine.CreateObject(name);
@@ -131,7 +133,7 @@ struct BenchScene {
   void Frame(int i, bool fadeWalls) {
     float t = static_cast<float>(i) * 0.02f;
     ball->SetLocalPosition({2 * std::sin(t), 3 * std::cos(t * 0.7f), 0});
-    clock->text = "0:" + std::to_string(59 - (i / 60) % 60);
+    if (clock) clock->text = "0:" + std::to_string(59 - (i / 60) % 60);
     if (fadeWalls) {
       for (SpriteRenderer* w : walls) w->materialColor.a = 0.5f + 0.5f * std::fabs(std::sin(t));
     }
@@ -170,6 +172,14 @@ void BM_FrameTexturedWalls(benchmark::State& state) { RenderFrames(state, true, 
 void BM_FrameTexturedWallsWithoutStillLayer(benchmark::State& state) {
   RenderFrames(state, false, false, true);
 }
+// The world alone, to tell its share from the UI's.
+void BM_FrameWithoutUI(benchmark::State& state) {
+  BenchScene scene(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)), true, false,
+                   false);
+  int i = 0;
+  for (auto _ : state) scene.Frame(i++, false);
+}
+BENCHMARK(BM_FrameWithoutUI)->Args({1080, 1920})->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FrameTexturedWalls)->Args({1080, 1920})->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FrameTexturedWallsWithoutStillLayer)
     ->Args({1080, 1920})

@@ -107,7 +107,7 @@ Task TimeCounterOf<M>::SetPosition() {
   if (hh <= 0 || !engine.ReadPixels(ww, 0, 2, hh, strip)) co_return;
   // Scan only what the read-back really holds.
   const int rows = strip.width >= 1 && strip.rgba.size() >= static_cast<std::size_t>(strip.width) *
-                                                                 static_cast<std::size_t>(hh) * 4
+                                                                static_cast<std::size_t>(hh) * 4
                        ? hh
                        : 0;
   bool seenWhite = false;

@@ -22,8 +22,7 @@ void FloatUp::Update() {
 Task FloatUp::Fade() {
   // A zero (or, from a bad template, negative) duration fades at once: the text shows for
   // the one frame before the task's first resumption, even while the game is paused.
-  float fadespeed =
-      fadeDuration > 0 ? 1.0f / fadeDuration : std::numeric_limits<float>::infinity();
+  float fadespeed = fadeDuration > 0 ? 1.0f / fadeDuration : std::numeric_limits<float>::infinity();
   Color c = text ? text->color : Color::White();
   float t = 0;
   for (;;) {

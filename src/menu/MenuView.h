@@ -86,7 +86,7 @@ class MenuViewOf : public Behaviour<MenuViewOf<M>, MenuViewFields<M>> {
 
   // Achievement thresholds, in completed levels.
   const std::int32_t o = 1, f = 5, t = 10, ft = 15, tw = 20, twf = 25, tt = 30, ttf = 35, frt = 40,
-               ftf = 45, fif = 50, ffv = 55, sx = 60;
+                     ftf = 45, fif = 50, ffv = 55, sx = 60;
   std::int32_t topLevel = 0;
   const std::int32_t maxInRow = 6;
   float xPos = 0;

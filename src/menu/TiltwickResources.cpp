@@ -7,13 +7,13 @@ namespace tw {
 namespace {
 
 constexpr std::array<const char*, 13> kTitles = {
-    "First Roll",   "Getting the Hang", "Ten Mazes",       "Fifteen Mazes",    "Twenty Mazes",
-    "Quarter Way",  "Thirty Mazes",     "Thirty-Five",     "Forty Mazes",      "Forty-Five",
-    "Half a Hundred", "Fifty-Five",     "Tiltwick Master"};
+    "First Roll",     "Getting the Hang", "Ten Mazes",      "Fifteen Mazes", "Twenty Mazes",
+    "Quarter Way",    "Thirty Mazes",     "Thirty-Five",    "Forty Mazes",   "Forty-Five",
+    "Half a Hundred", "Fifty-Five",       "Tiltwick Master"};
 constexpr std::array<const char*, 13> kTitlesTwo = {
-    "First Key",      "Key Holder",   "Ten Locks",       "Fifteen Locks", "Twenty Locks",
-    "Quarter Keyring", "Thirty Locks", "Thirty-Five Locks", "Forty Locks",   "Forty-Five Locks",
-    "Fifty Locks",    "Fifty-Five Locks", "Keymaster"};
+    "First Key",       "Key Holder",       "Ten Locks",         "Fifteen Locks", "Twenty Locks",
+    "Quarter Keyring", "Thirty Locks",     "Thirty-Five Locks", "Forty Locks",   "Forty-Five Locks",
+    "Fifty Locks",     "Fifty-Five Locks", "Keymaster"};
 
 std::array<AchievementInfo, 26> MakeTable() {
   std::array<AchievementInfo, 26> table{};

@@ -59,19 +59,18 @@ template <Mode M>
 constexpr std::array<const char*, 13> AchievementIds() {
   using R = TiltwickResources;
   if constexpr (M == Mode::ONE) {
-    return {R::achievement_first,       R::achievement_five,       R::achievement_ten,
-            R::achievement_fifteen,     R::achievement_twenty,     R::achievement_twenty_five,
-            R::achievement_thirty,      R::achievement_thirty_five, R::achievement_forty,
-            R::achievement_forty_five,  R::achievement_fifty,      R::achievement_fifty_five,
+    return {R::achievement_first,      R::achievement_five,        R::achievement_ten,
+            R::achievement_fifteen,    R::achievement_twenty,      R::achievement_twenty_five,
+            R::achievement_thirty,     R::achievement_thirty_five, R::achievement_forty,
+            R::achievement_forty_five, R::achievement_fifty,       R::achievement_fifty_five,
             R::achievement_tiltwicks};
   } else {
-    return {R::achievement_first_ii,      R::achievement_five_ii,
-            R::achievement_ten_ii,        R::achievement_fifteen_ii,
-            R::achievement_twenty_ii,     R::achievement_twenty_five_ii,
-            R::achievement_thirty_ii,     R::achievement_thirty_five_ii,
-            R::achievement_forty_ii,      R::achievement_forty_five_ii,
-            R::achievement_fifty_ii,      R::achievement_fifty_five_ii,
-            R::achievement_tiltwicks_ii};
+    return {
+        R::achievement_first_ii,      R::achievement_five_ii,        R::achievement_ten_ii,
+        R::achievement_fifteen_ii,    R::achievement_twenty_ii,      R::achievement_twenty_five_ii,
+        R::achievement_thirty_ii,     R::achievement_thirty_five_ii, R::achievement_forty_ii,
+        R::achievement_forty_five_ii, R::achievement_fifty_ii,       R::achievement_fifty_five_ii,
+        R::achievement_tiltwicks_ii};
   }
 }
 

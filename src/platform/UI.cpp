@@ -105,22 +105,30 @@ ScreenRect RectOnScreen(const SceneObject& obj, int screenWidth, int screenHeigh
   return frame.rect;
 }
 
+Button* ButtonUnder(const std::vector<UIElement>& elements, Vec2 point) {
+  // Topmost first: the last element drawn that catches the point takes it. A picture or
+  // label inside a button is part of that button.
+  for (auto it = elements.rbegin(); it != elements.rend(); ++it) {
+    if (!it->rect.Contains(point)) continue;
+    for (SceneObject* o = it->object; o; o = o->Parent()) {
+      if (Button* button = o->GetComponent<Button>()) {
+        return button->interactable ? button : nullptr;
+      }
+      if (o->GetComponent<Canvas>()) break;
+    }
+    const UIImage* image = it->object->GetComponent<UIImage>();
+    if (image && image->blocksPointer) return nullptr;
+  }
+  return nullptr;
+}
+
 void PointerDispatcher::DeliverPointer(Engine& engine) {
   const auto& presses = engine.input().PointerPresses();
   if (presses.empty()) return;
   const Camera& cam = engine.mainCamera();
   for (Vec2 press : presses) {
     std::vector<UIElement> elements = LayoutUI(engine, cam.pixelWidth, cam.pixelHeight);
-    // Topmost first: the last element drawn that catches the press takes it.
-    for (auto it = elements.rbegin(); it != elements.rend(); ++it) {
-      if (!it->rect.Contains(press)) continue;
-      if (Button* button = it->object->GetComponent<Button>()) {
-        if (button->interactable) button->Click();
-        break;
-      }
-      const UIImage* image = it->object->GetComponent<UIImage>();
-      if (image && image->blocksPointer) break;
-    }
+    if (Button* button = ButtonUnder(elements, press)) button->Click();
   }
 }
 

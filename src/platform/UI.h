@@ -125,6 +125,10 @@ std::vector<UIElement> LayoutUI(const Engine& engine, int screenWidth, int scree
 // The screen rectangle of one element (zero when it is not under an active canvas).
 ScreenRect RectOnScreen(const SceneObject& obj, int screenWidth, int screenHeight);
 
+// The button a press at `point` reaches: the topmost element under it that is (or is inside)
+// an interactable button, unless a pointer-blocking picture lies above it. nullptr otherwise.
+Button* ButtonUnder(const std::vector<UIElement>& elements, Vec2 point);
+
 // Delivers the frame's pointer presses to the topmost active button under each press.
 class PointerDispatcher : public UISystem {
  public:

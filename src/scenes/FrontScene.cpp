@@ -57,8 +57,8 @@ struct FrontBuilder {
       Vec2 pos, size;
     };
     const Bar bars[] = {
-        {{0, 226}, {460, 22}},   {{0, -226}, {460, 22}}, {{-226, 0}, {22, 474}},
-        {{226, 0}, {22, 474}},   {{-70, 110}, {290, 22}}, {{86, 12}, {22, 218}},
+        {{0, 226}, {460, 22}},    {{0, -226}, {460, 22}},  {{-226, 0}, {22, 474}},
+        {{226, 0}, {22, 474}},    {{-70, 110}, {290, 22}}, {{86, 12}, {22, 218}},
         {{-120, -92}, {22, 250}}, {{60, -130}, {230, 22}},
     };
     int n = 0;
@@ -94,34 +94,40 @@ void BuildFrontScene(Engine& engine) {
   // The screen itself.
   SceneObject& screen = Fill(engine, canvasObj, "Front");
   Paint(screen, kBackdrop);
-  Label(engine, screen, "Title", "Tiltwick", kTitleSize, kInk, kTopCentre, {0, -220},
-        {1000, 200}, true);
+  Label(engine, screen, "Title", "Tiltwick", kTitleSize, kInk, kTopCentre, {0, -220}, {1000, 200},
+        true);
   Label(engine, screen, "Tagline", "Tilt the maze. Roll the ball home.", kBodySize, kInkSoft,
         kTopCentre, {0, -430}, {1000, 70});
   b.Illustration(screen, {0, -560});
-  b.Button(screen, "Play", "Play", kAccent, kInkDark, kTopCentre, {0, -1140}, kWideButtonSize,
-           [](LevelLoader& l, int) { l.SelectAGameBtn(); }, 0, 72);
-  b.Button(screen, "HowToPlay", "How to play", kSecondary, kInk, kTopCentre, {-190, -1350},
-           {360, 120}, [](LevelLoader& l, int) { l.InfoButton(); }, 0, kBodySize);
-  b.Button(screen, "Achievements", "Achievements", kSecondary, kInk, kTopCentre, {190, -1350},
-           {360, 120}, [](LevelLoader& l, int) { l.ToAchievement(); }, 0, kBodySize);
-  b.Button(screen, "MoreGames", "More games", kCard, kInkSoft, kTopCentre, {-190, -1500},
-           {360, 110}, [](LevelLoader& l, int) { l.MoreGames(); }, 0, kBodySize);
-  b.Button(screen, "RateUs", "Rate us", kCard, kInkSoft, kTopCentre, {190, -1500}, {360, 110},
-           [](LevelLoader& l, int) { l.RateUs(); }, 0, kBodySize);
+  b.Button(
+      screen, "Play", "Play", kAccent, kInkDark, kTopCentre, {0, -1140}, kWideButtonSize,
+      [](LevelLoader& l, int) { l.SelectAGameBtn(); }, 0, 72);
+  b.Button(
+      screen, "HowToPlay", "How to play", kSecondary, kInk, kTopCentre, {-190, -1350}, {360, 120},
+      [](LevelLoader& l, int) { l.InfoButton(); }, 0, kBodySize);
+  b.Button(
+      screen, "Achievements", "Achievements", kSecondary, kInk, kTopCentre, {190, -1350},
+      {360, 120}, [](LevelLoader& l, int) { l.ToAchievement(); }, 0, kBodySize);
+  b.Button(
+      screen, "MoreGames", "More games", kCard, kInkSoft, kTopCentre, {-190, -1500}, {360, 110},
+      [](LevelLoader& l, int) { l.MoreGames(); }, 0, kBodySize);
+  b.Button(
+      screen, "RateUs", "Rate us", kCard, kInkSoft, kTopCentre, {190, -1500}, {360, 110},
+      [](LevelLoader& l, int) { l.RateUs(); }, 0, kBodySize);
 
   // Mode select: one button per mode, each loading its scene.
   SceneObject* modeCard = nullptr;
   SceneObject& modes = b.Overlay(canvasObj, "SelectAGame", {900, 1060}, modeCard);
   Label(engine, *modeCard, "Heading", "Choose a mode", kHeadingSize, kInk, kTopCentre, {0, -70},
         {820, 130}, true);
-  b.Button(*modeCard, "Classic", "Classic", kAccent, kInkDark, kTopCentre, {0, -250},
-           {720, 150}, [](LevelLoader& l, int index) { l.LoadLevel(index); }, kClassicSceneIndex,
-           64);
+  b.Button(
+      *modeCard, "Classic", "Classic", kAccent, kInkDark, kTopCentre, {0, -250}, {720, 150},
+      [](LevelLoader& l, int index) { l.LoadLevel(index); }, kClassicSceneIndex, 64);
   Label(engine, *modeCard, "ClassicInfo", "Reach the exit before time runs out", kSmallSize,
         kInkSoft, kTopCentre, {0, -412}, {820, 56});
-  b.Button(*modeCard, "Keys", "Keys", kKeysMode, kInkDark, kTopCentre, {0, -520}, {720, 150},
-           [](LevelLoader& l, int index) { l.LoadLevel(index); }, kKeysSceneIndex, 64);
+  b.Button(
+      *modeCard, "Keys", "Keys", kKeysMode, kInkDark, kTopCentre, {0, -520}, {720, 150},
+      [](LevelLoader& l, int index) { l.LoadLevel(index); }, kKeysSceneIndex, 64);
   Label(engine, *modeCard, "KeysInfo", "Take the key to open the exit", kSmallSize, kInkSoft,
         kTopCentre, {0, -682}, {820, 56});
   b.Button(*modeCard, "Close", "Close", kSecondary, kInk, kBottomCentre, {0, 60}, {420, 120},
@@ -154,9 +160,9 @@ void BuildFrontScene(Engine& engine) {
   int n = 0;
   for (const Line& line : lines) {
     if (line.heading) y -= 36;
-    Label(engine, *infoCard, "Line" + std::to_string(n++), line.text,
-          line.heading ? 56 : kBodySize, line.heading ? kAccent : kInk, kTopCentre, {0, y},
-          {920, line.heading ? 80.0f : 64.0f}, line.heading);
+    Label(engine, *infoCard, "Line" + std::to_string(n++), line.text, line.heading ? 56 : kBodySize,
+          line.heading ? kAccent : kInk, kTopCentre, {0, y}, {920, line.heading ? 80.0f : 64.0f},
+          line.heading);
     y -= line.heading ? 88 : 70;
   }
   b.Button(*infoCard, "Close", "Close", kSecondary, kInk, kBottomCentre, {0, 60}, {420, 120},
@@ -167,8 +173,7 @@ void BuildFrontScene(Engine& engine) {
   Paint(loading, kBackdrop);
   Label(engine, loading, "Title", "Tiltwick", kHeadingSize, kInk, kCentre, {0, 160}, {1000, 130},
         true);
-  Label(engine, loading, "Text", "Loading...", kBodySize, kInkSoft, kCentre, {0, 40},
-        {1000, 70});
+  Label(engine, loading, "Text", "Loading...", kBodySize, kInkSoft, kCentre, {0, 40}, {1000, 70});
   SceneObject& bar = Element(engine, loading, "Bar", kCentre, {0, -60}, {720, 40});
   Slider& slider = bar.AddComponent<Slider>();
   slider.backgroundColor = kCard;

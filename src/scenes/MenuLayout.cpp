@@ -72,6 +72,26 @@ class ProgressLabel : public Behaviour<ProgressLabel<M>> {
   }
 };
 
+// The clock puts its number wherever the board's edge is, over dark cells or the white wall
+// alike: a dark pill behind the number keeps it readable there, and disappears with the
+// number when a level without a time limit hides it.
+class ClockBacking : public Behaviour<ClockBacking> {
+ public:
+  Color color = kHud;
+
+  void OnEnable() override { Sync(); }
+  void Update() override { Sync(); }
+
+ private:
+  void Sync() {
+    UIImage* pill = GetComponent<UIImage>();
+    const Text* number = GetComponent<Text>();
+    if (!pill || !number) return;
+    pill->color = color;
+    if (!number->shown) pill->color.a = 0;
+  }
+};
+
 // Everything a mode's UI builder passes around.
 template <Mode M>
 struct Builder {
@@ -139,9 +159,9 @@ struct Builder {
     const float x[3] = {-330, -20, 290};
     const char* words[3] = {"Done", "Next", "Locked"};
     for (int i = 0; i < 3; ++i) {
-      SceneObject& chip = Shape(engine, legend, std::string("Key") + words[i], kCentre,
-                                {x[i] - 60, 0}, {64, 52}, i == 0 ? kAccent : (i == 1 ? kOpen : kLocked),
-                                14);
+      SceneObject& chip =
+          Shape(engine, legend, std::string("Key") + words[i], kCentre, {x[i] - 60, 0}, {64, 52},
+                i == 0 ? kAccent : (i == 1 ? kOpen : kLocked), 14);
       if (i == 0) Check(chip, {0, 0}, 34, kInkDark);
       if (i == 2) Lock(chip, {0, 0}, 0.75f);
       Text& word = Label(engine, legend, std::string("Word") + words[i], words[i], kSmallSize,
@@ -157,10 +177,10 @@ struct Builder {
 
   // A padlock drawn from three rounded shapes: shackle, the hole in it, and the body.
   void Lock(SceneObject& parent, Vec2 pos, float s) {
-    Shape(engine, parent, "Shackle", kCentre, {pos.x, pos.y + 9 * s}, {26 * s, 30 * s},
-          kLockedInk, 13 * s);
-    Shape(engine, parent, "ShackleHole", kCentre, {pos.x, pos.y + 8 * s}, {13 * s, 20 * s},
-          kLocked, 6.5f * s);
+    Shape(engine, parent, "Shackle", kCentre, {pos.x, pos.y + 9 * s}, {26 * s, 30 * s}, kLockedInk,
+          13 * s);
+    Shape(engine, parent, "ShackleHole", kCentre, {pos.x, pos.y + 8 * s}, {13 * s, 20 * s}, kLocked,
+          6.5f * s);
     Shape(engine, parent, "Body", kCentre, {pos.x, pos.y - 8 * s}, {36 * s, 26 * s}, kLockedInk,
           6 * s);
   }
@@ -201,8 +221,7 @@ void BuildHeaderButtons(Builder<M>& b, SceneObject& panel, const char* primary,
                         std::function<void(SceneObject&)> primaryAction) {
   b.Button(panel, primary, primary, kAccent, kInkDark, kTopCentre, {-230, -320}, kButtonSize,
            std::move(primaryAction));
-  b.Button(panel, "Home", "Home", kSecondary, kInk, kTopCentre, {230, -320}, kButtonSize,
-           b.Home());
+  b.Button(panel, "Home", "Home", kSecondary, kInk, kTopCentre, {230, -320}, kButtonSize, b.Home());
 }
 
 }  // namespace
@@ -220,8 +239,12 @@ ModeUI<M> BuildModeUI(Engine& engine, GameViewOf<M>& game) {
   clickSource.clip = ButtonClickSound();
   clickSource.volume = 0.6f;
 
-  Builder<M> b{engine, game, ComponentHandle<GameViewOf<M>>(&game), canvasObj,
-               ObjectHandle(canvasObj), ComponentHandle<AudioSource>(&clickSource)};
+  Builder<M> b{engine,
+               game,
+               ComponentHandle<GameViewOf<M>>(&game),
+               canvasObj,
+               ObjectHandle(canvasObj),
+               ComponentHandle<AudioSource>(&clickSource)};
 
   // Title: mode one's banner. The menu hides it as it first shows itself.
   ObjectHandle mainTitle;
@@ -234,14 +257,13 @@ ModeUI<M> BuildModeUI(Engine& engine, GameViewOf<M>& game) {
   }
 
   // Level select: the mode's name, how far the player has come, the way home.
-  SceneObject& select =
-      b.Panel("SelectLevel", ModeName<M>(), M == Mode::ONE ? kAccent : kKeysMode);
-  Text& progress = Label(engine, select, "Progress", "", kBodySize, kInkSoft, kTopCentre,
-                         {0, -290}, {1000, 70});
+  SceneObject& select = b.Panel("SelectLevel", ModeName<M>(), M == Mode::ONE ? kAccent : kKeysMode);
+  Text& progress =
+      Label(engine, select, "Progress", "", kBodySize, kInkSoft, kTopCentre, {0, -290}, {1000, 70});
   auto& progressLabel = progress.gameObject().AddComponent<ProgressLabel<M>>();
   progressLabel.game = &game;
-  Label(engine, select, "Hint", "Tap a level to play", kSmallSize, kInkSoft, kTopCentre,
-        {0, -370}, {1000, 60});
+  Label(engine, select, "Hint", "Tap a level to play", kSmallSize, kInkSoft, kTopCentre, {0, -370},
+        {1000, 60});
   b.Button(select, "Home", "Home", kSecondary, kInk, kTopLeft, {36, -36}, {220, 104}, b.Home());
 
   // Level complete: straight on to the next level, or home; the grid below offers the rest.
@@ -252,9 +274,8 @@ ModeUI<M> BuildModeUI(Engine& engine, GameViewOf<M>& game) {
   // Out of time: try the same level again, or home.
   SceneObject& timeUp = b.Panel("OutOfTime", "Out of time", kWarning);
   auto lastPlayed = b.lastPlayed;
-  BuildHeaderButtons(
-      b, timeUp, "Retry",
-      b.PlayFromGrid([lastPlayed](MenuViewOf<M>&) { return *lastPlayed; }, false));
+  BuildHeaderButtons(b, timeUp, "Retry",
+                     b.PlayFromGrid([lastPlayed](MenuViewOf<M>&) { return *lastPlayed; }, false));
   for (SceneObject* panel : {&select, &complete, &timeUp}) {
     Label(engine, *panel, "GridHeading", "Levels", kSmallSize, kInkSoft, kTopCentre,
           {0, -(kGridTop - 70)}, {600, 56});
@@ -268,30 +289,32 @@ ModeUI<M> BuildModeUI(Engine& engine, GameViewOf<M>& game) {
   SceneObject& locked = b.LevelTemplate("LockedLevel", kLocked, kLockedInk, false, 2);
 
   // The clock's label, at the top centre; the clock moves it down to the board's edge.
-  SceneObject& clockObj = Element(engine, canvasObj, "Clock", kTopCentre, {0, -40}, {420, 130});
+  SceneObject& clockObj = Element(engine, canvasObj, "Clock", kTopCentre, {0, -40}, {240, 116});
+  Paint(clockObj, kHud, 58).blocksPointer = false;
   Text& clockText = clockObj.AddComponent<Text>();
-  clockText.fontSize = 104;
+  clockText.fontSize = 88;
   clockText.bold = true;
   clockText.shown = false;
   // The alarm: the clock plays the source on its own object.
   clockObj.AddComponent<AudioSource>().clip = AlarmSound();
   auto& clock = clockObj.AddComponent<TimeCounterOf<M>>();
+  clockObj.AddComponent<ClockBacking>();
 
   // In play: back to the level list (top left) and pause (top right).
   SceneObject& hud = Fill(engine, canvasObj, "ReturnMenu");
   auto g = b.gameHandle;
-  SceneObject& back = b.Button(hud, "Levels", "", kHud, kInk, kTopLeft, {28, -28}, {124, 124},
-                               [g](SceneObject&) {
-                                 if (g) g->ReturnMenu();
-                               });
+  SceneObject& back =
+      b.Button(hud, "Levels", "", kHud, kInk, kTopLeft, {28, -28}, {124, 124}, [g](SceneObject&) {
+        if (g) g->ReturnMenu();
+      });
   for (int i = 0; i < 4; ++i) {
     Shape(engine, back, "Dot" + std::to_string(i), kCentre,
           {i % 2 == 0 ? -16.0f : 16.0f, i < 2 ? 16.0f : -16.0f}, {24, 24}, kInk, 6);
   }
-  SceneObject& pauseBtn = b.Button(hud, "Pause", "", kHud, kInk, kTopRight, {-28, -28},
-                                   {124, 124}, [g](SceneObject&) {
-                                     if (g) g->PauseMenu();
-                                   });
+  SceneObject& pauseBtn =
+      b.Button(hud, "Pause", "", kHud, kInk, kTopRight, {-28, -28}, {124, 124}, [g](SceneObject&) {
+        if (g) g->PauseMenu();
+      });
   Shape(engine, pauseBtn, "BarLeft", kCentre, {-15, 0}, {18, 56}, kInk, 6);
   Shape(engine, pauseBtn, "BarRight", kCentre, {15, 0}, {18, 56}, kInk, 6);
 

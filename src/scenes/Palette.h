@@ -17,8 +17,8 @@ constexpr Color Rgb(int r, int g, int b, int a = 255) {
 }
 
 // --- the board ---
-inline constexpr Color kBackground = Rgb(20, 24, 40);   // deep ink, never white
-inline constexpr Color kWall = Rgb(255, 255, 255);      // exactly white, see above
+inline constexpr Color kBackground = Rgb(20, 24, 40);  // deep ink, never white
+inline constexpr Color kWall = Rgb(255, 255, 255);     // exactly white, see above
 
 // --- the pieces: base, light and dark tone of each ---
 inline constexpr Color kBall = Rgb(74, 158, 255);  // azure
@@ -33,8 +33,8 @@ inline constexpr Color kTimeBoostLight = Rgb(196, 255, 220);
 inline constexpr Color kTimeBoostDark = Rgb(22, 120, 74);
 
 // Light, so that the orange flash (a tint multiplied in) shows as a clear orange.
-inline constexpr Color kTeleport = Rgb(255, 226, 120);  // butter
-inline constexpr Color kTeleportDark = Rgb(196, 132, 24);
+inline constexpr Color kTeleport = Rgb(255, 240, 168);  // pale lemon
+inline constexpr Color kTeleportDark = Rgb(204, 150, 36);
 
 inline constexpr Color kTeleportExit = Rgb(226, 104, 230);  // orchid
 inline constexpr Color kTeleportExitDark = Rgb(112, 36, 128);

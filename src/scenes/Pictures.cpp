@@ -92,7 +92,9 @@ class Painter {
   // Every pixel gets the alpha `alpha(p)` of colour `c` (soft shapes: the glow).
   void Soft(const std::function<float(Vec2)>& alpha, Color c) {
     Layer([](Vec2) { return -1.0f; },
-          [&alpha, c](Vec2 p) { return Color{c.r, c.g, c.b, c.a * Clamp01(alpha(p))}; });
+          [&alpha, c](Vec2 p) {
+            return Color{c.r, c.g, c.b, c.a * Clamp01(alpha(p))};
+          });
   }
 
   // `keepWhiteForWalls` false: no pixel may come out exactly opaque white, the colour the
@@ -157,7 +159,8 @@ std::shared_ptr<const Sprite> PieceSprite(std::shared_ptr<const Texture> texture
 float PiecePixels(float units) { return units / kPieceCell * static_cast<float>(kPieceSize); }
 
 std::shared_ptr<const Texture> DrawBall() {
-  const float r = PiecePixels(kBallRadius) - 0.5f;
+  // A thin dark rim inside the collider's circle, so the ball looks as big as it rolls.
+  const float r = PiecePixels(kBallRadius) - 1.5f;
   Painter p(kPieceSize);
   p.Layer([r](Vec2 q) { return Circle(q, r + 1.5f); }, Solid(palette::kBallDark * 0.6f));
   // A lit sphere: diffuse light from the upper left, a tight highlight, a soft rim below.
@@ -178,8 +181,11 @@ std::shared_ptr<const Texture> DrawBall() {
   return p.ToTexture();
 }
 
+// Each piece's shapes are drawn `kOutline` inside its reach, and the outline around them.
+float PieceReach() { return PiecePixels(kPieceRadius) - kOutline; }
+
 std::shared_ptr<const Texture> DrawExit() {
-  const float r = PiecePixels(kPieceRadius);
+  const float r = PieceReach();
   Painter p(kPieceSize);
   p.Layer([r](Vec2 q) { return Circle(q, r + kOutline); }, Solid(palette::kExitDark));
   // The portal: a vortex of three arms turning into the dark middle.
@@ -197,7 +203,7 @@ std::shared_ptr<const Texture> DrawExit() {
 }
 
 std::shared_ptr<const Texture> DrawTimeBoost() {
-  const float r = PiecePixels(kPieceRadius) + 3;  // a star's points reach further out
+  const float r = PieceReach();
   const std::vector<Vec2> outer = Star(5, r, r * 0.45f);
   const std::vector<Vec2> inner = Star(5, r * 0.55f, r * 0.25f);
   Painter p(kPieceSize);
@@ -212,7 +218,7 @@ std::shared_ptr<const Texture> DrawTimeBoost() {
 }
 
 std::shared_ptr<const Texture> DrawTeleport() {
-  const float r = PiecePixels(kPieceRadius) + 4;  // corners reach out like the star's points
+  const float r = PieceReach();
   Painter p(kPieceSize);
   p.Layer([r](Vec2 q) { return Diamond(q, r) - kOutline; }, Solid(palette::kTeleportDark));
   p.Layer([r](Vec2 q) { return Diamond(q, r); },
@@ -226,10 +232,10 @@ std::shared_ptr<const Texture> DrawTeleport() {
 }
 
 std::shared_ptr<const Texture> DrawTeleportExit() {
-  const float r = PiecePixels(kPieceRadius);
+  const float r = PieceReach();
   Painter p(kPieceSize);
   auto target = [r](Vec2 q) {
-    float outer = Ring(q, r - 4, 4.5f);
+    float outer = Ring(q, r - 4.5f, 4.5f);
     float middle = Ring(q, r * 0.52f, 3.5f);
     float dot = Circle(q, r * 0.16f);
     return std::min(outer, std::min(middle, dot));
@@ -240,31 +246,32 @@ std::shared_ptr<const Texture> DrawTeleportExit() {
 }
 
 std::shared_ptr<const Texture> DrawKey() {
-  const float r = PiecePixels(kPieceRadius);
-  // Bow on the left, shaft to the right, two teeth hanging down.
-  const Vec2 bow{-r * 0.5f, 0};
-  auto key = [r, bow](Vec2 q) {
-    float ring = Ring(q - bow, r * 0.42f, r * 0.14f);
-    float shaft = Box(q - Vec2{r * 0.35f, 0}, {r * 0.62f, r * 0.12f});
-    float tooth1 = Box(q - Vec2{r * 0.62f, -r * 0.24f}, {r * 0.10f, r * 0.18f});
-    float tooth2 = Box(q - Vec2{r * 0.88f, -r * 0.20f}, {r * 0.09f, r * 0.14f});
+  // Bow at the lower left, bit at the upper right: on the diagonal the key can be bolder.
+  const float r = PieceReach() / 1.12f;  // the bow's far edge is the farthest point
+  const float c = 0.70710678f;           // cos 45 = sin 45
+  const Vec2 bow{-r * 0.55f, 0};
+  auto key = [r, c, bow](Vec2 p) {
+    Vec2 q{p.x * c + p.y * c, -p.x * c + p.y * c};  // turned back onto the key's own axis
+    float ring = Ring(q - bow, r * 0.40f, r * 0.17f);
+    float shaft = Box(q - Vec2{r * 0.38f, 0}, {r * 0.62f, r * 0.15f});
+    float tooth1 = Box(q - Vec2{r * 0.66f, -r * 0.27f}, {r * 0.11f, r * 0.2f});
+    float tooth2 = Box(q - Vec2{r * 0.92f, -r * 0.22f}, {r * 0.09f, r * 0.15f});
     return std::min(std::min(ring, shaft), std::min(tooth1, tooth2));
   };
   Painter p(kPieceSize);
   p.Layer([key](Vec2 q) { return key(q) - kOutline; }, Solid(palette::kKeyDark));
-  p.Layer(key, [r](Vec2 q) {
-    return Mix(palette::kKeyDark, palette::kKey, 0.75f + q.y / (2 * r));
-  });
+  p.Layer(key, [r](Vec2 q) { return Mix(palette::kKeyDark, palette::kKey, 0.8f + q.y / (2 * r)); });
   return p.ToTexture();
 }
 
 std::shared_ptr<const Texture> DrawGlow() {
   const float r = static_cast<float>(kGlowSize) * 0.5f - 1;
   Painter p(kGlowSize);
+  // Broad and bright in the middle, fading smoothly to nothing at the rim.
   p.Soft(
       [r](Vec2 q) {
-        float d = 1 - Length(q) / r;
-        return d <= 0 ? 0.0f : d * d * (3 - 2 * d);
+        float d = Clamp01(1 - (q.x * q.x + q.y * q.y) / (r * r));
+        return d * d;
       },
       palette::kGlow);
   return p.ToTexture();
@@ -316,8 +323,7 @@ std::shared_ptr<const Sprite> GlowSprite(float worldSize) {
   static const std::shared_ptr<const Texture> texture = DrawGlow();
   auto sprite = std::make_shared<Sprite>();
   sprite->texture = texture;
-  sprite->pixelsPerUnit =
-      static_cast<float>(kGlowSize) / (worldSize > 1e-4f ? worldSize : 1e-4f);
+  sprite->pixelsPerUnit = static_cast<float>(kGlowSize) / (worldSize > 1e-4f ? worldSize : 1e-4f);
   sprite->pivot = {0.5f, 0.5f};
   return sprite;
 }

@@ -4,7 +4,9 @@
 //
 // Board geometry the pictures are made for: a piece object stands at the middle of its
 // cell's bottom edge and carries the board's uniform piece scale, under which one cell
-// measures about kPieceCell units (0.08 to 0.094 on the boards and screens the game uses).
+// measures between 0.08 and 0.094 units on a 9:16 screen, whatever the map's size (the
+// scale and the cell both follow the map's size and the screen's height), so kPieceCell is
+// taken in the middle of that range.
 // So each piece picture spans kPieceCell with its pivot at the middle of its bottom edge,
 // which puts the piece's centre kPieceCentreY above its object, in the middle of the cell.
 #pragma once
@@ -15,13 +17,14 @@
 
 namespace tw {
 
-inline constexpr float kPieceCell = 0.09f;
+inline constexpr float kPieceCell = 0.087f;
 inline constexpr float kPieceCentreY = kPieceCell * 0.5f;
-// The ball is 64% of a typical cell (72% of the smallest), so it rolls through a corridor
-// one cell wide without rubbing both walls.
-inline constexpr float kBallRadius = 0.029f;
-// The other pieces fill about three quarters of a typical cell.
-inline constexpr float kPieceRadius = 0.033f;
+// The ball is 64% to 75% of a cell, so it rolls through a corridor one cell wide without
+// rubbing both walls.
+inline constexpr float kBallRadius = 0.03f;
+// The other pieces, outline included, reach this far from their centre: 68% to 80% of a
+// cell across.
+inline constexpr float kPieceRadius = 0.032f;
 
 // A square of pure white, 100 x 100 pixels at 100 per unit, pivot at the middle of its
 // bottom edge: the map decoder scales and stretches it into wall runs.

@@ -42,9 +42,9 @@ constexpr float kBallMass = 1.0f;
 constexpr float kBallDrag = 2.0f;
 
 // The burst grows its glow to 4 times the glow picture. The glow is sized from the screen,
-// as the board is, so that on any screen a burst ends about 2.5 cells of a 16- to 20-row
-// board across.
-constexpr float kGlowShareOfScreenHeight = 0.00035f;  // world units per screen pixel
+// as the board is, so that on any screen a burst ends about 3 cells of a 16- to 20-row
+// board across (its soft rim is faint, so it looks smaller than that).
+constexpr float kGlowShareOfScreenHeight = 0.00045f;  // world units per screen pixel
 
 // Made as a root template, then hung under `parent` (a template too) without moving.
 SceneObject& ChildTemplate(Engine& engine, SceneObject& parent, std::string name) {
@@ -82,9 +82,9 @@ void AddSound(SceneObject& piece, std::shared_ptr<const Sound> clip) {
 // It sits at the piece's centre, so the burst does too.
 void AddGlow(Engine& engine, SceneObject& piece, Color tint) {
   SceneObject& glow = ChildTemplate(engine, piece, "Glow");
-  float size =
-      static_cast<float>(engine.mainCamera().pixelHeight) * kGlowShareOfScreenHeight;
-  AddSprite(glow, GlowSprite(size), kGlowOrder).color = tint;
+  float size = static_cast<float>(engine.mainCamera().pixelHeight) * kGlowShareOfScreenHeight;
+  // A pastel of the piece's colour reads as light on the dark board.
+  AddSprite(glow, GlowSprite(size), kGlowOrder).color = tint + (palette::kGlow - tint) * 0.35f;
   glow.SetLocalPosition({0, kPieceCentreY, 0});
   glow.SetLocalScale({0, 0, 0});
 }

@@ -21,9 +21,9 @@ namespace tw::ui {
 inline constexpr Vec2 kReference{1080, 1920};
 
 // --- colours, from the game's palette ---
-inline constexpr Color kBackdrop = palette::kBackground;  // behind every menu, as the board
-inline constexpr Color kCard = palette::kPanel;           // panels and cards
-inline constexpr Color kCardEdge = palette::kPanelEdge;   // a card's lighter rim
+inline constexpr Color kBackdrop = palette::kBackground;       // behind every menu, as the board
+inline constexpr Color kCard = palette::kPanel;                // panels and cards
+inline constexpr Color kCardEdge = palette::kPanelEdge;        // a card's lighter rim
 inline constexpr Color kShade = palette::Rgb(8, 10, 20, 200);  // dims the screen under a card
 inline constexpr Color kInk = palette::kText;                  // main text
 inline constexpr Color kInkSoft = palette::kTextDim;           // secondary text
@@ -31,10 +31,10 @@ inline constexpr Color kInkDark = palette::Rgb(30, 24, 16);    // text on the br
 inline constexpr Color kAccent = palette::kAccent;  // play, next, and the completed levels
 inline constexpr Color kOpen = palette::kBall;      // the next level to play
 inline constexpr Color kLocked = palette::kButtonLocked;
-inline constexpr Color kLockedInk = palette::kTextDim;  // the lock drawn on them
-inline constexpr Color kSecondary = palette::kButton;   // every other button
-inline constexpr Color kWarning = palette::kExit;       // out of time
-inline constexpr Color kKeysMode = palette::kKey;       // mode two's colour
+inline constexpr Color kLockedInk = palette::kTextDim;        // the lock drawn on them
+inline constexpr Color kSecondary = palette::kButton;         // every other button
+inline constexpr Color kWarning = palette::kExit;             // out of time
+inline constexpr Color kKeysMode = palette::kKey;             // mode two's colour
 inline constexpr Color kHud = palette::Rgb(20, 24, 40, 190);  // in-play buttons over the board
 
 // --- type, in canvas units ---

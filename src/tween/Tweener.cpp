@@ -158,8 +158,8 @@ Task TweenerOf<M>::GoFadeTo(ObjectHandle go, float time, float delay) {
 }
 
 template <Mode M>
-Task TweenerOf<M>::GoSpriteColorTo(ComponentHandle<SpriteRenderer> sprite, Color target,
-                                   float time, float delay) {
+Task TweenerOf<M>::GoSpriteColorTo(ComponentHandle<SpriteRenderer> sprite, Color target, float time,
+                                   float delay) {
   return RunTween(TintWriter{sprite, sprite->color, target}, time, delay);
 }
 

@@ -6,8 +6,13 @@
 #include <vector>
 
 #include "clock/TimeCounter.h"
+#include "maps/MapDecoder.h"
 #include "platform/Engine.h"
 #include "platform/UI.h"
+#include "platform/backend/SdlVideo.h"
+#include "scenes/Palette.h"
+#include "scenes/Templates.h"
+#include "support/AsciiMap.h"
 
 namespace tw {
 namespace {
@@ -29,9 +34,7 @@ struct ClockRig {
     ++outOfTime;
     alarmsHeardByHandler = alarm.playCount();
   }
-  void Seconds(float s) {
-    engine.RunFrames(static_cast<int>(s * 50 + 0.5f), 0.02f);
-  }
+  void Seconds(float s) { engine.RunFrames(static_cast<int>(s * 50 + 0.5f), 0.02f); }
 };
 
 // --- what the label shows ---
@@ -58,8 +61,7 @@ TEST_P(ClockSetTimeTest, ShowsTheSecondsInTheirColour) {
 INSTANTIATE_TEST_SUITE_P(Limits, ClockSetTimeTest,
                          ::testing::Values(Shown{30, true, Color::White(), "30"},
                                            Shown{6, true, Color::White(), "6"},
-                                           Shown{5, true, kRed, "5"},
-                                           Shown{3, true, kRed, "3"},
+                                           Shown{5, true, kRed, "5"}, Shown{3, true, kRed, "3"},
                                            Shown{0, false, kRed, "0"},
                                            Shown{-5, true, kRed, "-5"}));
 
@@ -213,8 +215,8 @@ TEST(ClockLabel, AClockMadeWhileHiddenStillFindsItsLabel) {
 // bottom), and records what was asked for.
 class FakeFrame : public RenderSystem {
  public:
-  std::vector<Color> column;            // column x = WW
-  std::vector<Color> besideColumn;      // column x = WW + 1; empty: as `column`
+  std::vector<Color> column;        // column x = WW
+  std::vector<Color> besideColumn;  // column x = WW + 1; empty: as `column`
   int renders = 0;
   struct Request {
     int x, y, width, height;
@@ -254,7 +256,8 @@ class FakeFrame : public RenderSystem {
 // A column from runs of (colour, rows), bottom first.
 std::vector<Color> Column(std::initializer_list<std::pair<Color, int>> runs) {
   std::vector<Color> out;
-  for (const auto& [color, rows] : runs) out.insert(out.end(), static_cast<std::size_t>(rows), color);
+  for (const auto& [color, rows] : runs)
+    out.insert(out.end(), static_cast<std::size_t>(rows), color);
   return out;
 }
 
@@ -362,6 +365,31 @@ TEST(ClockScan, StopCountLeavesThePlacementRunning) {
   rig.engine.Frame(0.02f);
   EXPECT_EQ(rig.rect.anchoredPosition, (Vec2{0, -6}));
   rig.engine.SetRenderer(nullptr);
+}
+
+// The real thing: a decoded board drawn by the headless renderer and read back.
+TEST(ClockScan, FindsTheTopOfTheBottomBorderWallInTheDrawnFrame) {
+  ClockRig rig;
+  std::string error;
+  auto video = SdlVideo::Create(rig.engine,
+                                VideoOptions{.width = 540, .height = 960, .headless = true}, error);
+  ASSERT_NE(video, nullptr) << error;
+  Camera& camera = rig.engine.mainCamera();
+  camera.orthographicSize = 960 / 200.0f;  // as the level controller sets it
+  camera.backgroundColor = palette::kBackground;
+  BoardTemplates templates = CreateBoardTemplates(rig.engine, Mode::ONE);
+  SceneObject& level = rig.engine.CreateObject("Level");
+  auto& decoder = level.AddComponent<MapDecoder>();
+  AssignTemplates(decoder, templates);
+  // 9 x 9 cells on a 9:16 screen: fitted to the width, 54 pixels a cell, so the board's
+  // 10 rows leave 210 rows of background below it, then the bottom wall is 54 rows high.
+  decoder.LoadMap(AsciiMap({".........", ".B.E.T...", ".........", ".P.X.....", "....B....",
+                            "....E....", "....T....", "....X....", "....P...."}));
+  rig.clock.SetTime(30);
+  rig.clock.StartCount();
+  rig.engine.Frame(0.02f);
+  EXPECT_EQ(rig.rect.anchoredPosition, (Vec2{0, -(210 + 54 + 2)}));
+  video.reset();
 }
 
 }  // namespace

@@ -106,8 +106,8 @@ TEST_F(LevelLoaderTest, AchievementsButtonInitialisesFirstAndShowsOnALaterTap) {
   services.calls.clear();
 
   Press("Front", "Achievements");
-  EXPECT_EQ(services.calls, std::vector<RecordingServices::Call>{
-                                RecordingServices::Of(Kind::GAMES_INITIALISE)});
+  EXPECT_EQ(services.calls,
+            std::vector<RecordingServices::Call>{RecordingServices::Of(Kind::GAMES_INITIALISE)});
   Press("Front", "Achievements");
   EXPECT_EQ(services.calls,
             (std::vector<RecordingServices::Call>{RecordingServices::Of(Kind::GAMES_INITIALISE),
@@ -148,7 +148,8 @@ TEST_F(LevelLoaderTest, EveryButtonClicks) {
   while (!stack.empty()) {
     SceneObject* o = stack.back();
     stack.pop_back();
-    if (o->GetComponent<Button>() && o->name != "Classic" && o->name != "Keys") buttons.push_back(o);
+    if (o->GetComponent<Button>() && o->name != "Classic" && o->name != "Keys")
+      buttons.push_back(o);
     for (const auto& c : o->Children()) stack.push_back(c.get());
   }
   ASSERT_GE(buttons.size(), 7u);

@@ -6,13 +6,13 @@
 #include <vector>
 
 #include "menu/MenuTestKit.h"
+#include "scenes/LevelNumber.h"
 
 namespace tw::testing {
 namespace {
 
 bool Overlap(const ScreenRect& a, const ScreenRect& b) {
-  return a.x < b.x + b.width && b.x < a.x + a.width && a.y < b.y + b.height &&
-         b.y < a.y + a.height;
+  return a.x < b.x + b.width && b.x < a.x + a.width && a.y < b.y + b.height && b.y < a.y + a.height;
 }
 
 bool Under(const SceneObject* obj, const SceneObject* ancestor) {
@@ -34,16 +34,16 @@ void GridStaysClearOfThePanels(int width, int height) {
     SCOPED_TRACE(style);
     if (level == 20) menu.EndOfLevel(20, true);
     if (level == 21) menu.EndOfLevel(21, false);
-    const SceneObject* panel = level < 0 ? menu.selectLevel.Get()
-                                         : (level == 20 ? menu.levelComplete.Get()
-                                                        : menu.outOfTime.Get());
+    const SceneObject* panel =
+        level < 0 ? menu.selectLevel.Get()
+                  : (level == 20 ? menu.levelComplete.Get() : menu.outOfTime.Get());
     std::vector<ScreenRect> header;
     std::vector<ScreenRect> grid;
     for (const UIElement& el : LayoutUI(e.engine, width, height)) {
       if (el.object == panel) continue;  // its backdrop fills the screen
       if (el.object->Parent() == menu.buttonContainer.Get()) grid.push_back(el.rect);
-      bool content = el.object->template GetComponent<Text>() ||
-                     el.object->template GetComponent<Button>();
+      bool content =
+          el.object->template GetComponent<Text>() || el.object->template GetComponent<Button>();
       if (content && Under(el.object, panel)) header.push_back(el.rect);
     }
     ASSERT_EQ(grid.size(), 60u);
@@ -93,7 +93,9 @@ class MenuBindingsTest : public ::testing::Test, public MenuEngine {
     }
     return nullptr;
   }
-  int Clicks() { return rig.ui.canvas->FindChild("ClickSound")->GetComponent<AudioSource>()->playCount(); }
+  int Clicks() {
+    return rig.ui.canvas->FindChild("ClickSound")->GetComponent<AudioSource>()->playCount();
+  }
 
   ModeRig<Mode::ONE> rig{engine, 6};
 };
@@ -120,7 +122,7 @@ TEST_F(MenuBindingsTest, InPlayControlsPauseResumeAndReturn) {
   menu.PlayLevel(*menu.LevelButton(0));
   Press(rig.ui.returnMenu, "Levels");
   EXPECT_TRUE(menu.selectLevel->ActiveSelf());
-  EXPECT_EQ(Clicks(), 4);
+  EXPECT_EQ(Clicks(), 5);  // every press clicked
 }
 
 TEST_F(MenuBindingsTest, HomeButtonsGoToTheFrontScreen) {
@@ -150,6 +152,19 @@ TEST_F(MenuBindingsTest, NextAfterTheLastLevelShowsTheLevelList) {
   EXPECT_FALSE(menu.levelComplete->ActiveSelf());
   EXPECT_TRUE(menu.selectLevel->ActiveSelf());
   EXPECT_EQ(menu.LevelButtons().size(), 6u);
+}
+
+TEST_F(MenuBindingsTest, EachButtonShowsItsLevelNumberFromOne) {
+  engine.RunFrames(1);  // the clones' captions are written once they are named
+  for (int i = 0; i < 6; ++i) {
+    SceneObject* button = rig.menu().LevelButton(i);
+    ASSERT_NE(button, nullptr);
+    const Text* caption = button->GetComponentInChildren<Text>();
+    ASSERT_NE(caption, nullptr);
+    EXPECT_EQ(caption->text, std::to_string(i + 1));
+  }
+  EXPECT_EQ(LevelNumber::CaptionFor("Level(Clone)"), "");
+  EXPECT_EQ(LevelNumber::CaptionFor("-1"), "");
 }
 
 TEST_F(MenuBindingsTest, EveryButtonCarriesTheClick) {

@@ -84,8 +84,8 @@ TYPED_TEST(MenuViewTest, CompletingLevelZeroStoresOneAndOpensLevelOne) {
   EXPECT_FALSE(rig.Shown(this->menu().selectLevel));
   EXPECT_FALSE(rig.Shown(rig.ui.clock.Object()));
   EXPECT_FALSE(rig.Shown(rig.ui.returnMenu));
-  EXPECT_EQ(this->Reports(), (std::vector<RecordingServices::Call>{RecordingServices::Report(
-                                 AchievementIds<kMode>()[0], 100.0)}));
+  EXPECT_EQ(this->Reports(), (std::vector<RecordingServices::Call>{
+                                 RecordingServices::Report(AchievementIds<kMode>()[0], 100.0)}));
 }
 
 TYPED_TEST(MenuViewTest, ReplayingACompletedLevelStoresNothingButStillShowsAnAdvert) {

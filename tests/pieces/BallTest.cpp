@@ -60,7 +60,7 @@ INSTANTIATE_TEST_SUITE_P(
     Readings, BallTiltTest,
     ::testing::Values(TiltCase{{0.3f, 0.35f, -0.89f}, {0.6f, 0.7f}},  // 0.85: used as it is
                       TiltCase{{0.5f, 0.5f, -0.7f}, {0.70710678f, 0.70710678f}},  // 2: to 1
-                      TiltCase{{0, 0, -1}, {0, 0}}));        // flat
+                      TiltCase{{0, 0, -1}, {0, 0}}));                             // flat
 
 TEST(BallKeyboard, FullAxesPushWithAQuarterOfTheModesSpeed) {
   BallRig<Ball> one;

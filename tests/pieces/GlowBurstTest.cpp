@@ -15,8 +15,7 @@ struct BurstRig : test::PieceRig {
   SceneObject& obj;
   T& teleportExit;
   explicit BurstRig(bool withGlow = true)
-      : obj(Piece("TeleportExit", {1, 2, 0}, withGlow)),
-        teleportExit(obj.AddComponent<T>()) {
+      : obj(Piece("TeleportExit", {1, 2, 0}, withGlow)), teleportExit(obj.AddComponent<T>()) {
     obj.SetLocalScale({0.25f, 0.25f, 0});  // as the map decoder scales pieces
     obj.SetLocalEulerAngles({0, 0, 45});
     Settle();
@@ -55,7 +54,7 @@ TYPED_TEST(GlowBurstTest, GrowsToFourAndFadesOutThenIsDestroyedASecondAfterTheCa
   rig.engine.RunFrames(25, kFrame);  // past 0.6 s: both tweens have written their last
   EXPECT_EQ(burst->LocalScale(), (Vec3{4, 4, 4}));
   EXPECT_LT(sprite->materialColor.a, 0);  // the fade's last step overshoots
-  rig.engine.RunFrames(30, kFrame);  // 0.9875 s
+  rig.engine.RunFrames(30, kFrame);       // 0.9875 s
   EXPECT_TRUE(burst);
   rig.engine.RunFrames(1, kFrame);  // 1 s
   EXPECT_FALSE(burst);

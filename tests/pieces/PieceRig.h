@@ -19,9 +19,7 @@ struct EventLog {
   std::vector<int> soundPlaysSeen;
   const AudioSource* sound = nullptr;
 
-  void OnPieceAndBall(SceneObject& piece, SceneObject& ball) {
-    Note(piece.name + "+" + ball.name);
-  }
+  void OnPieceAndBall(SceneObject& piece, SceneObject& ball) { Note(piece.name + "+" + ball.name); }
   void OnPiece(SceneObject& piece) { Note(piece.name); }
   void Note(std::string entry) {
     entries.push_back(std::move(entry));

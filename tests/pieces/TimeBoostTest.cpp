@@ -27,8 +27,8 @@ TYPED_TEST_SUITE(TimeBoostTest, TimeBoostFamilies);
 
 TYPED_TEST(TimeBoostTest, TurnsOnceClockwiseEveryFourSeconds) {
   BoostRig<TypeParam> rig;
-  rig.Settle();                          // Start: the first turn begins in this frame
-  rig.engine.RunFrames(12, kFrame);      // 0.3 s into the turn
+  rig.Settle();                           // Start: the first turn begins in this frame
+  rig.engine.RunFrames(12, kFrame);       // 0.3 s into the turn
   EXPECT_NEAR(rig.Angle(), -180, 0.01f);  // halfway, clockwise on screen
   rig.engine.RunFrames(13, kFrame);
   EXPECT_FLOAT_EQ(rig.Angle(), -360);  // a full turn, and at rest

@@ -174,9 +174,10 @@ TEST(PngFileTest, WrittenPicturesReadBackRoundedAndClamped) {
   std::filesystem::create_directories(dir);
   std::string path = (dir / "out.png").string();
   // Bottom-up rows: (0, 0) is the bottom-left pixel in the file as in memory.
-  std::vector<Color> pixels = {
-      {1, 0, 0, 1}, {0.5f, 0.25f, 2, 1},  // bottom row
-      {-1, 0, 1, 0.5f}, {0.2f, 0.4f, 0.6f, 0}};
+  std::vector<Color> pixels = {{1, 0, 0, 1},
+                               {0.5f, 0.25f, 2, 1},  // bottom row
+                               {-1, 0, 1, 0.5f},
+                               {0.2f, 0.4f, 0.6f, 0}};
   std::string error;
   ASSERT_TRUE(SaveImagePng(path, Image(2, 2, pixels), error)) << error;
   Image back;

@@ -63,7 +63,8 @@ std::shared_ptr<const Texture> Quarters(int size) {
   return t;
 }
 
-std::shared_ptr<const Sprite> MakeSprite(std::shared_ptr<const Texture> tex, Vec2 pivot = {0.5f, 0.5f}) {
+std::shared_ptr<const Sprite> MakeSprite(std::shared_ptr<const Texture> tex,
+                                         Vec2 pivot = {0.5f, 0.5f}) {
   auto s = std::make_shared<Sprite>();
   s->texture = std::move(tex);
   s->pivot = pivot;
@@ -170,7 +171,8 @@ TEST(SpriteRenderTest, ReadBackRowsCountFromTheBottom) {
   Stage stage;
   Engine& engine = stage.engine;
   // A bar 10 pixels tall along the bottom edge of the view.
-  auto& bar = stage.Add("bar", MakeSprite(Flat(200, 10, {255, 255, 255, 255}), {0.5f, 0}), {0, -1, 0});
+  auto& bar =
+      stage.Add("bar", MakeSprite(Flat(200, 10, {255, 255, 255, 255}), {0.5f, 0}), {0, -1, 0});
   (void)bar;
   PixelRect all = stage.DrawAndRead();
   ExpectPixel(all, 5, 0, {255, 255, 255, 255});
@@ -204,10 +206,18 @@ TEST(SpriteRenderTest, NegativeScaleMirrorsAboutThePivot) {
   const Bytes red{255, 0, 0, 255}, green{0, 255, 0, 255}, blue{0, 0, 255, 255},
       white{255, 255, 255, 255}, black{0, 0, 0, 255};
   const Case cases[] = {
-      {"upright", {1, 1, 1}, {{105, 115, red}, {115, 115, green}, {105, 105, blue}, {95, 105, black}}},
-      {"mirrored in x", {-1, 1, 1}, {{85, 115, green}, {95, 115, red}, {85, 105, white}, {105, 105, black}}},
-      {"mirrored in y", {1, -1, 1}, {{105, 95, blue}, {115, 95, white}, {105, 85, red}, {105, 105, black}}},
-      {"both, doubled", {-2, -2, 1}, {{70, 90, white}, {90, 90, blue}, {70, 70, green}, {90, 70, red}}},
+      {"upright",
+       {1, 1, 1},
+       {{105, 115, red}, {115, 115, green}, {105, 105, blue}, {95, 105, black}}},
+      {"mirrored in x",
+       {-1, 1, 1},
+       {{85, 115, green}, {95, 115, red}, {85, 105, white}, {105, 105, black}}},
+      {"mirrored in y",
+       {1, -1, 1},
+       {{105, 95, blue}, {115, 95, white}, {105, 85, red}, {105, 105, black}}},
+      {"both, doubled",
+       {-2, -2, 1},
+       {{70, 90, white}, {90, 90, blue}, {70, 70, green}, {90, 70, red}}},
   };
   auto sprite = MakeSprite(Quarters(20), {0, 0});
   for (const Case& c : cases) {
@@ -238,7 +248,7 @@ TEST(SpriteRenderTest, RotationTurnsAnticlockwiseAboutThePivot) {
   ExpectPixel(out, 102, 130, {255, 255, 255, 255}, 2);  // the far half, right side: white
   ExpectPixel(out, 98, 110, {255, 0, 0, 255}, 2);       // near the pivot, left (now top) side
   ExpectPixel(out, 102, 110, {0, 0, 255, 255}, 2);
-  ExpectPixel(out, 130, 100, {0, 0, 0, 255});           // where it lay unturned
+  ExpectPixel(out, 130, 100, {0, 0, 0, 255});  // where it lay unturned
 }
 
 TEST(SpriteRenderTest, SortingOrderDecidesWhatIsOnTopThenHierarchyOrder) {
@@ -280,7 +290,8 @@ TEST(SpriteRenderTest, InactiveAndInvisibleSpritesDrawNothing) {
   hidden.gameObject().SetActive(false);
   auto& clear = stage.Add("clear", MakeSprite(Flat(20, 20, {0, 255, 0, 255})), {0.5f, 0, 0});
   clear.materialColor.a = 0;
-  stage.Add("broken", MakeSprite(std::make_shared<Texture>(Texture{8, 8, {1, 2, 3}})), {-0.5f, 0, 0});
+  stage.Add("broken", MakeSprite(std::make_shared<Texture>(Texture{8, 8, {1, 2, 3}})),
+            {-0.5f, 0, 0});
   PixelRect out = stage.DrawAndRead();
   ExpectPixel(out, 100, 100, {0, 0, 0, 255});
   ExpectPixel(out, 150, 100, {0, 0, 0, 255});
@@ -347,9 +358,9 @@ TEST(SpriteRenderTest, ScreenshotHoldsTheDrawnFrameReadBackAsAPng) {
   ASSERT_TRUE(LoadPng(path, shot, error)) << error;
   ASSERT_EQ(shot.width(), 200);
   ASSERT_EQ(shot.height(), 200);
-  EXPECT_EQ(shot.GetPixel(0, 0), Color::FromBytes(255, 200, 0));      // bottom-left sprite
-  EXPECT_EQ(shot.GetPixel(10, 10), Color::FromBytes(0, 0, 128));      // background
-  EXPECT_EQ(shot.GetPixel(105, 115), Color::FromBytes(255, 0, 0));    // top-left quarter
+  EXPECT_EQ(shot.GetPixel(0, 0), Color::FromBytes(255, 200, 0));    // bottom-left sprite
+  EXPECT_EQ(shot.GetPixel(10, 10), Color::FromBytes(0, 0, 128));    // background
+  EXPECT_EQ(shot.GetPixel(105, 115), Color::FromBytes(255, 0, 0));  // top-left quarter
   EXPECT_EQ(shot.GetPixel(115, 105), Color::FromBytes(255, 255, 255));
   EXPECT_EQ(shot.GetPixel(199, 199), Color::FromBytes(0, 0, 128));
   EXPECT_FALSE(video->SaveScreenshot((dir / "no-such-dir" / "x.png").string(), error));

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <cstdlib>
+
 #include "platform/UI.h"
 #include "scenes/Scenes.h"
 
@@ -10,7 +13,10 @@ namespace tw {
 class GameDriver::ScriptedPointer : public InputBackend {
  public:
   std::deque<Vec2> presses;
+  bool pause = false;
   bool Poll(Engine& engine, float) override {
+    if (pause) engine.input().NotePausePressed();
+    pause = false;
     while (!presses.empty()) {
       engine.input().AddPointerPress(presses.front());
       presses.pop_front();
@@ -58,11 +64,24 @@ SceneObject* FindIn(SceneObject& obj, std::string_view name) {
 }
 }  // namespace
 
-SceneObject* GameDriver::Find(std::string_view name) const {
+SceneObject* GameDriver::Find(std::string_view path) const {
+  std::size_t slash = path.find('/');
+  std::string_view first = path.substr(0, slash);
+  SceneObject* obj = nullptr;
   for (const auto& root : platform_->engine().Roots()) {
-    if (SceneObject* hit = FindIn(*root, name)) return hit;
+    if ((obj = FindIn(*root, first))) break;
   }
-  return nullptr;
+  while (obj && slash != std::string_view::npos) {
+    path = path.substr(slash + 1);
+    slash = path.find('/');
+    obj = obj->FindChild(path.substr(0, slash));
+  }
+  return obj;
+}
+
+void GameDriver::PressPause() {
+  pointer_->pause = true;
+  engine().Frame(Engine::kFixedDeltaTime);
 }
 
 SceneObject& GameDriver::Get(std::string_view name) const {
@@ -92,8 +111,16 @@ bool GameDriver::Click(SceneObject& button) {
   ObjectHandle handle(button);
   pointer_->presses.push_back({rect.x + rect.width / 2, rect.y + rect.height / 2});
   engine().Frame(Engine::kFixedDeltaTime);
-  // A press the topmost-button rule gave to something else does not count as a click.
-  return handle && handle->GetComponent<Button>()->clickCount() > clicks;
+  // A press the topmost-button rule gave to something else does not count as a click. A
+  // button gone after the frame went with the scene its click replaced.
+  bool clicked = !handle || handle->GetComponent<Button>()->clickCount() > clicks;
+  if (!clicked && std::getenv("TILTWICK_DEBUG_CLICKS")) {
+    std::fprintf(stderr, "press at %.0f,%.0f on %s (%.0f %.0f %.0f %.0f), view %dx%d\n",
+                 static_cast<double>(rect.x + rect.width / 2), static_cast<double>(rect.y + rect.height / 2),
+                 button.name.c_str(), static_cast<double>(rect.x), static_cast<double>(rect.y),
+                 static_cast<double>(rect.width), static_cast<double>(rect.height), cam.pixelWidth, cam.pixelHeight);
+  }
+  return clicked;
 }
 
 bool GameDriver::RunUntil(const std::function<bool()>& done, float seconds) {

@@ -26,8 +26,9 @@ class GameDriver {
 
   // Registers the game's scenes and loads `scene` at once.
   void Boot(int scene = 0);
-  // The first object of that name anywhere in the scene, active or not.
-  SceneObject* Find(std::string_view name) const;
+  // An object by path: the first segment anywhere in the scene (active or not), each
+  // further segment a direct child: "UI/Pause/Card/Resume".
+  SceneObject* Find(std::string_view path) const;
   SceneObject& Get(std::string_view name) const;  // fails the test when absent
   bool IsShown(std::string_view name) const;      // exists and is active in the hierarchy
 
@@ -35,6 +36,8 @@ class GameDriver {
   // runs that frame. False when the button is missing or hidden.
   bool Click(std::string_view buttonName);
   bool Click(SceneObject& button);
+  // Escape (or P) during the next frame, which runs.
+  void PressPause();
   void Frames(int n, float seconds = Engine::kFixedDeltaTime) { engine().RunFrames(n, seconds); }
   // Frames until `done`, at most `seconds` of frame time.
   bool RunUntil(const std::function<bool()>& done, float seconds);

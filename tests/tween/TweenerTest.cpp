@@ -161,9 +161,9 @@ TEST_F(TweenerTest, MoveWritesTheWorldPositionOfAChild) {
 TEST_F(TweenerTest, RotateInterpolatesTheAnglesAsNumbers) {
   obj.SetLocalEulerAngles({0, 0, 350});
   Tweener::RotateTo(obj, {0, 0, 10}, 1, 0);
-  engine.RunFrames(8, kFrame);  // half of the time
+  engine.RunFrames(8, kFrame);                             // half of the time
   ExpectNear(obj.LocalEulerAngles(), {0, 0, 180}, 1e-3f);  // the long way round
-  engine.RunFrames(8, kFrame);  // half of the time
+  engine.RunFrames(8, kFrame);                             // half of the time
   ExpectNear(obj.LocalEulerAngles(), {0, 0, 10}, 0);
 }
 
@@ -214,11 +214,10 @@ TEST_P(TweenerFadeTest, AlphaFallsByExactlyOneWhateverTheTarget) {
   EXPECT_EQ(sprite.color, Color::White());  // the tint is not the fade's
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Fades, TweenerFadeTest,
-    ::testing::Values(FadeCase{1, 0, {0.6f, 0.2f, -0.2f, -0.2f}},
-                      FadeCase{1, 0.9f, {0.6f, 0.2f, -0.2f, -0.2f}},
-                      FadeCase{0.5f, 0, {0.1f, -0.3f, -0.7f, -0.7f}}));
+INSTANTIATE_TEST_SUITE_P(Fades, TweenerFadeTest,
+                         ::testing::Values(FadeCase{1, 0, {0.6f, 0.2f, -0.2f, -0.2f}},
+                                           FadeCase{1, 0.9f, {0.6f, 0.2f, -0.2f, -0.2f}},
+                                           FadeCase{0.5f, 0, {0.1f, -0.3f, -0.7f, -0.7f}}));
 
 TEST_F(TweenerTest, FadeChangesOnlyTheObjectsOwnDrawing) {
   SceneObject& child = engine.CreateObject("child");
@@ -233,7 +232,7 @@ TEST_F(TweenerTest, SpriteColorOvershootsInTheDirectionOfTheChange) {
   auto& sprite = obj.AddComponent<SpriteRenderer>();
   sprite.color = {0, 1, 0.5f, 1};
   Tweener::SpriteColorTo(sprite, {1, 0, 0.5f, 1}, 0.25f, 0);
-  engine.RunFrames(3, 0.1f);  // last f = 1.2
+  engine.RunFrames(3, 0.1f);                  // last f = 1.2
   EXPECT_NEAR(sprite.color.r, 1.2f, 1e-5f);   // rising: ends above 1
   EXPECT_NEAR(sprite.color.g, -0.2f, 1e-5f);  // falling: ends below 0
   EXPECT_FLOAT_EQ(sprite.color.b, 0.5f);
@@ -311,7 +310,7 @@ TEST_F(TweenerTest, ADestroyedObjectEndsItsTweensWithoutAWrite) {
   engine.Frame(kFrame);  // still alive in this frame: written once more, freed at its end
   engine.Frame(kFrame);
   EXPECT_EQ(Tweener::Instance()->TaskCount(), 1);  // the tint, still in its delay
-  engine.RunFrames(8, kFrame);                      // its next step finds the sprite gone
+  engine.RunFrames(8, kFrame);                     // its next step finds the sprite gone
   EXPECT_EQ(Tweener::Instance()->TaskCount(), 0);
 }
 

@@ -38,7 +38,8 @@ struct PointerTest : ::testing::Test {
   }
 
   // A centred element at (x, y) canvas units from the middle, w x h canvas units.
-  SceneObject& Element(const std::string& name, Vec2 pos, Vec2 size, SceneObject* parent = nullptr) {
+  SceneObject& Element(const std::string& name, Vec2 pos, Vec2 size,
+                       SceneObject* parent = nullptr) {
     SceneObject& obj = engine.CreateObject(name);
     obj.SetParent(parent ? parent : canvas, false);
     obj.AddComponent<RectTransform>().Anchor({0.5f, 0.5f}, pos, size);

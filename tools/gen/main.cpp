@@ -9,6 +9,7 @@
 // time (see SuggestTimeLimit). Writes DIR/classic and DIR/keys: NN.png and pack.json.
 // The same seed makes the same packs.
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
@@ -89,21 +90,32 @@ bool MakePack(Mode mode, unsigned baseSeed, std::vector<Made>& levels) {
   return true;
 }
 
-bool TimePack(Mode mode, std::vector<Made>& levels) {
-  for (std::size_t i = 0; i < levels.size(); ++i) {
-    PlayOptions options;
-    options.mode = mode;
-    options.input = PlayInput::KEYS;
-    const PlayResult result = PlayMapHeadless(levels[i].map.image, options);
-    if (!result.won) {
-      std::cerr << "tiltwick-levelgen: mode " << ModeName(mode) << " level " << i + 1
-                << ": the bot did not win (" << result.detail << ")\n";
+// Plays the written pack exactly as the level tests do (runs of kLevelsPerRun levels, each
+// on a fresh platform, through the real scene), so the times match theirs.
+bool TimePack(Mode mode, const fs::path& root, std::vector<Made>& levels) {
+  setenv("TILTWICK_LEVELS_DIR", root.string().c_str(), 1);
+  const int count = static_cast<int>(levels.size());
+  for (int first = 0; first < count; first += kLevelsPerRun) {
+    std::vector<PackLevelRun> runs;
+    std::string error;
+    if (!PlayPackLevelsHeadless(mode, first, kLevelsPerRun, BotInput::KEYS, runs, error)) {
+      std::cerr << "tiltwick-levelgen: " << error << "\n";
       return false;
     }
-    levels[i].botSeconds = result.seconds;
-    levels[i].timeLimit = SuggestTimeLimit(result.seconds);
-    std::printf("mode %s level %2zu: %-70s bot %6.2f s  limit %3d s\n", ModeName(mode), i + 1,
-                levels[i].map.summary.c_str(), result.seconds, levels[i].timeLimit);
+    for (const PackLevelRun& run : runs) {
+      const std::size_t i = static_cast<std::size_t>(run.level);
+      const PlayResult& r = run.result;
+      if (!r.won) {
+        std::cerr << "tiltwick-levelgen: mode " << ModeName(mode) << " level " << i + 1
+                  << ": the bot did not win (" << r.detail << ")\n";
+        return false;
+      }
+      levels[i].botSeconds = r.seconds;
+      levels[i].timeLimit = SuggestTimeLimit(r.seconds);
+      std::printf("mode %s level %2zu: %-78s bot %6.2f s (%d plans, %d jumps, %d stuck), limit %3d s\n",
+                  ModeName(mode), i + 1, levels[i].map.summary.c_str(), r.seconds, r.stats.plans,
+                  r.stats.teleports, r.stats.stuck, levels[i].timeLimit);
+    }
   }
   return true;
 }
@@ -183,11 +195,14 @@ int main(int argc, char** argv) {
   for (Mode mode : {Mode::ONE, Mode::TWO}) {
     if (modes != "both" && modes != ModeName(mode)) continue;
     std::vector<Made> levels;
+    const fs::path dir = fs::path(out) / (mode == Mode::TWO ? "keys" : "classic");
     if (!MakePack(mode, seed + (mode == Mode::TWO ? 500000u : 0u), levels)) return 1;
-    if (timing && !TimePack(mode, levels)) return 1;
-    if (!WritePack(fs::path(out) / PackDirectory(mode == Mode::TWO), levels)) return 1;
+    // Written first without limits, so the bot plays the files themselves; then again with
+    // the limits its times give.
+    if (!WritePack(dir, levels)) return 1;
+    if (timing && (!TimePack(mode, fs::path(out), levels) || !WritePack(dir, levels))) return 1;
     std::cout << "mode " << ModeName(mode) << ": " << levels.size() << " levels written to "
-              << (fs::path(out) / PackDirectory(mode == Mode::TWO)).string() << "\n";
+              << dir.string() << "\n";
   }
   return 0;
 }

@@ -6,6 +6,7 @@
 
 #include "Inspect.h"
 #include "LevelCommand.h"
+#include "PlayMap.h"
 #include "ValidateCommand.h"
 
 namespace {
@@ -19,6 +20,7 @@ struct Command {
 const Command kCommands[] = {
     {"inspect", "decode a map and print the board the game builds from it", tw::RunInspect},
     {"validate", "report what keeps a map from playing as intended", tw::RunValidate},
+    {"play", "let the autoplay bot play a map and suggest a time limit", tw::RunPlay},
 };
 
 void PrintUsage(std::ostream& os) {

@@ -2,6 +2,8 @@
 
 #include <SDL.h>
 
+#include <string>
+
 #include "platform/Engine.h"
 #include "platform/PreferenceStore.h"
 #include "platform/UI.h"
@@ -30,6 +32,43 @@ class Platform::FrameHooks : public UISystem {
   PointerDispatcher dispatcher_;
 };
 
+namespace {
+
+// With no display SDL falls back to its offscreen driver and "opens" a window nobody can
+// see, and the game would run on forever. Unless the player (or SDL_VIDEODRIVER) picked
+// a driver, a window must be on a real display; headless runs need no video driver.
+bool CanReachWayland() {
+  const char* display = SDL_getenv("WAYLAND_DISPLAY");
+  return SDL_getenv("XDG_RUNTIME_DIR") != nullptr || (display && display[0] == '/');
+}
+
+class RealDisplaysOnly {
+ public:
+  RealDisplaysOnly() {
+    if (SDL_GetHint(SDL_HINT_VIDEODRIVER)) return;
+    std::string drivers;
+    for (int i = 0; i < SDL_GetNumVideoDrivers(); ++i) {
+      std::string name = SDL_GetVideoDriver(i);
+      if (name == "offscreen" || name == "dummy" || name == "evdev") continue;
+      // Wayland cannot connect without its runtime directory, and says so on stderr.
+      if (name == "wayland" && !CanReachWayland()) continue;
+      drivers += (drivers.empty() ? "" : ",") + name;
+    }
+    // Nothing left: a build without display drivers; let SDL report it.
+    set_ = !drivers.empty() && SDL_SetHint(SDL_HINT_VIDEODRIVER, drivers.c_str());
+  }
+  ~RealDisplaysOnly() {
+    if (set_) SDL_ResetHint(SDL_HINT_VIDEODRIVER);
+  }
+  RealDisplaysOnly(const RealDisplaysOnly&) = delete;
+  RealDisplaysOnly& operator=(const RealDisplaysOnly&) = delete;
+
+ private:
+  bool set_ = false;
+};
+
+}  // namespace
+
 std::unique_ptr<Platform> Platform::Create(const PlatformOptions& options, std::string& error) {
   std::unique_ptr<Platform> platform(new Platform());
   platform->options_ = options;
@@ -46,7 +85,12 @@ bool Platform::Start(std::string& error) {
   video.height = options_.height;
   video.fullscreen = options_.fullscreen;
   video.headless = options_.headless;
-  video_ = SdlVideo::Create(*engine_, video, error);
+  if (options_.headless) {
+    video_ = SdlVideo::Create(*engine_, video, error);
+  } else {
+    RealDisplaysOnly displays;
+    video_ = SdlVideo::Create(*engine_, video, error);
+  }
   if (!video_) return false;
   if (!options_.dataDir.empty()) {
     engine_->SetPreferenceStore(std::make_unique<PreferenceStore>(options_.dataDir));

@@ -61,7 +61,10 @@ struct SdlAudio::Impl {
 
   void Open() {
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) == 0) {
-      if (OpenMixer()) {
+      // A driver that lists no output device has no sound card behind it; opening it
+      // anyway only fills stderr with the sound library's complaints. (-1: it cannot
+      // list its devices, so it is worth a try.)
+      if (SDL_GetNumAudioDevices(0) != 0 && OpenMixer()) {
         opened = Opened::REAL;
         subsystemUp = true;
         return;

@@ -6,9 +6,9 @@
 //
 // Cost on the software renderer is dominated by pixels touched, so three things keep a frame
 // of a few hundred wall sprites cheap:
-//  - a sprite whose picture is one flat colour (a wall) is drawn as a filled rectangle, which
-//    the software renderer does at memset speed, instead of a scaled, colour-modulated blit;
 //  - opaque pictures at full alpha are copied without blending (the same pixels, less work);
+//  - a tinted sprite whose picture is one flat colour (a wall) is drawn as a filled
+//    rectangle, measured a third cheaper there than a scaled, colour-modulated copy;
 //  - the "still layer": sprites that have drawn identically for a while are drawn once into a
 //    view-sized texture together with the background, and each frame starts by copying that
 //    texture instead of clearing. Only sprites that move or change are drawn on top. A still
@@ -139,7 +139,7 @@ struct SdlVideo::Impl {
   SDL_Renderer* renderer = nullptr;
   int outputWidth = 0;
   int outputHeight = 0;
-  SDL_Rect view{};          // in output pixels
+  SDL_Rect view{};             // in output pixels
   bool frameReadable = false;  // a drawn frame sits in the target, not yet presented
   std::uint64_t frameNumber = 0;
   Stats stats;
@@ -173,6 +173,12 @@ struct SdlVideo::Impl {
   explicit Impl(Engine& e) : engine(e) {}
   ~Impl();
 
+  // Some drivers lose render targets (and on a device reset every texture) when a window
+  // changes mode; SDL says so with an event, whoever polls it.
+  static int SDLCALL WatchEvents(void* self, SDL_Event* event);
+  bool watching = false;
+  void ForgetTextures();
+
   bool Start(std::string& error);
   void UpdateView();
   void DrawFrame();
@@ -192,12 +198,31 @@ struct SdlVideo::Impl {
   void DropStillLayer();
 };
 
-SdlVideo::Impl::~Impl() {
-  for (auto& [id, entry] : textures) SDL_DestroyTexture(entry.texture);
+int SDLCALL SdlVideo::Impl::WatchEvents(void* self, SDL_Event* event) {
+  auto* impl = static_cast<Impl*>(self);
+  if (event->type == SDL_RENDER_TARGETS_RESET) impl->stillValid = false;
+  if (event->type == SDL_RENDER_DEVICE_RESET) impl->ForgetTextures();
+  return 0;
+}
+
+void SdlVideo::Impl::ForgetTextures() {
+  for (auto& [id, entry] : textures) {
+    if (entry.texture) SDL_DestroyTexture(entry.texture);
+  }
+  textures.clear();
   for (auto& [key, entry] : texts) SDL_DestroyTexture(entry.texture);
+  texts.clear();
+  for (auto& [radius, texture] : corners) {
+    if (texture) SDL_DestroyTexture(texture);
+  }
+  corners.clear();
+  DropStillLayer();
+}
+
+SdlVideo::Impl::~Impl() {
+  if (watching) SDL_DelEventWatch(&Impl::WatchEvents, this);
+  ForgetTextures();
   for (auto& [key, entry] : fonts) TTF_CloseFont(entry.font);
-  for (auto& [radius, texture] : corners) SDL_DestroyTexture(texture);
-  if (stillTexture) SDL_DestroyTexture(stillTexture);
   if (renderer) SDL_DestroyRenderer(renderer);
   if (window) SDL_DestroyWindow(window);
   if (surface) SDL_FreeSurface(surface);
@@ -208,13 +233,13 @@ SdlVideo::Impl::~Impl() {
 bool SdlVideo::Impl::Start(std::string& error) {
   if (options.width <= 0 || options.height <= 0 || options.width > 16384 ||
       options.height > 16384) {
-    error = "video: size " + std::to_string(options.width) + "x" +
-            std::to_string(options.height) + " is not usable";
+    error = "video: size " + std::to_string(options.width) + "x" + std::to_string(options.height) +
+            " is not usable";
     return false;
   }
   if (options.headless) {
-    surface =
-        SDL_CreateRGBSurfaceWithFormat(0, options.width, options.height, 32, SDL_PIXELFORMAT_ARGB8888);
+    surface = SDL_CreateRGBSurfaceWithFormat(0, options.width, options.height, 32,
+                                             SDL_PIXELFORMAT_ARGB8888);
     if (!surface) {
       error = std::string("video: cannot make an offscreen target: ") + SDL_GetError();
       return false;
@@ -242,8 +267,8 @@ bool SdlVideo::Impl::Start(std::string& error) {
       h = std::max(1, static_cast<int>(h * fit));
     }
     Uint32 flags = SDL_WINDOW_RESIZABLE | (options.fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
-    window = SDL_CreateWindow("Tiltwick", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h,
-                              flags);
+    window =
+        SDL_CreateWindow("Tiltwick", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h, flags);
     if (!window) {
       error = std::string("video: cannot open a window (") + SDL_GetError() + ")";
       return false;
@@ -254,6 +279,8 @@ bool SdlVideo::Impl::Start(std::string& error) {
       error = std::string("video: cannot make a renderer for the window (") + SDL_GetError() + ")";
       return false;
     }
+    SDL_AddEventWatch(&Impl::WatchEvents, this);
+    watching = true;
   }
   if (TTF_Init() == 0) {
     ttfStarted = true;
@@ -336,8 +363,8 @@ const TextureEntry* SdlVideo::Impl::TextureFor(const Texture& tex) {
       if (argb[i] != argb[0]) entry.uniform = false;
     }
     entry.texel = {tex.rgba[0], tex.rgba[1], tex.rgba[2], tex.rgba[3]};
-    entry.texture = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888,
-                                      SDL_TEXTUREACCESS_STATIC, tex.width, tex.height);
+    entry.texture = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC,
+                                      tex.width, tex.height);
     if (entry.texture) {
       SDL_UpdateTexture(entry.texture, nullptr, argb.data(), tex.width * 4);
       SDL_SetTextureScaleMode(entry.texture, SDL_ScaleModeLinear);
@@ -394,10 +421,10 @@ void SdlVideo::Impl::CollectSprites(const Camera& cam) {
 
     const SceneObject& obj = sr->gameObject();
     Vec3 scale = obj.LossyScale();
-    float wPx = static_cast<float>(tex.width) / sprite.pixelsPerUnit * std::fabs(scale.x) *
-                unitsToPixels;
-    float hPx = static_cast<float>(tex.height) / sprite.pixelsPerUnit * std::fabs(scale.y) *
-                unitsToPixels;
+    float wPx =
+        static_cast<float>(tex.width) / sprite.pixelsPerUnit * std::fabs(scale.x) * unitsToPixels;
+    float hPx =
+        static_cast<float>(tex.height) / sprite.pixelsPerUnit * std::fabs(scale.y) * unitsToPixels;
     if (!(wPx > 0) || !(hPx > 0) || !std::isfinite(wPx) || !std::isfinite(hPx)) continue;
     bool flipX = scale.x < 0;
     bool flipY = scale.y < 0;
@@ -470,7 +497,10 @@ void SdlVideo::Impl::CollectSprites(const Camera& cam) {
 void SdlVideo::Impl::DrawSprite(const SpriteDraw& d) {
   const TextureEntry& e = *d.entry;
   const SpriteSignature& s = d.sig;
-  if (e.uniform && s.angle == 0) {
+  // A flat picture under a tint is a filled rectangle: cheaper for the software renderer
+  // than a colour-modulated scaled copy. Untinted and opaque, the plain copy is cheaper still.
+  bool untinted = s.colour == Rgba{} && e.opaque;
+  if (e.uniform && s.angle == 0 && !untinted) {
     // SDL's own colour modulation: texel x mod / 255, in integers.
     Rgba c{static_cast<std::uint8_t>(e.texel.r * s.colour.r / 255),
            static_cast<std::uint8_t>(e.texel.g * s.colour.g / 255),
@@ -533,12 +563,15 @@ void SdlVideo::Impl::DrawWorld(const Camera& cam) {
   stillStates.swap(nextStillStates);
 
   const SDL_Rect whole{0, 0, view.w, view.h};
-  if (still.size() < kMinStillSprites) {
+  auto drawEverything = [&] {
     SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_NONE);
     SDL_SetRenderDrawColor(renderer, bg.r, bg.g, bg.b, 255);
-    SDL_RenderFillRect(renderer, &whole);
+    SDL_RenderFillRect(renderer, &whole);  // not Clear: that would paint the window's bars
     for (const SpriteDraw& d : draws) DrawSprite(d);
     stats.spritesDrawn = static_cast<int>(draws.size());
+  };
+  if (still.size() < kMinStillSprites) {
+    drawEverything();
     return;
   }
 
@@ -546,31 +579,26 @@ void SdlVideo::Impl::DrawWorld(const Camera& cam) {
   for (std::size_t i = 0; same && i < still.size(); ++i) same = stillKey[i] == still[i]->sig;
   if (!same) {
     if (!stillTexture) {
-      stillTexture = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888,
-                                       SDL_TEXTUREACCESS_TARGET, view.w, view.h);
+      stillTexture = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET,
+                                       view.w, view.h);
     }
-    if (stillTexture && SDL_SetRenderTarget(renderer, stillTexture) == 0) {
-      SDL_SetRenderDrawColor(renderer, bg.r, bg.g, bg.b, 255);
-      SDL_RenderClear(renderer);
-      for (const SpriteDraw* d : still) DrawSprite(*d);
-      SDL_SetRenderTarget(renderer, nullptr);
-      SDL_RenderSetViewport(renderer, window ? &view : nullptr);
-      stillKey.clear();
-      for (const SpriteDraw* d : still) stillKey.push_back(d->sig);
-      stillBackground = bg;
-      stillValid = true;
-      stats.cacheRebuilt = true;
-    } else {
+    if (!stillTexture || SDL_SetRenderTarget(renderer, stillTexture) != 0) {
       // No render targets here: draw everything, every frame.
       DropStillLayer();
       stillLayerEnabled = false;
-      SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_NONE);
-      SDL_SetRenderDrawColor(renderer, bg.r, bg.g, bg.b, 255);
-      SDL_RenderFillRect(renderer, &whole);
-      for (const SpriteDraw& d : draws) DrawSprite(d);
-      stats.spritesDrawn = static_cast<int>(draws.size());
+      drawEverything();
       return;
     }
+    SDL_SetRenderDrawColor(renderer, bg.r, bg.g, bg.b, 255);
+    SDL_RenderClear(renderer);
+    for (const SpriteDraw* d : still) DrawSprite(*d);
+    SDL_SetRenderTarget(renderer, nullptr);
+    SDL_RenderSetViewport(renderer, window ? &view : nullptr);
+    stillKey.clear();
+    for (const SpriteDraw* d : still) stillKey.push_back(d->sig);
+    stillBackground = bg;
+    stillValid = true;
+    stats.cacheRebuilt = true;
   }
   SDL_SetTextureBlendMode(stillTexture, SDL_BLENDMODE_NONE);
   SDL_RenderCopy(renderer, stillTexture, nullptr, &whole);
@@ -605,8 +633,8 @@ SDL_Texture* SdlVideo::Impl::CornerTexture(int radius) {
              static_cast<std::size_t>(x)] = (a << 24) | 0xFFFFFFu;
     }
   }
-  SDL_Texture* t = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC,
-                                     size, size);
+  SDL_Texture* t =
+      SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, size, size);
   if (t) {
     SDL_UpdateTexture(t, nullptr, pixels.data(), size * 4);
     SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
@@ -661,7 +689,8 @@ bool SdlVideo::Impl::LoadFonts() {
   }
   if (fontData[0].empty()) {
     fontsMissing = true;
-    engine.device().Log("warning: no sans-serif font found through fontconfig; labels are not drawn");
+    engine.device().Log(
+        "warning: no sans-serif font found through fontconfig; labels are not drawn");
     return false;
   }
   // No bold face (or the same file): embolden the regular one.
@@ -724,9 +753,10 @@ void SdlVideo::Impl::DrawText(const Text& text, const UIElement& el) {
     const SDL_Color white{255, 255, 255, 255};
     SDL_Surface* s = nullptr;
     if (multiline) {
-      TTF_SetFontWrappedAlign(font, text.alignment == TextAlign::LEFT     ? TTF_WRAPPED_ALIGN_LEFT
-                                    : text.alignment == TextAlign::RIGHT ? TTF_WRAPPED_ALIGN_RIGHT
-                                                                         : TTF_WRAPPED_ALIGN_CENTER);
+      TTF_SetFontWrappedAlign(font, text.alignment == TextAlign::LEFT ? TTF_WRAPPED_ALIGN_LEFT
+                                    : text.alignment == TextAlign::RIGHT
+                                        ? TTF_WRAPPED_ALIGN_RIGHT
+                                        : TTF_WRAPPED_ALIGN_CENTER);
       s = TTF_RenderUTF8_Blended_Wrapped(font, text.text.c_str(), white, 0);
     } else {
       s = TTF_RenderUTF8_Blended(font, text.text.c_str(), white);
@@ -768,15 +798,7 @@ void SdlVideo::Impl::DrawUI() {
   Input& input = engine.input();
   if (input.PointerDown()) {
     Vec2 p = input.PointerPosition();
-    for (auto it = elements.rbegin(); it != elements.rend(); ++it) {
-      if (!it->rect.Contains(p)) continue;
-      if (const Button* b = it->object->GetComponent<Button>()) {
-        if (b->interactable) pressed = it->object;
-        break;
-      }
-      const UIImage* image = it->object->GetComponent<UIImage>();
-      if (image && image->blocksPointer) break;
-    }
+    if (const Button* b = ButtonUnder(elements, p)) pressed = &b->gameObject();
   }
 
   const float vh = static_cast<float>(view.h);
@@ -809,8 +831,8 @@ void SdlVideo::Impl::DrawUI() {
           if (const TextureEntry* e = TextureFor(*tex)) {
             SDL_SetTextureColorMod(e->texture, c.r, c.g, c.b);
             SDL_SetTextureAlphaMod(e->texture, c.a);
-            SDL_SetTextureBlendMode(e->texture, e->opaque && c.a == 255 ? SDL_BLENDMODE_NONE
-                                                                         : SDL_BLENDMODE_BLEND);
+            SDL_SetTextureBlendMode(
+                e->texture, e->opaque && c.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
             SDL_RenderCopy(renderer, e->texture, nullptr, &box);
           }
         } else if (image->cornerRadius > 0) {
@@ -838,7 +860,8 @@ void SdlVideo::Impl::DrawFrame() {
   if (window) {
     int w = 0;
     int h = 0;
-    if (SDL_GetRendererOutputSize(renderer, &w, &h) == 0 && (w != outputWidth || h != outputHeight)) {
+    if (SDL_GetRendererOutputSize(renderer, &w, &h) == 0 &&
+        (w != outputWidth || h != outputHeight)) {
       UpdateView();
     }
     SDL_RenderSetViewport(renderer, nullptr);

@@ -20,7 +20,7 @@
 namespace tw {
 
 struct VideoOptions {
-  int width = 540;   // the view's size, and the window's first size
+  int width = 540;  // the view's size, and the window's first size
   int height = 960;
   bool fullscreen = false;  // windowed only
   bool headless = false;    // an offscreen target: no display, no SDL video subsystem
@@ -64,7 +64,7 @@ class SdlVideo : public RenderSystem {
 
   // Rendering statistics of the last Render(), for benchmarks and tests.
   struct Stats {
-    int spritesDrawn = 0;     // drawn directly this frame
+    int spritesDrawn = 0;      // drawn directly this frame
     int spritesFromCache = 0;  // taken from the cached still layer
     bool cacheRebuilt = false;
   };

@@ -1,0 +1,320 @@
+#include "Bot.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+
+#include "maps/MapDecoder.h"
+#include "pieces/Ball.h"
+#include "platform/Engine.h"
+#include "platform/Physics.h"
+#include "platform/SceneObject.h"
+
+namespace tw {
+
+namespace {
+
+// The steering, in cells so that it behaves the same on every board size.
+// Speed at which the ball may reach a turn: the outer wall of a corridor one cell wide
+// stops what is left (the walls do not bounce), so this only needs to be slow enough for
+// the ball to line up with the side corridor before the push along it begins.
+constexpr float kCornerSpeedCells = 4.0f;
+// Braking assumed when working out where to start slowing down: well below what the
+// keyboard's force and the ball's drag give, so the bot brakes a little early.
+constexpr float kBrakeShare = 0.8f;
+// A turn is taken once the ball is this close to the corner cell's centre line.
+constexpr float kTurnWindowCells = 0.4f;
+// A quarter cell off the centre line already asks for the full sideways push.
+constexpr float kFullPushOffCells = 0.25f;
+// Seconds of game time without reaching a new cell of the plan before it is given up.
+constexpr double kStuckSeconds = 3.0;
+// Noticed as a jump (a teleport) rather than rolling: this many cells in one frame.
+constexpr int kJumpCells = 2;
+
+Vec2 Unit(Vec2 v) {
+  float len = v.Magnitude();
+  return len > 0 ? v * (1.0f / len) : Vec2{1, 0};
+}
+
+float Dot(Vec2 a, Vec2 b) { return a.x * b.x + a.y * b.y; }
+
+}  // namespace
+
+template <Mode M>
+struct BotOf<M>::Track {
+  ObjectHandle ball;
+  Plan plan;
+  std::vector<Vec2> points;  // world centres of the plan's cells
+  std::vector<int> corners;  // plan indices: the start, every turn, the end
+  int segment = 0;           // rolling from corners[segment] to corners[segment + 1]
+  int progress = 0;          // furthest plan index reached
+  CellPos lastCell;
+  double lastProgressTime = 0;
+  int stuck = 0;
+  bool planned = false;
+};
+
+template <Mode M>
+BotOf<M>::BotOf(Engine& engine, SceneObject& levelRoot, BotInput input)
+    : engine_(engine), root_(levelRoot), input_(input) {
+  if (const auto* decoder = levelRoot.GetComponent<MapDecoderOf<M>>()) {
+    board_ = ReadBoard(levelRoot, *decoder);
+    geometry_ = GeometryOf(*decoder);
+  }
+  lastKey_ = HasKey();
+}
+
+template <Mode M>
+BotOf<M>::~BotOf() = default;
+
+template <Mode M>
+bool BotOf<M>::HasKey() const {
+  if constexpr (M == Mode::TWO) {
+    const SceneObject* root = root_.Get();
+    const auto* decoder = root ? root->GetComponent<MapDecoderOf<M>>() : nullptr;
+    const SceneObject* exit = decoder ? decoder->exitObj.Get() : nullptr;
+    return exit && !exit->IsDestroyPending() && exit->ActiveSelf();
+  } else {
+    return true;
+  }
+}
+
+template <Mode M>
+const std::vector<CellPos>& BotOf<M>::CurrentPlan() const {
+  static const std::vector<CellPos> kNone;
+  return active_ ? active_->plan.cells : kNone;
+}
+
+namespace {
+
+// The ball's centre: its collider sits half a cell above the object, which stands at the
+// middle of its cell's bottom edge.
+Vec2 BallCentre(const SceneObject& ball) {
+  Vec2 p = ball.Position().XY();
+  for (const auto& comp : ball.Components()) {
+    const auto* circle = dynamic_cast<const CircleCollider2D*>(comp.get());
+    if (circle && !circle->isTrigger) {
+      const Vec3 s = ball.LossyScale();
+      return {p.x + circle->offset.x * s.x, p.y + circle->offset.y * s.y};
+    }
+  }
+  return p;
+}
+
+Vec2 BallVelocity(const SceneObject& ball) {
+  const auto* body = ball.GetComponent<Rigidbody2D>();
+  return body ? body->Velocity() : Vec2{};
+}
+
+}  // namespace
+
+template <Mode M>
+void BotOf<M>::Refresh() {
+  SceneObject* root = root_.Get();
+  // Finished balls (taken out of play) and destroyed ones leave the list.
+  tracks_.erase(std::remove_if(tracks_.begin(), tracks_.end(),
+                               [&](const std::unique_ptr<Track>& t) {
+                                 SceneObject* b = t->ball.Get();
+                                 const auto* piece = b ? b->template GetComponent<BallOf<M>>()
+                                                       : nullptr;
+                                 bool gone = !piece || !piece->inPlay || b->IsDestroyPending();
+                                 if (gone && active_ == t.get()) active_ = nullptr;
+                                 return gone;
+                               }),
+                tracks_.end());
+  if (!root) return;
+  for (const auto& child : root->Children()) {
+    const auto* piece = child->GetComponent<BallOf<M>>();
+    if (!piece || !piece->inPlay || child->IsDestroyPending()) continue;
+    bool known = false;
+    for (const auto& t : tracks_) known = known || t->ball.Get() == child.get();
+    if (known) continue;
+    auto t = std::make_unique<Track>();
+    t->ball = ObjectHandle(child.get());
+    t->lastCell = geometry_.CellAt(BallCentre(*child));
+    tracks_.push_back(std::move(t));
+  }
+}
+
+template <Mode M>
+void BotOf<M>::Replan(Track& t, bool hasKey) {
+  SceneObject* ball = t.ball.Get();
+  if (!ball) return;
+  ++stats_.plans;
+  const CellPos cell = geometry_.CellAt(BallCentre(*ball));
+  t.plan = PlanFrom(board_, cell, hasKey);
+  t.points.clear();
+  t.corners.clear();
+  for (CellPos c : t.plan.cells) t.points.push_back(geometry_.CellCentre(c));
+  const int n = static_cast<int>(t.plan.cells.size());
+  if (n > 0) t.corners.push_back(0);
+  for (int k = 1; k + 1 < n; ++k) {
+    const CellPos& a = t.plan.cells[static_cast<std::size_t>(k - 1)];
+    const CellPos& b = t.plan.cells[static_cast<std::size_t>(k)];
+    const CellPos& c = t.plan.cells[static_cast<std::size_t>(k + 1)];
+    if (b.x - a.x != c.x - b.x || b.y - a.y != c.y - b.y) t.corners.push_back(k);
+  }
+  if (n > 1) t.corners.push_back(n - 1);
+  t.segment = 0;
+  t.progress = 0;
+  t.lastProgressTime = engine_.GameTime();
+  t.planned = true;
+}
+
+template <Mode M>
+Vec2 BotOf<M>::Control(Track& t) {
+  SceneObject* ball = t.ball.Get();
+  if (!ball || t.corners.size() < 2) return {};
+  const float u = geometry_.unitSize;
+  const Vec2 p = BallCentre(*ball);
+  const Vec2 v = BallVelocity(*ball);
+  const int last = static_cast<int>(t.corners.size()) - 1;
+
+  // Take the turn at the end of this stretch once the ball has come to its centre line.
+  while (t.segment + 1 < last) {
+    const int corner = t.corners[static_cast<std::size_t>(t.segment + 1)];
+    const Vec2 a = t.points[static_cast<std::size_t>(t.corners[static_cast<std::size_t>(t.segment)])];
+    const Vec2 b = t.points[static_cast<std::size_t>(corner)];
+    const float ahead = Dot(b - p, Unit(b - a));
+    if (t.progress > corner || (t.progress == corner && ahead < kTurnWindowCells * u)) {
+      ++t.segment;
+    } else {
+      break;
+    }
+  }
+  const Vec2 a = t.points[static_cast<std::size_t>(t.corners[static_cast<std::size_t>(t.segment)])];
+  const Vec2 b =
+      t.points[static_cast<std::size_t>(t.corners[static_cast<std::size_t>(t.segment + 1)])];
+  const Vec2 along = Unit(b - a);
+  const Vec2 across{-along.y, along.x};
+  const float remaining = Dot(b - p, along);
+  const float offLine = Dot(p - a, across);
+
+  const float force = BallOf<M>::kSpeed * (input_ == BotInput::KEYS ? 0.25f : 1.0f);
+  const auto* body = ball->GetComponent<Rigidbody2D>();
+  const float mass = body && body->mass > 0 ? body->mass : 1.0f;
+  const float brake = kBrakeShare * force / mass;
+  const bool toTheEnd = t.segment + 1 == last;
+  float wanted = 1000;  // as fast as it goes
+  if (!toTheEnd) {
+    const float cornerSpeed = kCornerSpeedCells * u;
+    const float room = std::max(0.0f, remaining - 0.1f * u);
+    wanted = std::sqrt(cornerSpeed * cornerSpeed + 2 * brake * room);
+    // Past the corner's centre line: come back to it.
+    if (remaining < 0) wanted = remaining * 4 / u;
+  }
+  const float gainAlong = 8 * force;
+  const float push = gainAlong * (wanted - Dot(v, along));
+  const float kp = force / (kFullPushOffCells * u);
+  const float kd = 2 * std::sqrt(kp * mass);
+  const float side = -kp * offLine - kd * Dot(v, across);
+  return along * push + across * side;
+}
+
+template <Mode M>
+void BotOf<M>::Apply(Vec2 f) {
+  Input& input = engine_.input();
+  const float full = BallOf<M>::kSpeed;
+  if (input_ == BotInput::KEYS) {
+    input.SetDesktopDevelopment(true);
+    // The ball takes a quarter of each axis as its control vector.
+    const float perAxis = full * 0.25f;
+    input.SetAxis("Horizontal", std::clamp(f.x / perAxis, -1.0f, 1.0f));
+    input.SetAxis("Vertical", std::clamp(f.y / perAxis, -1.0f, 1.0f));
+    return;
+  }
+  input.SetDesktopDevelopment(false);
+  input.ClearAxisOverrides();
+  Vec2 c = f * (1.0f / full);
+  if (c.SqrMagnitude() > 1) c = c * (1.0f / c.Magnitude());
+  // The ball reads twice the accelerometer's x and y.
+  const Vec2 g = c * 0.5f;
+  const float z = -std::sqrt(std::max(0.0f, 1.0f - g.SqrMagnitude()));
+  input.SetAcceleration({g.x, g.y, z});
+}
+
+template <Mode M>
+void BotOf<M>::Release() {
+  Input& input = engine_.input();
+  input.ClearAxisOverrides();
+  input.SetAcceleration({0, 0, -1});
+}
+
+template <Mode M>
+void BotOf<M>::Steer() {
+  Refresh();
+  const bool hasKey = HasKey();
+  const bool keyChanged = hasKey != lastKey_;
+  lastKey_ = hasKey;
+  const double now = engine_.GameTime();
+
+  for (auto& t : tracks_) {
+    SceneObject* ball = t->ball.Get();
+    if (!ball) continue;
+    const CellPos cell = geometry_.CellAt(BallCentre(*ball));
+    const bool jumped = std::abs(cell.x - t->lastCell.x) + std::abs(cell.y - t->lastCell.y) >
+                        kJumpCells;
+    if (jumped) ++stats_.teleports;
+    t->lastCell = cell;
+    if (!t->planned || jumped || keyChanged) Replan(*t, hasKey);
+  }
+
+  // Steer the ball with the shortest way left; keep it until it is done or stuck.
+  if (!active_ || active_->plan.cells.empty()) {
+    Track* best = nullptr;
+    for (auto& t : tracks_) {
+      if (t->plan.cells.empty()) continue;
+      const std::size_t left = t->plan.cells.size() - static_cast<std::size_t>(t->progress);
+      if (!best || left + static_cast<std::size_t>(t->stuck) * 1000 <
+                       best->plan.cells.size() - static_cast<std::size_t>(best->progress) +
+                           static_cast<std::size_t>(best->stuck) * 1000) {
+        best = t.get();
+      }
+    }
+    active_ = best;
+  }
+  if (!active_) {
+    Apply({});
+    return;
+  }
+
+  Track& t = *active_;
+  const CellPos cell = t.lastCell;
+  const int n = static_cast<int>(t.plan.cells.size());
+  // The first match at or after the progress so far: a plan may pass a cell twice (into a
+  // dead end to fetch the key and back out), and only the first visit is the next one.
+  int found = -1;
+  for (int k = t.progress; k < std::min(n, t.progress + 4) && found < 0; ++k) {
+    if (t.plan.cells[static_cast<std::size_t>(k)] == cell) found = k;
+  }
+  for (int k = t.progress - 1; k >= std::max(0, t.progress - 2) && found < 0; --k) {
+    if (t.plan.cells[static_cast<std::size_t>(k)] == cell) found = k;
+  }
+  if (found < 0) {
+    Replan(t, hasKey);  // pushed off the plan (or by the other ball)
+  } else if (found > t.progress) {
+    t.progress = found;
+    t.lastProgressTime = now;
+  } else if (now - t.lastProgressTime > kStuckSeconds) {
+    ++stats_.stuck;
+    ++t.stuck;
+    Replan(t, hasKey);
+    if (tracks_.size() > 1) active_ = nullptr;  // let the other ball have a go
+  }
+  Vec2 f = active_ ? Control(*active_) : Vec2{};
+  if (std::getenv("BOT_TRACE") && active_) {
+    SceneObject* b = active_->ball.Get();
+    Vec2 c = geometry_.ToCell(BallCentre(*b));
+    Vec2 v = BallVelocity(*b) * (1.0f / geometry_.unitSize);
+    std::fprintf(stderr, "t=%.2f cell=(%d,%d) pos=(%.2f,%.2f) v=(%.2f,%.2f) prog=%d/%zu seg=%d f=(%.1f,%.1f) key=%d\n",
+                 now, cell.x, cell.y, c.x, c.y, v.x, v.y, active_->progress, active_->plan.cells.size(),
+                 active_->segment, f.x, f.y, hasKey ? 1 : 0);
+  }
+  Apply(f);
+}
+
+template class BotOf<Mode::ONE>;
+template class BotOf<Mode::TWO>;
+
+}  // namespace tw

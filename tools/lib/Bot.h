@@ -1,0 +1,88 @@
+// The autoplay bot: plays a level the way a player would, by tilting or by the keyboard
+// axes, through the real physics. It plans a walk over the board's cells with the same
+// search as `validate` (CellGrid.h) and steers the ball along it with a waypoint follower:
+// along each straight stretch it rolls as fast as it can still stop for the next turn, and
+// it holds the ball on the corridor's centre line across it.
+//
+// It re-plans whenever the ball ends up somewhere the plan did not expect: after a
+// teleport, after collecting or losing the key (mode two), when it has been pushed off the
+// plan, or when it makes no progress. With two balls it steers one at a time (both feel
+// the same tilt), the one closest to finishing first.
+//
+// Use: make it after the level controller's CreateLevel, then call Steer() before every
+// engine frame. It only sets input (Input::SetAxis, or SetAcceleration with keyboard
+// control switched off), so a run with a bot is a run with a player.
+#pragma once
+
+#include <memory>
+#include <vector>
+
+#include "BoardReader.h"
+#include "CellGrid.h"
+#include "maps/Mode.h"
+#include "platform/Handle.h"
+#include "platform/Math.h"
+
+namespace tw {
+
+class Engine;
+class SceneObject;
+
+enum class BotInput {
+  KEYS,  // the axes, as a desktop player: at most 0.25 of full control per axis
+  TILT,  // the accelerometer, as a phone player
+};
+
+struct BotStats {
+  int plans = 0;      // times a path was planned
+  int teleports = 0;  // jumps noticed
+  int stuck = 0;      // times it gave up on a plan for lack of progress
+};
+
+template <Mode M>
+class BotOf {
+ public:
+  // `levelRoot` carries the level controller and the map decoder; the level must be built.
+  BotOf(Engine& engine, SceneObject& levelRoot, BotInput input);
+  ~BotOf();
+  BotOf(const BotOf&) = delete;
+  BotOf& operator=(const BotOf&) = delete;
+
+  // Reads the balls and sets the input for the coming frame.
+  void Steer();
+  // Puts the input back to rest (no override of the axes, the device lying flat).
+  void Release();
+
+  const CellGrid& Board() const { return board_; }
+  const BoardGeometry& Geometry() const { return geometry_; }
+  const BotStats& Stats() const { return stats_; }
+  // The plan of the ball being steered (cells), for drawing or debugging.
+  const std::vector<CellPos>& CurrentPlan() const;
+
+ private:
+  struct Track;
+
+  bool HasKey() const;
+  void Refresh();
+  void Replan(Track& t, bool hasKey);
+  Vec2 Control(Track& t);
+  void Apply(Vec2 force);
+
+  Engine& engine_;
+  ObjectHandle root_;
+  BotInput input_;
+  CellGrid board_;
+  BoardGeometry geometry_;
+  std::vector<std::unique_ptr<Track>> tracks_;
+  Track* active_ = nullptr;
+  BotStats stats_;
+  bool lastKey_ = false;
+};
+
+using Bot = BotOf<Mode::ONE>;
+using BotTwo = BotOf<Mode::TWO>;
+
+extern template class BotOf<Mode::ONE>;
+extern template class BotOf<Mode::TWO>;
+
+}  // namespace tw

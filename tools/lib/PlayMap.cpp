@@ -1,0 +1,254 @@
+#include "PlayMap.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <memory>
+
+#include "LevelCommand.h"
+#include "menu/MenuView.h"
+#include "platform/Engine.h"
+#include "platform/PngFile.h"
+#include "platform/backend/Platform.h"
+#include "play/GameView.h"
+#include "scenes/LevelPack.h"
+#include "scenes/ModeScene.h"
+#include "scenes/Scenes.h"
+
+namespace tw {
+
+const char* const kPlayUsage =
+    "usage: tiltwick-level play MAP.png [--mode one|two] [--input tilt|keys] [--limit SECONDS]";
+
+template <Mode M>
+PlayResult PlayLevel(Engine& engine, GameViewOf<M>& game, int level, BotInput input,
+                     double maxSeconds, void (*onFrame)(Engine&, void*), void* context) {
+  PlayResult result;
+  MenuViewOf<M>* menu = game.menu.Get();
+  // As a player would: through the level's button in the grid, when there is one.
+  if (SceneObject* button = menu ? menu->LevelButton(level) : nullptr) {
+    menu->PlayLevel(*button);
+  } else {
+    game.CreateLevel(level);
+  }
+  SceneObject& root = game.gameObject();
+  if (!root.ActiveSelf()) {
+    result.detail = "the level did not start";
+    return result;
+  }
+  const double start = engine.GameTime();
+  BotOf<M> bot(engine, root, input);
+  bool finished = false;
+  bool gaveUp = false;
+  // The level is over when the controller has deactivated its root: one second after the
+  // last ball reached an exit, or after the clock ran out.
+  while (root.ActiveSelf()) {
+    bot.Steer();
+    engine.Frame(kPlayFrameSeconds);
+    if (onFrame) onFrame(engine, context);
+    if (!finished && game.BallsLeft() <= 0) {
+      finished = true;
+      result.seconds = engine.GameTime() - start;
+    }
+    if (!finished && !gaveUp && engine.GameTime() - start > maxSeconds) {
+      gaveUp = true;
+      result.seconds = engine.GameTime() - start;
+      game.ReturnMenu();
+    }
+  }
+  bot.Release();
+  result.stats = bot.Stats();
+  const SceneObject* complete = menu ? menu->levelComplete.Get() : nullptr;
+  const SceneObject* outOfTime = menu ? menu->outOfTime.Get() : nullptr;
+  if (gaveUp) {
+    result.detail = "no exit reached in " + std::to_string(static_cast<int>(maxSeconds)) + " s";
+  } else if (menu) {
+    result.won = complete && complete->ActiveSelf();
+    result.outOfTime = outOfTime && outOfTime->ActiveSelf();
+  } else {
+    result.won = finished;
+  }
+  if (!result.won && result.detail.empty()) {
+    result.detail = result.outOfTime ? "out of time" : "the level did not count as completed";
+    if (!finished) result.seconds = engine.GameTime() - start;
+  }
+  return result;
+}
+
+template PlayResult PlayLevel(Engine&, GameViewOf<Mode::ONE>&, int, BotInput, double,
+                              void (*)(Engine&, void*), void*);
+template PlayResult PlayLevel(Engine&, GameViewOf<Mode::TWO>&, int, BotInput, double,
+                              void (*)(Engine&, void*), void*);
+
+namespace {
+
+template <Mode M>
+PlayResult PlayOn(Engine& engine, const Image& map, const PlayOptions& options) {
+  LevelPack pack;
+  pack.levels.push_back({map.name().empty() ? "map.png" : map.name(), options.timeLimit});
+  pack.maps.push_back(std::make_shared<Image>(map));
+  BuildModeScene<M>(engine, pack);
+  // The scene's own first frames: the controller hides the level root, the menu builds
+  // its grid.
+  engine.RunFrames(2, kPlayFrameSeconds);
+  PlayResult result;
+  SceneObject* root = engine.FindRoot("Level");
+  auto* game = root ? root->GetComponent<GameViewOf<M>>() : nullptr;
+  if (!game) {
+    result.detail = "the mode scene has no level controller";
+    return result;
+  }
+  const BotInput input = options.input == PlayInput::TILT ? BotInput::TILT : BotInput::KEYS;
+  return PlayLevel<M>(engine, *game, 0, input, options.maxSeconds);
+}
+
+}  // namespace
+
+PlayResult PlayMapHeadless(const Image& map, const PlayOptions& options) {
+  std::string error;
+  PlatformOptions platformOptions;
+  platformOptions.headless = true;
+  std::unique_ptr<Platform> platform = Platform::Create(platformOptions, error);
+  if (!platform) {
+    PlayResult result;
+    result.detail = error;
+    return result;
+  }
+  return options.mode == Mode::TWO ? PlayOn<Mode::TWO>(platform->engine(), map, options)
+                                   : PlayOn<Mode::ONE>(platform->engine(), map, options);
+}
+
+namespace {
+
+template <Mode M>
+bool PlayPackOn(Engine& engine, int first, int count, BotInput input,
+                std::vector<PackLevelRun>& out, std::string& error,
+                void (*onFrame)(Engine&, void*), void* context) {
+  const int scene = M == Mode::TWO ? 2 : 1;
+  if (!engine.HasScene(scene)) RegisterScenes(engine);
+  // Progress first: the menu reads it when the scene starts, and opens the grid up to it.
+  engine.prefs().SetInt(MenuViewOf<M>::kProgressKey, first);
+  engine.LoadScene(scene);
+  engine.RunFrames(3, kPlayFrameSeconds);
+  SceneObject* root = engine.FindRoot("Level");
+  auto* game = root ? root->GetComponent<GameViewOf<M>>() : nullptr;
+  if (!game) {
+    error = std::string("the ") + (M == Mode::TWO ? "keys" : "classic") +
+            " scene has no level controller";
+    return false;
+  }
+  if (game->LevelCount() == 0) {
+    error = "the " + PackDirectory(M == Mode::TWO) + " pack has no levels";
+    return false;
+  }
+  const int end = std::min(first + count, game->LevelCount());
+  for (int level = first; level < end; ++level) {
+    PackLevelRun run;
+    run.level = level;
+    run.timeLimit = level < static_cast<int>(game->timeLimits.size())
+                        ? game->timeLimits[static_cast<std::size_t>(level)]
+                        : 0;
+    // Twice the limit is plenty to tell a slow win from a lost cause.
+    const double give = run.timeLimit > 0 ? 2.0 * run.timeLimit + 5 : 900;
+    run.result = PlayLevel<M>(engine, *game, level, input, give, onFrame, context);
+    out.push_back(run);
+  }
+  return true;
+}
+
+}  // namespace
+
+bool PlayPackLevels(Platform& platform, Mode mode, int first, int count, BotInput input,
+                    std::vector<PackLevelRun>& out, std::string& error,
+                    void (*onFrame)(Engine&, void*), void* context) {
+  Engine& engine = platform.engine();
+  return mode == Mode::TWO
+             ? PlayPackOn<Mode::TWO>(engine, first, count, input, out, error, onFrame, context)
+             : PlayPackOn<Mode::ONE>(engine, first, count, input, out, error, onFrame, context);
+}
+
+bool PlayPackLevelsHeadless(Mode mode, int first, int count, BotInput input,
+                            std::vector<PackLevelRun>& out, std::string& error) {
+  std::unique_ptr<Platform> platform = Platform::Create(PlatformOptions{}, error);
+  if (!platform) return false;
+  return PlayPackLevels(*platform, mode, first, count, input, out, error);
+}
+
+int SuggestTimeLimit(double botSeconds) {
+  const double t = botSeconds > 0.5 ? botSeconds : 0.5;
+  const int low = static_cast<int>(std::ceil(t / 0.75));  // a quarter of the clock to spare
+  const int high = static_cast<int>(std::floor(t * 3));
+  int limit = static_cast<int>(std::ceil(t * 2 / 5)) * 5;
+  if (limit > high) limit = static_cast<int>(std::ceil(t * 2));
+  if (limit > high) limit = high;
+  if (limit < low) limit = low;
+  return limit;
+}
+
+int RunPlay(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+  const char* const kPrefix = "tiltwick-level play: ";
+  std::string mapPath;
+  PlayOptions options;
+  for (std::size_t i = 0; i < args.size(); ++i) {
+    const std::string& arg = args[i];
+    std::string value;
+    std::string error;
+    if (arg == "-h" || arg == "--help") {
+      out << kPlayUsage << "\n";
+      return kExitOk;
+    }
+    if (TakeOptionValue(args, i, "--mode", value, error)) {
+      if (error.empty()) ParseMode(value, options.mode, error);
+    } else if (TakeOptionValue(args, i, "--input", value, error)) {
+      if (value == "keys") {
+        options.input = PlayInput::KEYS;
+      } else if (value == "tilt") {
+        options.input = PlayInput::TILT;
+      } else if (error.empty()) {
+        error = "--input must be 'tilt' or 'keys', not '" + value + "'";
+      }
+    } else if (TakeOptionValue(args, i, "--limit", value, error)) {
+      char* end = nullptr;
+      long limit = std::strtol(value.c_str(), &end, 10);
+      if (error.empty() && (value.empty() || *end != '\0' || limit < 0 || limit > 100000)) {
+        error = "--limit must be whole seconds from 0 to 100000, not '" + value + "'";
+      }
+      options.timeLimit = static_cast<int>(limit);
+    } else if (arg.size() > 1 && arg[0] == '-') {
+      error = "unknown option '" + arg + "'";
+    } else if (!mapPath.empty()) {
+      error = "one map at a time ('" + mapPath + "' and '" + arg + "')";
+    } else {
+      mapPath = arg;
+    }
+    if (!error.empty()) {
+      err << kPrefix << error << " (" << kPlayUsage << ")\n";
+      return 2;
+    }
+  }
+  if (mapPath.empty()) {
+    err << kPrefix << "no map given (" << kPlayUsage << ")\n";
+    return 2;
+  }
+  Image map;
+  std::string error;
+  if (!LoadPng(mapPath, map, error)) {
+    err << kPrefix << error << "\n";
+    return 2;
+  }
+  const PlayResult r = PlayMapHeadless(map, options);
+  char line[256];
+  if (r.won) {
+    std::snprintf(line, sizeof line, "%s: won in %.2f s (mode %s, %s); suggested time limit %d s\n",
+                  mapPath.c_str(), r.seconds, ModeName(options.mode),
+                  options.input == PlayInput::TILT ? "tilt" : "keys", SuggestTimeLimit(r.seconds));
+  } else {
+    std::snprintf(line, sizeof line, "%s: not won after %.2f s (mode %s, %s): %s\n",
+                  mapPath.c_str(), r.seconds, ModeName(options.mode),
+                  options.input == PlayInput::TILT ? "tilt" : "keys", r.detail.c_str());
+  }
+  out << line;
+  return r.won ? 0 : 1;
+}
+
+}  // namespace tw

@@ -1,0 +1,88 @@
+// The autoplay bot on a real mode scene: the level controller, the menu, the clock, the
+// tweens and the physics exactly as a player meets them. The bot only provides the input.
+//
+// `tiltwick-level play MAP.png [--mode one|two] [--input tilt|keys] [--limit S]` plays one
+// map headless and prints whether the bot won, its time and a time limit to give the
+// level. Exit code 0 when it won, 1 when it did not, 2 when the map cannot be read or the
+// command line is wrong.
+#pragma once
+
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "Bot.h"
+#include "maps/Mode.h"
+#include "platform/Image.h"
+
+namespace tw {
+
+class Engine;
+class Platform;
+template <Mode M>
+class GameViewOf;
+
+enum class PlayInput { KEYS, TILT };
+
+struct PlayOptions {
+  Mode mode = Mode::ONE;
+  PlayInput input = PlayInput::KEYS;
+  int timeLimit = 0;         // seconds on the clock; 0: no limit
+  double maxSeconds = 900;   // game time after which the bot gives up
+};
+
+struct PlayResult {
+  bool won = false;       // the menu recorded the level as completed
+  bool outOfTime = false;
+  double seconds = 0;     // game time from the start of the level to the last ball's exit
+  std::string detail;     // why not, when it did not win
+  BotStats stats;
+};
+
+// Frames of exactly this long, one physics step each.
+constexpr float kPlayFrameSeconds = 0.02f;
+
+// Plays level `level` of the mode scene that `game` belongs to: opens it through the
+// menu's grid button when the grid offers one (else straight through the controller), lets
+// the bot steer until the menu reports the end of the level, and leaves the scene showing
+// the menu again. `onFrame`, when given, runs after every frame (a window's present, a
+// watcher's check).
+template <Mode M>
+PlayResult PlayLevel(Engine& engine, GameViewOf<M>& game, int level, BotInput input,
+                     double maxSeconds, void (*onFrame)(Engine&, void*) = nullptr,
+                     void* context = nullptr);
+
+// A fresh headless platform with the mode scene built on a pack of this one map.
+PlayResult PlayMapHeadless(const Image& map, const PlayOptions& options);
+
+// The shipped packs are played in runs of this many levels, each run on a fresh headless
+// platform: how the level tests split the work, and how the generator times the levels
+// (the runs are deterministic, teleport draws included, so both see the same times).
+constexpr int kLevelsPerRun = 10;
+
+struct PackLevelRun {
+  int level = 0;      // 0-based
+  int timeLimit = 0;  // from the pack
+  PlayResult result;
+};
+
+// Plays levels [first, first + count) of the mode's pack (found as the game finds it,
+// LevelsRoot) in order, in the real mode scene loaded through RegisterScenes, on the
+// engine of `platform`: the stored progress is set so that `first` is the next level to
+// play, and each level is opened from the menu's grid. False with `error` when the scene
+// does not come up; one entry per level played otherwise.
+bool PlayPackLevels(Platform& platform, Mode mode, int first, int count, BotInput input,
+                    std::vector<PackLevelRun>& out, std::string& error,
+                    void (*onFrame)(Engine&, void*) = nullptr, void* context = nullptr);
+// The same on a fresh headless platform.
+bool PlayPackLevelsHeadless(Mode mode, int first, int count, BotInput input,
+                            std::vector<PackLevelRun>& out, std::string& error);
+
+// A time limit that leaves a player a margin over the bot: about twice its time, rounded
+// up to 5 s, never under a third more than the bot's time nor over three times it.
+int SuggestTimeLimit(double botSeconds);
+
+int RunPlay(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
+extern const char* const kPlayUsage;
+
+}  // namespace tw
