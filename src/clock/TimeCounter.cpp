@@ -105,18 +105,19 @@ Task TimeCounterOf<M>::SetPosition() {
   const int ww = camera.pixelWidth / 2;
   PixelRect strip;
   if (hh <= 0 || !engine.ReadPixels(ww, 0, 2, hh, strip)) co_return;
-  // Scan only what the read-back really holds.
-  const int rows = strip.width >= 1 && strip.rgba.size() >= static_cast<std::size_t>(strip.width) *
-                                                                static_cast<std::size_t>(hh) * 4
-                       ? hh
-                       : 0;
+  // A read-back shorter than asked for is not scanned past its end.
+  if (strip.width < 1 || strip.rgba.size() < static_cast<std::size_t>(strip.width) *
+                                                 static_cast<std::size_t>(hh) * 4) {
+    co_return;
+  }
   bool seenWhite = false;
-  for (int r = 0; r < rows; ++r) {
+  for (int r = 0; r < hh; ++r) {
     const bool white = strip.At(0, r) == Color::White();
     if (white) seenWhite = true;
     if (seenWhite && !white) {
-      // The first row above the bottom white band: the board's edge. Screen rows count
-      // from the bottom, so r is also the edge's distance from the top of a centred board.
+      // The first row above the bottom white band: the board's bottom edge, r rows up. The
+      // board is centred, so its top edge is r rows down from the top of the screen, where
+      // the label is anchored.
       if (auto* rect = this->template GetComponent<RectTransform>()) {
         rect->anchoredPosition = Vec2{0, -static_cast<float>(r + kLabelGap)};
       }

@@ -44,6 +44,9 @@ class SpriteRenderer : public Behaviour<SpriteRenderer, Renderer> {
  public:
   std::shared_ptr<const Sprite> sprite;
   Color color{1, 1, 1, 1};  // the tint; drawn colour = color x materialColor, clamped
+  // Rotation turns the picture about its own middle rather than its pivot: for pieces whose
+  // pivot sits on the cell's edge but which spin in place.
+  bool turnAboutCentre = false;
   // Size of the picture in world units at scale 1 (0 x 0 without a sprite).
   Vec2 SpriteSize() const;
 };

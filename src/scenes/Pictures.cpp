@@ -97,9 +97,9 @@ class Painter {
           });
   }
 
-  // `keepWhiteForWalls` false: no pixel may come out exactly opaque white, the colour the
-  // clock looks for in the drawn frame.
-  std::shared_ptr<const Texture> ToTexture(bool keepWhiteForWalls = false) const {
+  // No pixel comes out exactly opaque white: that is the walls' colour, which the clock
+  // looks for in the drawn frame.
+  std::shared_ptr<const Texture> ToTexture() const {
     auto tex = std::make_shared<Texture>();
     tex->width = size_;
     tex->height = size_;
@@ -112,8 +112,7 @@ class Painter {
                          static_cast<std::size_t>(x)) *
                         4;
         std::uint8_t bytes[4] = {Byte(c.r), Byte(c.g), Byte(c.b), Byte(c.a)};
-        if (!keepWhiteForWalls && bytes[0] == 255 && bytes[1] == 255 && bytes[2] == 255 &&
-            bytes[3] == 255) {
+        if (bytes[0] == 255 && bytes[1] == 255 && bytes[2] == 255 && bytes[3] == 255) {
           bytes[2] = 250;
         }
         std::copy(bytes, bytes + 4, tex->rgba.begin() + static_cast<std::ptrdiff_t>(o));
@@ -172,11 +171,11 @@ std::shared_ptr<const Texture> DrawBall() {
             Vec3 n{q.x / r, q.y / r, 0};
             n.z = std::sqrt(std::max(0.0f, 1 - n.x * n.x - n.y * n.y));
             float diffuse = std::max(0.0f, Dot(n, light));
-            float spec = std::pow(std::max(0.0f, Dot(n, halfway)), 40.0f);
+            float specular = std::pow(std::max(0.0f, Dot(n, halfway)), 40.0f);
             float rim = Smoothstep(0.75f, 1.0f, -n.y) * 0.25f;
             Color c = Mix(palette::kBallDark, palette::kBall, Smoothstep(0.0f, 0.85f, diffuse));
             c = Mix(c, palette::kBall, rim);
-            return Mix(c, palette::kBallLight, spec * 0.95f);
+            return Mix(c, palette::kBallLight, specular * 0.95f);
           });
   return p.ToTexture();
 }

@@ -126,6 +126,8 @@ SceneObject& MakeExit(Engine& engine) {
 template <Mode M>
 SceneObject& MakeTimeBoost(Engine& engine) {
   SceneObject& boost = Piece(engine, "TimeBoost", TimeBoostSprite());
+  // It spins every few seconds: about its own middle, not the edge of its cell.
+  boost.GetComponent<SpriteRenderer>()->turnAboutCentre = true;
   AddTrigger(boost);
   boost.AddComponent<TimeBoostOf<M>>();
   AddSound(boost, TimeBoostSound());

@@ -23,6 +23,7 @@
 #include "platform/Render.h"
 #include "platform/backend/Box2DPhysics.h"
 #include "scenes/Pictures.h"
+#include "scenes/Sounds.h"
 #include "scenes/Templates.h"
 #include "support/AsciiMap.h"
 #include "tween/Tweener.h"
@@ -265,6 +266,28 @@ TEST(Pictures, PiecesDifferInShapeNotOnlyInColour) {
           << pieces[i].name << " and " << pieces[j].name;
     }
   }
+}
+
+// --- the sounds the pieces, the clock and the buttons play ---
+
+TEST(Sounds, EachIsShortAudibleAndUnclipped) {
+  struct Clip {
+    const char* name;
+    std::shared_ptr<const Sound> sound;
+  };
+  for (const Clip& c : {Clip{"click", ButtonClickSound()}, Clip{"exit", ExitSound()},
+                        Clip{"teleport", TeleportSound()}, Clip{"timeBoost", TimeBoostSound()},
+                        Clip{"key", KeySound()}, Clip{"alarm", AlarmSound()}}) {
+    SCOPED_TRACE(c.name);
+    ASSERT_NE(c.sound, nullptr);
+    EXPECT_GT(c.sound->Seconds(), 0.03f);
+    EXPECT_LT(c.sound->Seconds(), 1.5f);
+    int peak = 0;
+    for (std::int16_t v : c.sound->samples) peak = std::max(peak, std::abs(static_cast<int>(v)));
+    EXPECT_GT(peak, 3000);   // heard
+    EXPECT_LT(peak, 32767);  // not clipped flat
+  }
+  EXPECT_EQ(ExitSound(), ExitSound());  // made once and shared
 }
 
 // --- pieces in their cells, on real boards ---

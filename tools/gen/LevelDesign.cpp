@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <random>
 
 #include "Maze.h"
@@ -191,17 +192,22 @@ class Builder {
     if (recipe_.balls > 1) {
       std::vector<int> fromExit = maze_.Distances(b);
       std::vector<int> fromBall = maze_.Distances(a);
+      // The second ball starts in a dead end of its own, well away from the first ball and
+      // from the exit, but not at the far end of everything: one tilt moves both, and the
+      // second run comes on top of the first.
+      const int target = std::max(2, At(fromExit, maze_, a) * 3 / 5);
       Room best = a;
-      int bestScore = -1;
+      int bestMiss = 1 << 30;
       for (Room d : maze_.DeadEnds(0)) {
         if (taken_.Has(maze_, d)) continue;
-        int score = std::min(At(fromExit, maze_, d), At(fromBall, maze_, d));
-        if (score > bestScore) {
-          bestScore = score;
+        const int score = std::min(At(fromExit, maze_, d), At(fromBall, maze_, d));
+        if (score < 2) continue;
+        if (std::abs(score - target) < bestMiss) {
+          bestMiss = std::abs(score - target);
           best = d;
         }
       }
-      if (bestScore < 2) return false;
+      if (best == a) return false;
       Put(PieceKind::BALL, best);
       goalStarts_.push_back(best);
       Append(route_, maze_.Path(best, b));

@@ -456,14 +456,15 @@ void SdlVideo::Impl::CollectSprites(const Camera& cam) {
     float rot = std::fmod(obj.WorldRotationZ(), 360.0f);
     if (rot != 0 && std::isfinite(rot)) {
       d.sig.angle = -rot;  // SDL turns clockwise with y down; the world turns anticlockwise
-      d.sig.centre = {screen.x - static_cast<float>(x0), pivotSdlY - static_cast<float>(y0)};
+      // Turning about the picture's middle keeps a spinning piece in its cell.
+      const float cx = sr->turnAboutCentre ? 0.5f * static_cast<float>(x0 + x1) : screen.x;
+      const float cy = sr->turnAboutCentre ? 0.5f * static_cast<float>(y0 + y1) : pivotSdlY;
+      d.sig.centre = {cx - static_cast<float>(x0), cy - static_cast<float>(y0)};
       // The turned quad's bounding box, for culling and the still layer's overlap test.
       float rad = rot * 0.017453292f;
       float c = std::cos(rad);
       float s = std::sin(rad);
       float minX = 1e9f, minY = 1e9f, maxX = -1e9f, maxY = -1e9f;
-      const float cx = screen.x;
-      const float cy = pivotSdlY;
       const float xs[2] = {static_cast<float>(x0), static_cast<float>(x1)};
       const float ys[2] = {static_cast<float>(y0), static_cast<float>(y1)};
       for (float px : xs) {
