@@ -2,12 +2,15 @@
 #include <cstdio>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app/CommandLine.h"
 #include "app/RunLoop.h"
+#include "menu/TiltwickResources.h"
 #include "platform/Engine.h"
 #include "platform/backend/DataDir.h"
+#include "platform/backend/LocalServices.h"
 #include "platform/backend/Platform.h"
 #include "platform/backend/Version.h"
 #include "scenes/DemoScene.h"
@@ -49,6 +52,11 @@ int main(int argc, char** argv) {
   }
 
   tw::Engine& engine = platform->engine();
+  // The local game service's overlay lists every achievement, earned or not.
+  std::vector<std::pair<std::string, std::string>> achievements;
+  for (const tw::AchievementInfo& a : tw::AllAchievements())
+    achievements.emplace_back(a.id, a.title);
+  platform->desktopServices().SetAchievementNames(std::move(achievements));
   tw::RegisterScenes(engine);
   // Until the game has a front screen, the demo proves the window, input, physics and sound.
   if (!engine.HasScene(0)) tw::RegisterDemoScene(engine, 0);

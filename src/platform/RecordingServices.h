@@ -48,7 +48,8 @@ class RecordingServices : public MobileServices {
     }
     friend std::ostream& operator<<(std::ostream& out, const Call& c) {
       out << CallName(c.kind);
-      if (c.kind == CallKind::REPORT_PROGRESS) out << "(" << c.achievementId << ", " << c.progress << ")";
+      if (c.kind == CallKind::REPORT_PROGRESS)
+        out << "(" << c.achievementId << ", " << c.progress << ")";
       return out;
     }
   };

@@ -153,8 +153,8 @@ void BuildDemo(Engine& engine, const SceneAssets& loaded) {
   SceneObject& title = AddUI(engine, canvas, "Title", {0.5f, 1}, {0, -120}, {1000, 200});
   AddLabel(title, "Tiltwick", 150).bold = true;
   SceneObject& line = AddUI(engine, canvas, "Line", {0.5f, 1}, {0, -330}, {1000, 80});
-  AddLabel(line, "nothing to play yet - arrow keys roll the ball", 42).color = {0.75f, 0.78f,
-                                                                                0.9f, 1};
+  AddLabel(line, "nothing to play yet - arrow keys roll the ball", 42).color = {0.75f, 0.78f, 0.9f,
+                                                                                1};
 
   SceneObject& button = AddUI(engine, canvas, "ResetButton", {0.5f, 0}, {0, 140}, {420, 128});
   UIImage& face = button.AddComponent<UIImage>();

@@ -48,7 +48,8 @@ TEST(SoundSynth, TheClipLastsUntilItsLastVoiceEnds) {
 }
 
 TEST(SoundSynth, NothingToPlayIsOneSilentSample) {
-  for (const auto& voices : {std::vector<Voice>{}, std::vector<Voice>{Steady(Wave::SINE, 440, 0, 1)}}) {
+  for (const auto& voices :
+       {std::vector<Voice>{}, std::vector<Voice>{Steady(Wave::SINE, 440, 0, 1)}}) {
     auto sound = Synthesize(voices);
     ASSERT_EQ(sound->samples.size(), 1u);
     EXPECT_EQ(sound->samples[0], 0);
@@ -81,13 +82,11 @@ TEST(SoundSynth, AChirpRisesInPitch) {
   chirp.endHz = 2400;
   auto sound = Synthesize({chirp}, kRate);
   std::size_t tenth = sound->samples.size() / 10;
-  int early = ZeroCrossings(*sound, tenth, 2 * tenth);  // ~0.1-0.2 s
+  int early = ZeroCrossings(*sound, tenth, 2 * tenth);     // ~0.1-0.2 s
   int late = ZeroCrossings(*sound, 8 * tenth, 9 * tenth);  // ~0.8-0.9 s
   // Exponential glide: 300 * 8^t Hz, two crossings per cycle, a tenth of a second each.
-  EXPECT_NEAR(early, 2 * 300 * (std::pow(8.0, 0.2) - std::pow(8.0, 0.1)) / std::log(8.0),
-              4);
-  EXPECT_NEAR(late, 2 * 300 * (std::pow(8.0, 0.9) - std::pow(8.0, 0.8)) / std::log(8.0),
-              6);
+  EXPECT_NEAR(early, 2 * 300 * (std::pow(8.0, 0.2) - std::pow(8.0, 0.1)) / std::log(8.0), 4);
+  EXPECT_NEAR(late, 2 * 300 * (std::pow(8.0, 0.9) - std::pow(8.0, 0.8)) / std::log(8.0), 6);
   EXPECT_GT(late, 4 * early);
 }
 

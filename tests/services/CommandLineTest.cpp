@@ -131,9 +131,8 @@ TEST(CommandLine, BadOptionsGetOneLineSayingWhatIsWrong) {
 
 TEST(CommandLine, TheHelpNamesEveryOption) {
   std::string help = UsageText();
-  for (const char* option : {"--help", "--version", "--window", "--fullscreen", "--tilt",
-                             "--mute", "--data-dir", "--headless", "--screenshot", "--frames",
-                             "--scene"}) {
+  for (const char* option : {"--help", "--version", "--window", "--fullscreen", "--tilt", "--mute",
+                             "--data-dir", "--headless", "--screenshot", "--frames", "--scene"}) {
     EXPECT_THAT(help, HasSubstr(option));
   }
 }

@@ -26,8 +26,8 @@ TEST(DataDir, TheFlagBeatsTheEnvironmentBeatsThePrefPath) {
       {"/flag", "/env", "/pref/", "/flag", false},
       {"", "/env", "/pref/", "/env", false},
       {"", "", "/pref/", "/pref", false},  // an empty variable counts as unset
-      {"", nullptr, "/home/p/.local/share/tiltwick/tiltwick/", "/home/p/.local/share/tiltwick/tiltwick",
-       false},
+      {"", nullptr, "/home/p/.local/share/tiltwick/tiltwick/",
+       "/home/p/.local/share/tiltwick/tiltwick", false},
       {"", nullptr, nullptr, kFallbackDataDir, true},
       {"", nullptr, "", kFallbackDataDir, true},
   };

@@ -74,7 +74,8 @@ TEST_F(LocalServicesTest, WithoutADirectoryUnlocksStayInMemory) {
 }
 
 TEST_F(LocalServicesTest, ADamagedFileIsKeptAsideAndTheListStartsAfresh) {
-  const char* damaged[] = {"not json at all", "", "[\"first-level\"]", "{\"unlocked\": \"a\"}",
+  const char* damaged[] = {"not json at all",        "",
+                           "[\"first-level\"]",      "{\"unlocked\": \"a\"}",
                            "{\"unlocked\": [1, 2]}", "{\"other\": []}"};
   for (const char* text : damaged) {
     fs::remove_all(dir_);

@@ -22,6 +22,7 @@ class GameDriver {
   ~GameDriver();
 
   Engine& engine() { return platform_->engine(); }
+  Platform& platform() { return *platform_; }
   RecordingServices& services() { return services_; }
 
   // Registers the game's scenes and loads `scene` at once.

@@ -195,15 +195,15 @@ class Builder {
       // The second ball starts in a dead end of its own, well away from the first ball and
       // from the exit, but not at the far end of everything: one tilt moves both, and the
       // second run comes on top of the first.
-      const int target = std::max(2, At(fromExit, maze_, a) * 3 / 5);
+      const int span = At(fromExit, maze_, a);
+      const int target = std::max(2, span * 9 / 20);
       Room best = a;
       int bestMiss = 1 << 30;
       for (Room d : maze_.DeadEnds(0)) {
-        if (taken_.Has(maze_, d)) continue;
-        const int score = std::min(At(fromExit, maze_, d), At(fromBall, maze_, d));
-        if (score < 2) continue;
-        if (std::abs(score - target) < bestMiss) {
-          bestMiss = std::abs(score - target);
+        if (taken_.Has(maze_, d) || At(fromBall, maze_, d) * 10 < span * 3) continue;
+        const int miss = std::abs(At(fromExit, maze_, d) - target);
+        if (At(fromExit, maze_, d) >= 2 && miss < bestMiss) {
+          bestMiss = miss;
           best = d;
         }
       }

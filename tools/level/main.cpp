@@ -7,6 +7,7 @@
 #include "Inspect.h"
 #include "LevelCommand.h"
 #include "PlayMap.h"
+#include "RenderMap.h"
 #include "ValidateCommand.h"
 
 namespace {
@@ -20,6 +21,7 @@ struct Command {
 const Command kCommands[] = {
     {"inspect", "decode a map and print the board the game builds from it", tw::RunInspect},
     {"validate", "report what keeps a map from playing as intended", tw::RunValidate},
+    {"render", "draw the board as the game shows it, into a PNG", tw::RunRender},
     {"play", "let the autoplay bot play a map and suggest a time limit", tw::RunPlay},
 };
 

@@ -81,6 +81,15 @@ bool BotOf<M>::HasKey() const {
 }
 
 template <Mode M>
+bool BotOf<M>::NoWayOut() const {
+  if (tracks_.empty()) return false;
+  for (const auto& t : tracks_) {
+    if (!t->planned || !t->plan.cells.empty()) return false;
+  }
+  return true;
+}
+
+template <Mode M>
 const std::vector<CellPos>& BotOf<M>::CurrentPlan() const {
   static const std::vector<CellPos> kNone;
   return active_ ? active_->plan.cells : kNone;
@@ -142,7 +151,25 @@ void BotOf<M>::Replan(Track& t, bool hasKey) {
   SceneObject* ball = t.ball.Get();
   if (!ball) return;
   ++stats_.plans;
-  const CellPos cell = geometry_.CellAt(BallCentre(*ball));
+  const Vec2 centre = BallCentre(*ball);
+  CellPos cell = geometry_.CellAt(centre);
+  if (board_.Blocked(cell)) {
+    // A ball squeezed against a wall can have its centre a hair inside the wall's cell:
+    // plan from the free neighbour nearest to it.
+    const Vec2 c = geometry_.ToCell(centre);
+    float best = 1e9f;
+    CellPos free = cell;
+    for (CellPos s : {CellPos{1, 0}, CellPos{-1, 0}, CellPos{0, 1}, CellPos{0, -1}}) {
+      const CellPos n{cell.x + s.x, cell.y + s.y};
+      const float dx = c.x - static_cast<float>(n.x);
+      const float dy = c.y - (static_cast<float>(n.y) + 0.5f);
+      if (!board_.Blocked(n) && dx * dx + dy * dy < best) {
+        best = dx * dx + dy * dy;
+        free = n;
+      }
+    }
+    cell = free;
+  }
   t.plan = PlanFrom(board_, cell, hasKey);
   t.points.clear();
   t.corners.clear();

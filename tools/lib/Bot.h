@@ -53,6 +53,10 @@ class BotOf {
   // Puts the input back to rest (no override of the axes, the device lying flat).
   void Release();
 
+  // True once every ball still in play has been planned for and none has a way to an exit
+  // (a map that cannot be won): waiting longer changes nothing.
+  bool NoWayOut() const;
+
   const CellGrid& Board() const { return board_; }
   const BoardGeometry& Geometry() const { return geometry_; }
   const BotStats& Stats() const { return stats_; }

@@ -22,7 +22,7 @@ const char* const kPlayUsage =
 
 template <Mode M>
 PlayResult PlayLevel(Engine& engine, GameViewOf<M>& game, int level, BotInput input,
-                     double maxSeconds, void (*onFrame)(Engine&, void*), void* context) {
+                     double maxSeconds, bool (*onFrame)(Engine&, void*), void* context) {
   PlayResult result;
   MenuViewOf<M>* menu = game.menu.Get();
   // As a player would: through the level's button in the grid, when there is one.
@@ -44,15 +44,26 @@ PlayResult PlayLevel(Engine& engine, GameViewOf<M>& game, int level, BotInput in
   // last ball reached an exit, or after the clock ran out.
   while (root.ActiveSelf()) {
     bot.Steer();
-    engine.Frame(kPlayFrameSeconds);
-    if (onFrame) onFrame(engine, context);
+    if (!engine.Frame(kPlayFrameSeconds) || (onFrame && !onFrame(engine, context))) {
+      // The window was closed (or the watcher has seen enough): leave the level at once.
+      bot.Release();
+      result.stats = bot.Stats();
+      result.seconds = engine.GameTime() - start;
+      result.stopped = true;
+      result.detail = "stopped";
+      return result;
+    }
     if (!finished && game.BallsLeft() <= 0) {
       finished = true;
       result.seconds = engine.GameTime() - start;
     }
-    if (!finished && !gaveUp && engine.GameTime() - start > maxSeconds) {
+    if (!finished && !gaveUp &&
+        (engine.GameTime() - start > maxSeconds || bot.NoWayOut())) {
       gaveUp = true;
       result.seconds = engine.GameTime() - start;
+      result.detail = bot.NoWayOut() ? "the bot finds no way to an exit"
+                                     : "no exit reached in " +
+                                           std::to_string(static_cast<int>(maxSeconds)) + " s";
       game.ReturnMenu();
     }
   }
@@ -61,7 +72,7 @@ PlayResult PlayLevel(Engine& engine, GameViewOf<M>& game, int level, BotInput in
   const SceneObject* complete = menu ? menu->levelComplete.Get() : nullptr;
   const SceneObject* outOfTime = menu ? menu->outOfTime.Get() : nullptr;
   if (gaveUp) {
-    result.detail = "no exit reached in " + std::to_string(static_cast<int>(maxSeconds)) + " s";
+    // The reason was noted when it gave up.
   } else if (menu) {
     result.won = complete && complete->ActiveSelf();
     result.outOfTime = outOfTime && outOfTime->ActiveSelf();
@@ -76,9 +87,9 @@ PlayResult PlayLevel(Engine& engine, GameViewOf<M>& game, int level, BotInput in
 }
 
 template PlayResult PlayLevel(Engine&, GameViewOf<Mode::ONE>&, int, BotInput, double,
-                              void (*)(Engine&, void*), void*);
+                              bool (*)(Engine&, void*), void*);
 template PlayResult PlayLevel(Engine&, GameViewOf<Mode::TWO>&, int, BotInput, double,
-                              void (*)(Engine&, void*), void*);
+                              bool (*)(Engine&, void*), void*);
 
 namespace {
 
@@ -123,7 +134,7 @@ namespace {
 template <Mode M>
 bool PlayPackOn(Engine& engine, int first, int count, BotInput input,
                 std::vector<PackLevelRun>& out, std::string& error,
-                void (*onFrame)(Engine&, void*), void* context) {
+                bool (*onFrame)(Engine&, void*), void* context) {
   const int scene = M == Mode::TWO ? 2 : 1;
   if (!engine.HasScene(scene)) RegisterScenes(engine);
   // Progress first: the menu reads it when the scene starts, and opens the grid up to it.
@@ -152,6 +163,7 @@ bool PlayPackOn(Engine& engine, int first, int count, BotInput input,
     const double give = run.timeLimit > 0 ? 2.0 * run.timeLimit + 5 : 900;
     run.result = PlayLevel<M>(engine, *game, level, input, give, onFrame, context);
     out.push_back(run);
+    if (run.result.stopped) break;
   }
   return true;
 }
@@ -160,7 +172,7 @@ bool PlayPackOn(Engine& engine, int first, int count, BotInput input,
 
 bool PlayPackLevels(Platform& platform, Mode mode, int first, int count, BotInput input,
                     std::vector<PackLevelRun>& out, std::string& error,
-                    void (*onFrame)(Engine&, void*), void* context) {
+                    bool (*onFrame)(Engine&, void*), void* context) {
   Engine& engine = platform.engine();
   return mode == Mode::TWO
              ? PlayPackOn<Mode::TWO>(engine, first, count, input, out, error, onFrame, context)

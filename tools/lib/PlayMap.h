@@ -35,6 +35,7 @@ struct PlayResult {
   bool won = false;       // the menu recorded the level as completed
   bool outOfTime = false;
   double seconds = 0;     // game time from the start of the level to the last ball's exit
+  bool stopped = false;   // the window was closed (or onFrame said stop) mid-level
   std::string detail;     // why not, when it did not win
   BotStats stats;
 };
@@ -45,12 +46,12 @@ constexpr float kPlayFrameSeconds = 0.02f;
 // Plays level `level` of the mode scene that `game` belongs to: opens it through the
 // menu's grid button when the grid offers one (else straight through the controller), lets
 // the bot steer until the menu reports the end of the level, and leaves the scene showing
-// the menu again. `onFrame`, when given, runs after every frame (a window's present, a
-// watcher's check).
+// the menu again. `onFrame`, when given, runs after every frame (pacing a window to real
+// time, say); it returns false to stop at once, as closing the window does.
+using FrameHook = bool (*)(Engine&, void*);
 template <Mode M>
 PlayResult PlayLevel(Engine& engine, GameViewOf<M>& game, int level, BotInput input,
-                     double maxSeconds, void (*onFrame)(Engine&, void*) = nullptr,
-                     void* context = nullptr);
+                     double maxSeconds, FrameHook onFrame = nullptr, void* context = nullptr);
 
 // A fresh headless platform with the mode scene built on a pack of this one map.
 PlayResult PlayMapHeadless(const Image& map, const PlayOptions& options);
@@ -73,7 +74,7 @@ struct PackLevelRun {
 // does not come up; one entry per level played otherwise.
 bool PlayPackLevels(Platform& platform, Mode mode, int first, int count, BotInput input,
                     std::vector<PackLevelRun>& out, std::string& error,
-                    void (*onFrame)(Engine&, void*) = nullptr, void* context = nullptr);
+                    FrameHook onFrame = nullptr, void* context = nullptr);
 // The same on a fresh headless platform.
 bool PlayPackLevelsHeadless(Mode mode, int first, int count, BotInput input,
                             std::vector<PackLevelRun>& out, std::string& error);

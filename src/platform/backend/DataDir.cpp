@@ -22,8 +22,7 @@ std::string ChooseDataDir(const std::string& fromFlag, const char* fromEnvironme
     while (dir.size() > 1 && (dir.back() == '/' || dir.back() == '\\')) dir.pop_back();
     return dir;
   }
-  warning = std::string("no per-user data directory on this system; using ./") +
-            kFallbackDataDir;
+  warning = std::string("no per-user data directory on this system; using ./") + kFallbackDataDir;
   return kFallbackDataDir;
 }
 

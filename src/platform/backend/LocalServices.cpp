@@ -50,7 +50,7 @@ constexpr float kButtonBand = 210;  // close button and the gaps around it
 constexpr float kLineHeight = 70;
 constexpr float kMaxPanelHeight = 1760;
 const Color kShade{0, 0, 0, 0.6f};
-const Color kPanel{0.11f, 0.12f, 0.17f, 0.97f};
+const Color kPanel{0.11f, 0.12f, 0.17f, 1};
 const Color kUnlocked{0.45f, 0.9f, 0.55f, 1};
 const Color kLocked{0.55f, 0.57f, 0.62f, 1};
 const Color kButtonColor{0.25f, 0.45f, 0.85f, 1};
@@ -162,8 +162,7 @@ void LocalGameService::ShowAchievements() {
   }
 
   float rows = static_cast<float>(std::max<std::size_t>(lines.size(), 1));
-  float lineHeight =
-      std::min(kLineHeight, (kMaxPanelHeight - kTitleBand - kButtonBand) / rows);
+  float lineHeight = std::min(kLineHeight, (kMaxPanelHeight - kTitleBand - kButtonBand) / rows);
   float panelHeight = kTitleBand + kButtonBand + lineHeight * rows;
 
   SceneObject& root = engine_.CreateObject(kOverlayName);
@@ -191,8 +190,8 @@ void LocalGameService::ShowAchievements() {
   float width = kPanelWidth - 120;
   for (std::size_t i = 0; i < lines.size(); ++i) {
     float y = -kTitleBand - lineHeight * static_cast<float>(i);
-    SceneObject& row = AddElement(engine_, panel, "Achievement", {0.5f, 1}, {0, y},
-                                  {width, lineHeight});
+    SceneObject& row =
+        AddElement(engine_, panel, "Achievement", {0.5f, 1}, {0, y}, {width, lineHeight});
     SceneObject& name = engine_.CreateObject("Name");
     name.SetParent(&row, false);
     name.AddComponent<RectTransform>().Stretch();

@@ -31,7 +31,7 @@ class SdlAudio : public AudioSystem {
   // it on a free channel at volume 0..1. Dropped when every channel is busy.
   void Play(std::shared_ptr<const Sound> sound, float volume) override;
 
-  bool HasDevice() const;     // a mixer is open (maybe on the silent dummy driver)
+  bool HasDevice() const;      // a mixer is open (maybe on the silent dummy driver)
   bool IsDummyDevice() const;  // opened on the dummy driver for want of a sound card
   // Channels still holding a sound; finished channels are let go first.
   int PlayingCount();

@@ -188,8 +188,8 @@ struct SdlInput::Impl {
     };
     input.SetKeyboardAxis("Horizontal", direction(SDL_SCANCODE_LEFT, SDL_SCANCODE_A,
                                                   SDL_SCANCODE_RIGHT, SDL_SCANCODE_D));
-    input.SetKeyboardAxis("Vertical", direction(SDL_SCANCODE_DOWN, SDL_SCANCODE_S,
-                                                SDL_SCANCODE_UP, SDL_SCANCODE_W));
+    input.SetKeyboardAxis(
+        "Vertical", direction(SDL_SCANCODE_DOWN, SDL_SCANCODE_S, SDL_SCANCODE_UP, SDL_SCANCODE_W));
     input.Ramp(dt);
 
     // The pad pushed furthest wins, so a second idle pad does not hold the stick at rest.

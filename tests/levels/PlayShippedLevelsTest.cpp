@@ -1,0 +1,71 @@
+// Every shipped level of both modes can be won: the autoplay bot plays each one in the
+// real mode scene (loaded through RegisterScenes, opened from the menu's grid, the real
+// level controller, clock, tweens and physics) with keyboard-strength control, and must
+// finish with at least a quarter of the level's time limit to spare. The limits must also
+// not be generous past reason: none more than three times the bot's time.
+//
+// Ten levels per test case, so that ctest runs the runs side by side; each run is the one
+// the level generator timed (PlayPackLevels), so the times are the same here.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "PlayMap.h"
+
+namespace tw {
+namespace {
+
+struct Chunk {
+  Mode mode;
+  int first;
+};
+
+void PrintTo(const Chunk& r, std::ostream* os) {
+  *os << (r.mode == Mode::TWO ? "keys" : "classic") << " levels " << r.first + 1 << "-"
+      << r.first + kLevelsPerRun;
+}
+
+class PlayShippedLevels : public ::testing::TestWithParam<Chunk> {
+ protected:
+  void SetUp() override { setenv("TILTWICK_LEVELS_DIR", TILTWICK_LEVELS_DIR, 1); }
+};
+
+TEST_P(PlayShippedLevels, BotWinsEachWithinItsLimit) {
+  const Chunk run = GetParam();
+  std::vector<PackLevelRun> runs;
+  std::string error;
+  ASSERT_TRUE(PlayPackLevelsHeadless(run.mode, run.first, kLevelsPerRun, BotInput::KEYS, runs,
+                                     error))
+      << error;
+  ASSERT_EQ(runs.size(), static_cast<std::size_t>(kLevelsPerRun));
+  for (const PackLevelRun& r : runs) {
+    SCOPED_TRACE("level " + std::to_string(r.level + 1));
+    ASSERT_GT(r.timeLimit, 0) << "every shipped level has a time limit";
+    EXPECT_TRUE(r.result.won) << r.result.detail << " after " << r.result.seconds << " s";
+    EXPECT_LE(r.result.seconds, 0.75 * r.timeLimit)
+        << "the bot must finish with a quarter of the " << r.timeLimit << " s to spare";
+    EXPECT_LE(r.timeLimit, 3 * r.result.seconds)
+        << "a limit of " << r.timeLimit << " s is more than three times the bot's "
+        << r.result.seconds << " s";
+  }
+}
+
+std::vector<Chunk> AllChunks() {
+  std::vector<Chunk> runs;
+  for (Mode mode : {Mode::ONE, Mode::TWO}) {
+    for (int first = 0; first < 60; first += kLevelsPerRun) runs.push_back({mode, first});
+  }
+  return runs;
+}
+
+INSTANTIATE_TEST_SUITE_P(Packs, PlayShippedLevels, ::testing::ValuesIn(AllChunks()),
+                         [](const ::testing::TestParamInfo<Chunk>& p) {
+                           return std::string(p.param.mode == Mode::TWO ? "Keys" : "Classic") +
+                                  std::to_string(p.param.first + 1) + "to" +
+                                  std::to_string(p.param.first + kLevelsPerRun);
+                         });
+
+}  // namespace
+}  // namespace tw

@@ -1,0 +1,164 @@
+// The shipped level packs as files: 60 levels a mode, plain 8-bit PNGs in pure colours that
+// any paint program opens, boards in the screen's portrait shape, every map clean under
+// `validate` in its own mode, no two alike, small boards first, and every piece shown on
+// its own before it is combined with others.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "BoardReader.h"
+#include "CellGrid.h"
+#include "Inspect.h"
+#include "Validate.h"
+#include "platform/Engine.h"
+#include "scenes/LevelPack.h"
+
+namespace tw {
+
+// Test names and failures name the mode rather than its bytes.
+static void PrintTo(Mode mode, std::ostream* os) { *os << (mode == Mode::TWO ? "keys" : "classic"); }
+
+namespace {
+
+std::string PackPath(Mode mode) {
+  return std::string(TILTWICK_LEVELS_DIR) + (mode == Mode::TWO ? "/keys" : "/classic");
+}
+
+class ShippedPack : public ::testing::TestWithParam<Mode> {
+ protected:
+  void SetUp() override {
+    std::string error;
+    ASSERT_TRUE(LoadLevelPack(PackPath(GetParam()), pack, error)) << error;
+  }
+  LevelPack pack;
+};
+
+TEST_P(ShippedPack, HasSixtyLevelsWithLimitsAndABonus) {
+  EXPECT_EQ(pack.levels.size(), 60u);
+  EXPECT_EQ(pack.maps.size(), pack.levels.size());
+  EXPECT_GT(pack.timeBoostAmount, 0);
+  for (const LevelEntry& e : pack.levels) EXPECT_GT(e.timeLimit, 0) << e.map;
+}
+
+// Colour type 2 (RGB) or 6 (RGBA) at 8 bits, read from the file's header, and every pixel a
+// pure palette corner, fully opaque.
+TEST_P(ShippedPack, MapsArePlainPngsInPureColours) {
+  for (std::size_t i = 0; i < pack.levels.size(); ++i) {
+    const std::string path = PackPath(GetParam()) + "/" + pack.levels[i].map;
+    std::ifstream in(path, std::ios::binary);
+    std::vector<unsigned char> head(26);
+    in.read(reinterpret_cast<char*>(head.data()), 26);
+    ASSERT_TRUE(in) << path;
+    EXPECT_EQ(head[24], 8) << path << ": bit depth";
+    EXPECT_TRUE(head[25] == 2 || head[25] == 6) << path << ": colour type " << int(head[25]);
+    const Image& map = *pack.maps[i];
+    for (int y = 0; y < map.height(); ++y) {
+      for (int x = 0; x < map.width(); ++x) {
+        const Color c = map.GetPixel(x, y);
+        for (float ch : {c.r, c.g, c.b}) ASSERT_TRUE(ch == 0 || ch == 1) << path << " " << x << "," << y;
+        ASSERT_EQ(c.a, 1) << path << " " << x << "," << y;
+      }
+    }
+  }
+}
+
+TEST_P(ShippedPack, EveryMapIsCleanUnderValidate) {
+  Engine engine;
+  SetBoardCamera(engine, ScreenSize{});
+  const BoardDecoder decoder(engine, GetParam());
+  for (std::size_t i = 0; i < pack.maps.size(); ++i) {
+    const ValidationReport report = ValidateMap(decoder, *pack.maps[i]);
+    for (const Finding& f : report.findings) ADD_FAILURE() << FormatFinding(pack.levels[i].map, f);
+  }
+}
+
+TEST_P(ShippedPack, BoardsArePortraitAndGrowFromSmallToLarge) {
+  std::vector<int> areas;
+  for (std::size_t i = 0; i < pack.maps.size(); ++i) {
+    const Image& map = *pack.maps[i];
+    const float ratio = static_cast<float>(map.width()) / static_cast<float>(map.height());
+    EXPECT_GE(ratio, 0.5f) << pack.levels[i].map;
+    EXPECT_LE(ratio, 0.62f) << pack.levels[i].map;
+    EXPECT_LE(map.width(), 28) << pack.levels[i].map;
+    EXPECT_LE(map.height(), 48) << pack.levels[i].map;
+    areas.push_back(map.width() * map.height());
+  }
+  ASSERT_EQ(areas.size(), 60u);
+  int firstMax = 0;
+  int lastMin = 1 << 30;
+  for (int i = 0; i < 10; ++i) firstMax = std::max(firstMax, areas[static_cast<std::size_t>(i)]);
+  for (int i = 50; i < 60; ++i) lastMin = std::min(lastMin, areas[static_cast<std::size_t>(i)]);
+  EXPECT_LT(firstMax * 3, lastMin) << "the first ten boards are small, the last ten large";
+}
+
+TEST_P(ShippedPack, NoTwoLevelsAlike) {
+  for (std::size_t i = 0; i < pack.maps.size(); ++i) {
+    for (std::size_t j = i + 1; j < pack.maps.size(); ++j) {
+      const Image& a = *pack.maps[i];
+      const Image& b = *pack.maps[j];
+      if (a.width() != b.width() || a.height() != b.height()) continue;
+      int differing = 0;
+      for (int y = 0; y < a.height(); ++y) {
+        for (int x = 0; x < a.width(); ++x) differing += a.GetPixel(x, y) == b.GetPixel(x, y) ? 0 : 1;
+      }
+      // More than a moved piece: the mazes themselves differ.
+      EXPECT_GT(differing, a.width() * a.height() / 10)
+          << pack.levels[i].map << " and " << pack.levels[j].map;
+    }
+  }
+}
+
+// A level's features: time boosts, teleports, two balls.
+struct Features {
+  bool boosts = false;
+  bool teleports = false;
+  bool twoBalls = false;
+  int Count() const { return int(boosts) + int(teleports) + int(twoBalls); }
+};
+
+TEST_P(ShippedPack, EachPieceAppearsAloneBeforeItIsCombined) {
+  Engine engine;
+  SetBoardCamera(engine, ScreenSize{});
+  const BoardDecoder decoder(engine, GetParam());
+  std::vector<Features> features;
+  for (const auto& map : pack.maps) {
+    const CellGrid board = decoder.Decode(*map);
+    Features f;
+    f.boosts = !board.PiecesOf(PieceKind::TIME_BOOST).empty();
+    f.teleports = !board.PiecesOf(PieceKind::TELEPORT).empty();
+    f.twoBalls = board.PiecesOf(PieceKind::BALL).size() > 1;
+    if (GetParam() == Mode::TWO) {
+      EXPECT_EQ(board.PiecesOf(PieceKind::KEY).size(), 1u);
+    }
+    EXPECT_EQ(f.teleports, !board.PiecesOf(PieceKind::TELEPORT_EXIT).empty());
+    features.push_back(f);
+  }
+  // The first level with a piece has no other piece, and comes before any level that
+  // combines it with another.
+  auto check = [&](bool Features::*has, const char* name) {
+    std::size_t first = features.size();
+    for (std::size_t i = 0; i < features.size() && first == features.size(); ++i) {
+      if (features[i].*has) first = i;
+    }
+    ASSERT_LT(first, features.size()) << "no level has " << name;
+    EXPECT_EQ(features[first].Count(), 1) << name << " first appear in level " << first + 1
+                                          << " together with another piece";
+    for (std::size_t i = 0; i < first; ++i) EXPECT_LE(features[i].Count(), 1) << i + 1;
+  };
+  check(&Features::boosts, "time boosts");
+  check(&Features::teleports, "teleports");
+  check(&Features::twoBalls, "two balls");
+  // The first three levels are plain: the basics before any piece.
+  for (std::size_t i = 0; i < 3; ++i) EXPECT_EQ(features[i].Count(), 0) << i + 1;
+}
+
+INSTANTIATE_TEST_SUITE_P(Modes, ShippedPack, ::testing::Values(Mode::ONE, Mode::TWO),
+                         [](const ::testing::TestParamInfo<Mode>& p) {
+                           return std::string(p.param == Mode::TWO ? "Keys" : "Classic");
+                         });
+
+}  // namespace
+}  // namespace tw
