@@ -2,15 +2,10 @@
 
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
 #include <limits>
 #include <nlohmann/json.hpp>
-#include <sstream>
 
-#if __has_include(<unistd.h>)
-#include <unistd.h>
-#define TILTWICK_HAVE_FSYNC 1
-#endif
+#include "platform/DataFile.h"
 
 namespace tw {
 
@@ -35,12 +30,9 @@ void PreferenceStore::SetInt(const std::string& key, int value) {
 }
 
 void PreferenceStore::Load() {
-  std::error_code ec;
-  if (!fs::exists(path_, ec)) return;
-  std::ifstream in(path_, std::ios::binary);
-  std::stringstream text;
-  text << in.rdbuf();
-  nlohmann::json doc = nlohmann::json::parse(text.str(), nullptr, false);
+  std::optional<std::string> text = ReadDataFile(path_);
+  if (!text) return;
+  nlohmann::json doc = nlohmann::json::parse(*text, nullptr, false);
   bool valid = !doc.is_discarded() && doc.is_object();
   std::map<std::string, int> loaded;
   if (valid) {
@@ -55,39 +47,15 @@ void PreferenceStore::Load() {
   }
   if (valid) {
     values_ = std::move(loaded);
-    return;
+  } else {
+    KeepDamagedFileAside(path_);
   }
-  // Keep the damaged file for the player (or us) to look at; pick a name not yet taken.
-  std::string aside = path_ + ".corrupt";
-  for (int n = 1; fs::exists(aside, ec); ++n) aside = path_ + ".corrupt." + std::to_string(n);
-  fs::rename(path_, aside, ec);
-  std::fprintf(stderr, "tiltwick: %s could not be read; kept it as %s and started afresh\n",
-               path_.c_str(), aside.c_str());
 }
 
 bool PreferenceStore::Save() const {
-  std::error_code ec;
-  fs::create_directories(fs::path(path_).parent_path(), ec);
   nlohmann::json doc = nlohmann::json::object();
   for (const auto& [key, value] : values_) doc[key] = value;
-  std::string tmp = path_ + ".tmp";
-  {
-    std::FILE* f = std::fopen(tmp.c_str(), "wb");
-    if (!f) return false;
-    std::string text = doc.dump(2) + "\n";
-    bool ok = std::fwrite(text.data(), 1, text.size(), f) == text.size();
-    ok = (std::fflush(f) == 0) && ok;
-#ifdef TILTWICK_HAVE_FSYNC
-    ok = (fsync(fileno(f)) == 0) && ok;  // on disk before the rename makes it the store
-#endif
-    ok = (std::fclose(f) == 0) && ok;
-    if (!ok) {
-      fs::remove(tmp, ec);
-      return false;
-    }
-  }
-  fs::rename(tmp, path_, ec);
-  return !ec;
+  return WriteDataFileAtomically(path_, doc.dump(2) + "\n");
 }
 
 }  // namespace tw

@@ -29,14 +29,7 @@ void BuildModeScene(Engine& engine, const LevelPack& pack) {
   BoardTemplates templates = CreateBoardTemplates(engine, M);
 
   SceneObject& levelRoot = engine.CreateObject("Level");
-  auto& decoder = levelRoot.AddComponent<MapDecoderOf<M>>();
-  decoder.wall = templates.wall;
-  decoder.ball = templates.ball;
-  decoder.exit = templates.exit;
-  decoder.timeBoost = templates.timeBoost;
-  decoder.teleport = templates.teleport;
-  decoder.teleportExit = templates.teleportExit;
-  if constexpr (M == Mode::TWO) decoder.keyObj = templates.keyObj;
+  AssignTemplates(levelRoot.AddComponent<MapDecoderOf<M>>(), templates);
 
   auto& game = levelRoot.AddComponent<GameViewOf<M>>();
   game.maps = pack.maps;

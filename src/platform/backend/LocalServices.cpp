@@ -3,45 +3,17 @@
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
 #include <nlohmann/json.hpp>
-#include <sstream>
 
+#include "platform/DataFile.h"
 #include "platform/Engine.h"
 #include "platform/UI.h"
-
-#if __has_include(<unistd.h>)
-#include <unistd.h>
-#define TILTWICK_HAVE_FSYNC 1
-#endif
 
 namespace tw {
 
 namespace fs = std::filesystem;
 
 namespace {
-
-// Written to a temporary file, flushed to disk, then renamed over the old one, so a crash
-// leaves either the old list or the new one, never half of a file.
-bool WriteFileAtomically(const std::string& path, const std::string& text) {
-  std::error_code ec;
-  fs::create_directories(fs::path(path).parent_path(), ec);
-  std::string tmp = path + ".tmp";
-  std::FILE* f = std::fopen(tmp.c_str(), "wb");
-  if (!f) return false;
-  bool ok = std::fwrite(text.data(), 1, text.size(), f) == text.size();
-  ok = (std::fflush(f) == 0) && ok;
-#ifdef TILTWICK_HAVE_FSYNC
-  ok = (fsync(fileno(f)) == 0) && ok;
-#endif
-  ok = (std::fclose(f) == 0) && ok;
-  if (ok) fs::rename(tmp, path, ec);
-  if (!ok || ec) {
-    fs::remove(tmp, ec);
-    return false;
-  }
-  return true;
-}
 
 // --- the overlay's look, in canvas units of a 1080 x 1920 design ---
 constexpr float kPanelWidth = 920;
@@ -81,12 +53,9 @@ LocalGameService::LocalGameService(Engine& engine, std::string dataDir) : engine
 }
 
 void LocalGameService::Load() {
-  std::error_code ec;
-  if (!fs::exists(path_, ec)) return;
-  std::ifstream in(path_, std::ios::binary);
-  std::stringstream text;
-  text << in.rdbuf();
-  nlohmann::json doc = nlohmann::json::parse(text.str(), nullptr, false);
+  std::optional<std::string> text = ReadDataFile(path_);
+  if (!text) return;
+  nlohmann::json doc = nlohmann::json::parse(*text, nullptr, false);
   bool valid = !doc.is_discarded() && doc.is_object() && doc.contains("unlocked") &&
                doc["unlocked"].is_array();
   std::set<std::string> loaded;
@@ -101,21 +70,16 @@ void LocalGameService::Load() {
   }
   if (valid) {
     unlocked_ = std::move(loaded);
-    return;
+  } else {
+    KeepDamagedFileAside(path_);
   }
-  // Keep the damaged file for the player (or us) to look at; pick a name not yet taken.
-  std::string aside = path_ + ".corrupt";
-  for (int n = 1; fs::exists(aside, ec); ++n) aside = path_ + ".corrupt." + std::to_string(n);
-  fs::rename(path_, aside, ec);
-  std::fprintf(stderr, "tiltwick: %s could not be read; kept it as %s and started afresh\n",
-               path_.c_str(), aside.c_str());
 }
 
 bool LocalGameService::Save() const {
   if (path_.empty()) return true;
   nlohmann::json doc = {{"unlocked", nlohmann::json::array()}};
   for (const std::string& id : unlocked_) doc["unlocked"].push_back(id);
-  return WriteFileAtomically(path_, doc.dump(2) + "\n");
+  return WriteDataFileAtomically(path_, doc.dump(2) + "\n");
 }
 
 void LocalGameService::Queue(std::function<void(bool)> done, bool outcome) {

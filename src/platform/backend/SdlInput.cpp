@@ -332,6 +332,40 @@ bool SdlInput::PushQuit() {
   return Push(event);
 }
 
+namespace {
+Sint16 AxisValue(float v) {
+  float clamped = v > 1 ? 1 : (v < -1 ? -1 : (v == v ? v : 0));
+  return static_cast<Sint16>(clamped < 0 ? clamped * 32768.0f : clamped * 32767.0f);
+}
+}  // namespace
+
+SdlInput::VirtualGamepad::VirtualGamepad() {
+  int index = SDL_JoystickAttachVirtual(SDL_JOYSTICK_TYPE_GAMECONTROLLER, SDL_CONTROLLER_AXIS_MAX,
+                                        SDL_CONTROLLER_BUTTON_MAX, 0);
+  if (index >= 0) handle_ = SDL_JoystickOpen(index);
+}
+
+SdlInput::VirtualGamepad::~VirtualGamepad() {
+  auto* joystick = static_cast<SDL_Joystick*>(handle_);
+  if (!joystick) return;
+  SDL_JoystickID id = SDL_JoystickInstanceID(joystick);
+  SDL_JoystickClose(joystick);
+  // Device indices shift as pads come and go: find ours by its instance id.
+  for (int i = 0; i < SDL_NumJoysticks(); ++i) {
+    if (SDL_JoystickGetDeviceInstanceID(i) == id) {
+      SDL_JoystickDetachVirtual(i);
+      break;
+    }
+  }
+}
+
+void SdlInput::VirtualGamepad::SetLeftStick(float x, float y) {
+  auto* joystick = static_cast<SDL_Joystick*>(handle_);
+  if (!joystick) return;
+  SDL_JoystickSetVirtualAxis(joystick, SDL_CONTROLLER_AXIS_LEFTX, AxisValue(x));
+  SDL_JoystickSetVirtualAxis(joystick, SDL_CONTROLLER_AXIS_LEFTY, AxisValue(-y));  // SDL: y down
+}
+
 bool SdlInput::SensorPresent() const {
   return impl_->accelerometer != nullptr || impl_->MotionPad() != nullptr;
 }

@@ -43,6 +43,22 @@ class SdlInput : public InputBackend {
   static bool PushFocusLost();
   static bool PushQuit();
 
+  // A gamepad on SDL's virtual joystick driver, seen by the backend like a plugged-in one
+  // (hot-plug events included). Make it after the SdlInput; it is unplugged when it goes.
+  class VirtualGamepad {
+   public:
+    VirtualGamepad();
+    ~VirtualGamepad();
+    VirtualGamepad(const VirtualGamepad&) = delete;
+    VirtualGamepad& operator=(const VirtualGamepad&) = delete;
+    bool IsAttached() const { return handle_ != nullptr; }
+    // -1..1 each, y up as the game reads it; takes effect at the next Poll.
+    void SetLeftStick(float x, float y);
+
+   private:
+    void* handle_ = nullptr;  // the SDL joystick
+  };
+
   // --- the rules, without SDL (tests) ---
   // Keyboard control unless tilt was asked for and a sensor can give it.
   static bool KeyboardControl(bool tiltRequested, bool sensorPresent) {
