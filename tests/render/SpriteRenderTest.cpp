@@ -251,6 +251,22 @@ TEST(SpriteRenderTest, RotationTurnsAnticlockwiseAboutThePivot) {
   ExpectPixel(out, 130, 100, {0, 0, 0, 255});  // where it lay unturned
 }
 
+TEST(SpriteRenderTest, APictureThatTurnsAboutItsMiddleStaysWhereItWas) {
+  Stage stage;
+  // A 40 x 40 square standing on its pivot (the middle of its bottom edge), like a piece in
+  // its cell: half a turn about the pivot would flip it below; about its middle it stays.
+  for (bool aboutCentre : {false, true}) {
+    auto& sr = stage.Add("piece", MakeSprite(Flat(40, 40, {0, 255, 0, 255}), {0.5f, 0}), {0, 0, 0});
+    sr.turnAboutCentre = aboutCentre;
+    sr.gameObject().SetLocalEulerAngles({0, 0, 180});
+    PixelRect out = stage.DrawAndRead();
+    ExpectPixel(out, 100, 120, aboutCentre ? Bytes{0, 255, 0, 255} : Bytes{0, 0, 0, 255});
+    ExpectPixel(out, 100, 80, aboutCentre ? Bytes{0, 0, 0, 255} : Bytes{0, 255, 0, 255});
+    stage.engine.Destroy(sr.gameObject());
+    stage.engine.RunFrames(1);
+  }
+}
+
 TEST(SpriteRenderTest, SortingOrderDecidesWhatIsOnTopThenHierarchyOrder) {
   struct Case {
     const char* what;
