@@ -148,7 +148,12 @@ template <Mode M>
 void MenuViewOf<M>::HideMenu() {
   Engine& engine = this->gameObject().engine();
   for (const ObjectHandle& button : levelButtons) {
-    if (SceneObject* b = button.Get()) engine.Destroy(*b);
+    // Hidden at once as well: the frame that starts the level is read back by the clock,
+    // and the buttons only go at its end.
+    if (SceneObject* b = button.Get()) {
+      b->SetActive(false);
+      engine.Destroy(*b);
+    }
   }
   levelButtons.clear();
   if constexpr (M == Mode::ONE) SetShown(this->mainTitle, false);
