@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <cstdlib>
 
 #include "platform/UI.h"
@@ -114,12 +113,6 @@ bool GameDriver::Click(SceneObject& button) {
   // A press the topmost-button rule gave to something else does not count as a click. A
   // button gone after the frame went with the scene its click replaced.
   bool clicked = !handle || handle->GetComponent<Button>()->clickCount() > clicks;
-  if (!clicked && std::getenv("TILTWICK_DEBUG_CLICKS")) {
-    std::fprintf(stderr, "press at %.0f,%.0f on %s (%.0f %.0f %.0f %.0f), view %dx%d\n",
-                 static_cast<double>(rect.x + rect.width / 2), static_cast<double>(rect.y + rect.height / 2),
-                 button.name.c_str(), static_cast<double>(rect.x), static_cast<double>(rect.y),
-                 static_cast<double>(rect.width), static_cast<double>(rect.height), cam.pixelWidth, cam.pixelHeight);
-  }
   return clicked;
 }
 
