@@ -24,6 +24,8 @@ struct AppOptions {
   bool framesGiven = false;
   int frames = 90;
   int scene = 0;
+  bool autoplay = false;  // the bot plays the levels of `modeTwo ? 2 : 1` in order
+  bool modeTwo = false;
 };
 
 constexpr int kHeadlessWidth = 1080;
@@ -39,8 +41,8 @@ inline const char* UsageText() {
          "\n"
          "  --help            show this help and exit\n"
          "  --version         show the version and exit\n"
-         "  --window WxH      the view's size in pixels (default 540x960 in a window,\n"
-         "                    1080x1920 headless)\n"
+         "  --window WxH      the window's size (default 540x960; the game is drawn at\n"
+         "                    1080x1920 and scaled); headless, the screen's size\n"
          "  --fullscreen      start in fullscreen (F11 toggles it while playing)\n"
          "  --tilt            steer by tilt: a gamepad's motion sensor or the device's\n"
          "                    accelerometer, when there is one\n"
@@ -51,6 +53,9 @@ inline const char* UsageText() {
          "  --screenshot FILE write a PNG of the view after --frames frames, then exit\n"
          "  --frames N        frames to run before the screenshot or exit (default 90)\n"
          "  --scene N         start at scene N instead of 0 (for screenshots and tests)\n"
+         "  --autoplay        watch the autoplay bot play every level in order (headless:\n"
+         "                    one line per level: number, result, time)\n"
+         "  --mode one|two    the mode --autoplay plays (default one)\n"
          "\n"
          "Keys: arrows or WASD roll the ball, Escape or P pauses, F11 toggles fullscreen.\n";
 }
@@ -155,6 +160,12 @@ inline bool ParseCommandLine(const std::vector<std::string>& args, AppOptions& o
         ok = bad("a whole number of frames, at least 1");
       }
       options.framesGiven = options.framesGiven || ok;
+    } else if (name == "--autoplay") {
+      ok = flag(options.autoplay);
+    } else if (name == "--mode") {
+      ok = takeValue("one or two");
+      if (ok && value != "one" && value != "two") ok = bad("one or two");
+      if (ok) options.modeTwo = value == "two";
     } else if (name == "--scene") {
       ok = takeValue("a scene number");
       if (ok && !detail::ParseInt(value, 0, kMaxScene, options.scene)) {

@@ -1,10 +1,12 @@
 // tiltwick: the game in a window, or headless for screenshots and checks.
 #include <cstdio>
+#include <iostream>
 #include <memory>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "Autoplay.h"
 #include "app/CommandLine.h"
 #include "app/RunLoop.h"
 #include "menu/TiltwickResources.h"
@@ -58,6 +60,9 @@ int main(int argc, char** argv) {
     achievements.emplace_back(a.id, a.title);
   platform->desktopServices().SetAchievementNames(std::move(achievements));
   tw::RegisterScenes(engine);
+  if (options.autoplay) {
+    return tw::RunAutoplay(*platform, options.modeTwo ? tw::Mode::TWO : tw::Mode::ONE, std::cout);
+  }
   // Until the game has a front screen, the demo proves the window, input, physics and sound.
   if (!engine.HasScene(0)) tw::RegisterDemoScene(engine, 0);
   if (!engine.HasScene(options.scene)) {

@@ -36,8 +36,8 @@ TEST_P(PlayShippedLevels, BotWinsEachWithinItsLimit) {
   const Chunk run = GetParam();
   std::vector<PackLevelRun> runs;
   std::string error;
-  ASSERT_TRUE(PlayPackLevelsHeadless(run.mode, run.first, kLevelsPerRun, BotInput::KEYS, runs,
-                                     error))
+  ASSERT_TRUE(
+      PlayPackLevelsHeadless(run.mode, run.first, kLevelsPerRun, BotInput::KEYS, runs, error))
       << error;
   ASSERT_EQ(runs.size(), static_cast<std::size_t>(kLevelsPerRun));
   for (const PackLevelRun& r : runs) {

@@ -19,7 +19,9 @@
 namespace tw {
 
 // Test names and failures name the mode rather than its bytes.
-static void PrintTo(Mode mode, std::ostream* os) { *os << (mode == Mode::TWO ? "keys" : "classic"); }
+static void PrintTo(Mode mode, std::ostream* os) {
+  *os << (mode == Mode::TWO ? "keys" : "classic");
+}
 
 namespace {
 
@@ -58,7 +60,8 @@ TEST_P(ShippedPack, MapsArePlainPngsInPureColours) {
     for (int y = 0; y < map.height(); ++y) {
       for (int x = 0; x < map.width(); ++x) {
         const Color c = map.GetPixel(x, y);
-        for (float ch : {c.r, c.g, c.b}) ASSERT_TRUE(ch == 0 || ch == 1) << path << " " << x << "," << y;
+        for (float ch : {c.r, c.g, c.b})
+          ASSERT_TRUE(ch == 0 || ch == 1) << path << " " << x << "," << y;
         ASSERT_EQ(c.a, 1) << path << " " << x << "," << y;
       }
     }
@@ -94,6 +97,21 @@ TEST_P(ShippedPack, BoardsArePortraitAndGrowFromSmallToLarge) {
   EXPECT_LT(firstMax * 3, lastMin) << "the first ten boards are small, the last ten large";
 }
 
+// On the tall boards the top rows of cells lie under the clock and the buttons.
+TEST_P(ShippedPack, NoPieceHidesUnderTheClock) {
+  for (std::size_t i = 0; i < pack.maps.size(); ++i) {
+    const Image& map = *pack.maps[i];
+    if (map.height() < 28) continue;
+    for (int y = map.height() - 2; y < map.height(); ++y) {
+      for (int x = 0; x < map.width(); ++x) {
+        const Color c = map.GetPixel(x, y);
+        EXPECT_TRUE(c == Color::White() || c == Color::Black())
+            << pack.levels[i].map << ": a piece at " << x << "," << y;
+      }
+    }
+  }
+}
+
 TEST_P(ShippedPack, NoTwoLevelsAlike) {
   for (std::size_t i = 0; i < pack.maps.size(); ++i) {
     for (std::size_t j = i + 1; j < pack.maps.size(); ++j) {
@@ -102,7 +120,8 @@ TEST_P(ShippedPack, NoTwoLevelsAlike) {
       if (a.width() != b.width() || a.height() != b.height()) continue;
       int differing = 0;
       for (int y = 0; y < a.height(); ++y) {
-        for (int x = 0; x < a.width(); ++x) differing += a.GetPixel(x, y) == b.GetPixel(x, y) ? 0 : 1;
+        for (int x = 0; x < a.width(); ++x)
+          differing += a.GetPixel(x, y) == b.GetPixel(x, y) ? 0 : 1;
       }
       // More than a moved piece: the mazes themselves differ.
       EXPECT_GT(differing, a.width() * a.height() / 10)
@@ -144,8 +163,8 @@ TEST_P(ShippedPack, EachPieceAppearsAloneBeforeItIsCombined) {
       if (features[i].*has) first = i;
     }
     ASSERT_LT(first, features.size()) << "no level has " << name;
-    EXPECT_EQ(features[first].Count(), 1) << name << " first appear in level " << first + 1
-                                          << " together with another piece";
+    EXPECT_EQ(features[first].Count(), 1)
+        << name << " first appear in level " << first + 1 << " together with another piece";
     for (std::size_t i = 0; i < first; ++i) EXPECT_LE(features[i].Count(), 1) << i + 1;
   };
   check(&Features::boosts, "time boosts");

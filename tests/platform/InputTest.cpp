@@ -205,6 +205,29 @@ TEST_F(SdlInputEvents, AClickBecomesAPointerPressInViewPixels) {
   EXPECT_FALSE(engine().input().PointerDown());
 }
 
+TEST_F(SdlInputEvents, AGamepadPluggedInDrivesTheAxesThroughItsDeadZone) {
+  EXPECT_EQ(input_->GamepadCount(), 0);
+  {
+    SdlInput::VirtualGamepad pad;
+    ASSERT_TRUE(pad.IsAttached());
+    engine().Frame(0.02f);
+    EXPECT_EQ(input_->GamepadCount(), 1) << "hot-plugged";
+    pad.SetLeftStick(0.3f, -0.4f);
+    engine().Frame(0.02f);
+    // Half way out (0.5), a radial dead zone of 0.2 leaves (0.5 - 0.2) / 0.8 = 0.375 of the
+    // travel, in the same direction: 0.75 of each axis.
+    EXPECT_NEAR(engine().input().GetAxis("Horizontal"), 0.225f, 0.002f);
+    EXPECT_NEAR(engine().input().GetAxis("Vertical"), -0.3f, 0.002f);
+    pad.SetLeftStick(0.1f, 0.1f);
+    engine().Frame(0.02f);
+    EXPECT_EQ(engine().input().GetAxis("Horizontal"), 0.0f) << "inside the dead zone";
+    pad.SetLeftStick(1, 0);
+  }
+  engine().Frame(0.02f);
+  EXPECT_EQ(input_->GamepadCount(), 0) << "unplugged";
+  EXPECT_EQ(engine().input().GetAxis("Horizontal"), 0.0f) << "a pad that is gone pushes nothing";
+}
+
 TEST_F(SdlInputEvents, QuitEndsTheLoop) {
   EXPECT_TRUE(engine().Frame(0.02f));
   SdlInput::PushQuit();

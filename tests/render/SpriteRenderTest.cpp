@@ -386,42 +386,49 @@ TEST(SpriteRenderTest, ScreenshotHoldsTheDrawnFrameReadBackAsAPng) {
 
 // The window path on SDL's dummy video driver (the tests' environment): a real SDL window
 // with no display behind it.
-TEST(WindowTest, FullscreenLetterboxesThePortraitViewAndMapsPointers) {
+TEST(WindowTest, FullscreenLetterboxesTheGameScreenAndMapsPointers) {
   const char* driver = std::getenv("SDL_VIDEODRIVER");
   if (!driver || std::string(driver) != "dummy") GTEST_SKIP() << "needs SDL_VIDEODRIVER=dummy";
   Engine engine;
   std::string error;
-  auto video = SdlVideo::Create(engine, {.width = 90, .height = 160}, error);
+  auto video = SdlVideo::Create(
+      engine, {.width = 90, .height = 160, .screenWidth = 180, .screenHeight = 320}, error);
   ASSERT_TRUE(video) << error;
   EXPECT_TRUE(video->IsWindowed());
-  EXPECT_EQ(video->ViewWidth(), 90);
-  EXPECT_EQ(video->ViewHeight(), 160);
-  // The dummy display is landscape (1024 x 768): full screen leaves bars left and right.
+  // The game's screen keeps its size whatever the window's: the board and the ball's speed
+  // in world units stay the same.
+  EXPECT_EQ(video->ViewWidth(), 180);
+  EXPECT_EQ(video->ViewHeight(), 320);
+  EXPECT_EQ(engine.mainCamera().pixelWidth, 180);
+  EXPECT_EQ(engine.device().screenHeight, 320);
+  // The dummy display is landscape (1024 x 768): full screen shows the screen 432 x 768
+  // between bars left and right.
   video->ToggleFullscreen();
   ASSERT_TRUE(video->IsFullscreen());
-  int vw = video->ViewWidth();
-  int vh = video->ViewHeight();
-  EXPECT_EQ(vh, 768);
-  EXPECT_EQ(vw, 432);
-  EXPECT_EQ(engine.mainCamera().pixelWidth, vw);
-  EXPECT_EQ(engine.device().screenHeight, vh);
-  int barWidth = (1024 - vw) / 2;
+  EXPECT_EQ(video->ViewWidth(), 180);
+  int shownWidth = 432;
+  int barWidth = (1024 - shownWidth) / 2;
   Vec2 bottomLeft = video->WindowToView(barWidth, 767);
-  EXPECT_NEAR(bottomLeft.x, 0.5f, 1e-3f);
-  EXPECT_NEAR(bottomLeft.y, 0.5f, 1e-3f);
+  EXPECT_NEAR(bottomLeft.x, 0.5f * 180 / shownWidth, 1e-3f);
+  EXPECT_NEAR(bottomLeft.y, 0.5f * 320 / 768, 1e-3f);
+  Vec2 topRight = video->WindowToView(barWidth + shownWidth - 1, 0);
+  EXPECT_NEAR(topRight.x, 180 - 0.5f * 180 / shownWidth, 1e-3f);
+  EXPECT_NEAR(topRight.y, 320 - 0.5f * 320 / 768, 1e-3f);
   Vec2 onBar = video->WindowToView(barWidth / 2, 0);
   EXPECT_LT(onBar.x, 0);
 
   engine.mainCamera().backgroundColor = {1, 0, 0, 1};
   engine.Frame(0.02f);  // a window draws every frame
   EXPECT_TRUE(engine.RenderedLastFrame());
+  PixelRect corner;
+  EXPECT_TRUE(engine.ReadPixels(0, 0, 2, 2, corner)) << "the drawn screen stays readable";
   std::filesystem::path path = std::filesystem::temp_directory_path() / "tiltwick_window_shot.png";
   ASSERT_TRUE(video->SaveScreenshot(path.string(), error)) << error;
   Image shot;
   ASSERT_TRUE(LoadPng(path.string(), shot, error, 2048)) << error;
-  EXPECT_EQ(shot.width(), vw);  // the view, not the bars
+  EXPECT_EQ(shot.width(), 180);  // the game's screen, not the window or its bars
   EXPECT_EQ(shot.GetPixel(0, 0), Color::FromBytes(255, 0, 0));
-  EXPECT_EQ(shot.GetPixel(vw - 1, vh - 1), Color::FromBytes(255, 0, 0));
+  EXPECT_EQ(shot.GetPixel(179, 319), Color::FromBytes(255, 0, 0));
   std::filesystem::remove(path);
 
   video->ToggleFullscreen();

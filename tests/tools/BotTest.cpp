@@ -4,12 +4,19 @@
 // plan again where it lands, and in mode two the relock sends it back for the key.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "Autoplay.h"
 #include "Maze.h"
 #include "PlayMap.h"
+#include "platform/Engine.h"
+#include "platform/PreferenceStore.h"
+#include "platform/backend/Platform.h"
 
 namespace tw {
 namespace {
@@ -42,7 +49,8 @@ Image PerfectMaze(int columns, int rows, unsigned seed, bool withKey) {
     for (Room d : maze.DeadEnds()) {
       if (d == ball || d == exit) continue;
       int off = 1 << 30;
-      for (Room p : path) off = std::min(off, maze.Distances(p)[static_cast<std::size_t>(maze.Index(d))]);
+      for (Room p : path)
+        off = std::min(off, maze.Distances(p)[static_cast<std::size_t>(maze.Index(d))]);
       if (off > bestOff) {
         bestOff = off;
         key = d;
@@ -82,17 +90,16 @@ TEST_P(BotPlaysMaze, Wins) {
   EXPECT_EQ(result.stats.stuck, 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Mazes, BotPlaysMaze,
-    ::testing::Values(MazeCase{Mode::ONE, 5, 9, PlayInput::KEYS, 1},
-                      MazeCase{Mode::ONE, 9, 16, PlayInput::KEYS, 2},
-                      MazeCase{Mode::ONE, 14, 24, PlayInput::KEYS, 3},
-                      MazeCase{Mode::ONE, 14, 24, PlayInput::TILT, 4},
-                      MazeCase{Mode::TWO, 5, 9, PlayInput::KEYS, 5},
-                      MazeCase{Mode::TWO, 9, 16, PlayInput::KEYS, 6},
-                      MazeCase{Mode::TWO, 14, 24, PlayInput::KEYS, 7},
-                      MazeCase{Mode::TWO, 14, 24, PlayInput::TILT, 8},
-                      MazeCase{Mode::TWO, 8, 14, PlayInput::TILT, 9}));
+INSTANTIATE_TEST_SUITE_P(Mazes, BotPlaysMaze,
+                         ::testing::Values(MazeCase{Mode::ONE, 5, 9, PlayInput::KEYS, 1},
+                                           MazeCase{Mode::ONE, 9, 16, PlayInput::KEYS, 2},
+                                           MazeCase{Mode::ONE, 14, 24, PlayInput::KEYS, 3},
+                                           MazeCase{Mode::ONE, 14, 24, PlayInput::TILT, 4},
+                                           MazeCase{Mode::TWO, 5, 9, PlayInput::KEYS, 5},
+                                           MazeCase{Mode::TWO, 9, 16, PlayInput::KEYS, 6},
+                                           MazeCase{Mode::TWO, 14, 24, PlayInput::KEYS, 7},
+                                           MazeCase{Mode::TWO, 14, 24, PlayInput::TILT, 8},
+                                           MazeCase{Mode::TWO, 8, 14, PlayInput::TILT, 9}));
 
 // Two bands with no way between them but a teleport: the bot must take it, notice the
 // jump and plan again from where it lands. In mode two the key lies beyond the teleport,
@@ -101,7 +108,8 @@ TEST(BotTeleports, TakesTheOnlyWayOnAndPlansAgainWhereItLands) {
   for (Mode mode : {Mode::ONE, Mode::TWO}) {
     std::mt19937 rng(11);
     Maze maze(6, 10, 1);
-    for (int k = 0; k < maze.RoomCount(); ++k) maze.SetRegion(maze.RoomAt(k), maze.RoomAt(k).j < 5 ? 0 : 1);
+    for (int k = 0; k < maze.RoomCount(); ++k)
+      maze.SetRegion(maze.RoomAt(k), maze.RoomAt(k).j < 5 ? 0 : 1);
     maze.CarveBacktracker(rng);
     Image map = maze.Draw();
     DrawPiece(map, maze.PixelOf({0, 0}), PieceKind::BALL);
@@ -163,6 +171,48 @@ TEST(PlayCommand, ReportsTheWinTheTimeAndALimit) {
     EXPECT_EQ(run.code, 2);
     EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 1) << run.err;
   }
+}
+
+// `tiltwick --autoplay`: the pack in order, one line per level, and the player's own saved
+// progress left as it was.
+TEST(Autoplay, PlaysThePackInOrderWithoutTouchingThePlayersProgress) {
+  namespace fs = std::filesystem;
+  const fs::path root = fs::path(TILTWICK_BINARY_DIR) / "autoplay_test";
+  const fs::path dataDir = root / "data";
+  fs::remove_all(root);
+  fs::create_directories(root / "classic");
+  fs::create_directories(dataDir);
+  const fs::path fixtures = fs::path(TILTWICK_TEST_FIXTURES) / "validate";
+  fs::copy_file(fixtures / "clean_one.png", root / "classic" / "a.png");
+  fs::copy_file(fixtures / "gap.png", root / "classic" / "b.png");
+  std::ofstream(root / "classic" / "pack.json")
+      << R"({"timeBoostAmount": 5, "levels": [{"map": "a.png", "timeLimit": 40},)"
+      << R"( {"map": "b.png", "timeLimit": 40}]})";
+  { PreferenceStore(dataDir.string()).SetInt("level", 7); }
+
+  const char* before = std::getenv("TILTWICK_LEVELS_DIR");
+  const std::string saved = before ? before : "";
+  setenv("TILTWICK_LEVELS_DIR", root.string().c_str(), 1);
+  std::string error;
+  PlatformOptions options;
+  options.dataDir = dataDir.string();
+  std::unique_ptr<Platform> platform = Platform::Create(options, error);
+  ASSERT_TRUE(platform) << error;
+  std::ostringstream out;
+  EXPECT_EQ(RunAutoplay(*platform, Mode::ONE, out), 0) << out.str();
+  platform.reset();
+  if (before) {
+    setenv("TILTWICK_LEVELS_DIR", saved.c_str(), 1);
+  } else {
+    unsetenv("TILTWICK_LEVELS_DIR");
+  }
+
+  const std::string text = out.str();
+  EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 2) << text;
+  EXPECT_EQ(text.rfind("level  1: won", 0), 0u) << text;
+  EXPECT_NE(text.find("level  2: won"), std::string::npos) << text;
+  EXPECT_EQ(PreferenceStore(dataDir.string()).GetInt("level"), 7);
+  fs::remove_all(root);
 }
 
 }  // namespace

@@ -46,7 +46,7 @@ struct Expected {
 struct Case {
   const char* map;
   Mode mode;
-  std::vector<Expected> findings;     // exactly these cell findings, in any order
+  std::vector<Expected> findings;          // exactly these cell findings, in any order
   std::vector<const char*> wholeMap = {};  // and these map-wide errors
 };
 
@@ -82,14 +82,16 @@ TEST_P(ValidateCase, ReportsExactlyTheFaultsOfTheMap) {
     EXPECT_TRUE(claim([&](const Finding& f) {
       return f.hasCell && f.cell == e.cell && f.severity == e.severity &&
              f.message.find(e.words) != std::string::npos;
-    })) << "missing at (" << e.cell.x << ", " << e.cell.y << "): " << e.words << "\n"
+    })) << "missing at ("
+        << e.cell.x << ", " << e.cell.y << "): " << e.words << "\n"
         << all;
   }
   for (const char* words : c.wholeMap) {
     EXPECT_TRUE(claim([&](const Finding& f) {
       return !f.hasCell && f.severity == Severity::ERROR &&
              f.message.find(words) != std::string::npos;
-    })) << "missing: " << words << "\n"
+    })) << "missing: "
+        << words << "\n"
         << all;
   }
   for (std::size_t i = 0; i < matched.size(); ++i) {
@@ -107,8 +109,7 @@ INSTANTIATE_TEST_SUITE_P(
         // is a warning and not an error. A lone black pixel makes no wall either.
         Case{"gap.png", Mode::ONE, {{W, {5, 4}, "makes no wall"}, {W, {7, 6}, "makes no wall"}}},
         Case{"unreachable_exit.png", Mode::ONE, {{E, {6, 4}, "cannot be reached"}}},
-        Case{"no_key.png", Mode::ONE, {}},
-        Case{"no_key.png", Mode::TWO, {}, {"no key"}},
+        Case{"no_key.png", Mode::ONE, {}}, Case{"no_key.png", Mode::TWO, {}, {"no key"}},
         Case{"key_unreachable.png",
              Mode::TWO,
              {{E, {6, 5}, "key cannot be reached"}, {E, {8, 2}, "exit cannot be reached"}}},
@@ -186,8 +187,8 @@ TEST(ValidateCommand, ExitCodeSaysWhetherTheMapCanBePlayed) {
 }
 
 TEST(ValidateCommand, UnreadableInputIsOneLineAndCodeTwo) {
-  const std::string notPng = std::string(TILTWICK_TEST_FIXTURES) + "/validate/../../tools/" +
-                             "ValidateTest.cpp";
+  const std::string notPng =
+      std::string(TILTWICK_TEST_FIXTURES) + "/validate/../../tools/" + "ValidateTest.cpp";
   for (const std::vector<std::string>& args :
        std::vector<std::vector<std::string>>{{Fixture("missing.png")},
                                              {notPng},

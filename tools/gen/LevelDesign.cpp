@@ -12,10 +12,16 @@ namespace tw {
 namespace {
 
 // Rooms already holding a piece, so that no two pieces share one.
+// From maps this many pixels high, cells are small enough for the top row of rooms to
+// hide under the clock.
+constexpr int kHeightUnderTheClock = 28;
+
 class Taken {
  public:
   explicit Taken(const Maze& maze) : used_(static_cast<std::size_t>(maze.RoomCount()), 0) {}
-  bool Has(const Maze& maze, Room r) const { return used_[static_cast<std::size_t>(maze.Index(r))]; }
+  bool Has(const Maze& maze, Room r) const {
+    return used_[static_cast<std::size_t>(maze.Index(r))];
+  }
   void Add(const Maze& maze, Room r) { used_[static_cast<std::size_t>(maze.Index(r))] = 1; }
 
  private:
@@ -55,8 +61,11 @@ Room Farthest(const Maze& maze, Room from, const std::vector<Room>& candidates) 
 
 // Two rooms of a region about as far apart as any: farthest from a random room, then the
 // farthest from that one.
-std::pair<Room, Room> FarPair(const Maze& maze, int region, std::mt19937& rng) {
-  std::vector<Room> rooms = RoomsOf(maze, region);
+std::pair<Room, Room> FarPair(const Maze& maze, int region, const Taken& taken, std::mt19937& rng) {
+  std::vector<Room> rooms;
+  for (Room r : RoomsOf(maze, region)) {
+    if (!taken.Has(maze, r)) rooms.push_back(r);
+  }
   Room seed = rooms[static_cast<std::size_t>(RandomBelow(rng, static_cast<int>(rooms.size())))];
   Room a = Farthest(maze, seed, rooms);
   Room b = Farthest(maze, a, rooms);
@@ -94,6 +103,7 @@ class Builder {
         taken_(maze_) {}
 
   bool Build(LevelMap& out) {
+    KeepClearOfTheClock();
     Layout();
     maze_.CarveBacktracker(rng_);
     if (recipe_.braid > 0) maze_.Braid(rng_, recipe_.braid);
@@ -114,6 +124,13 @@ class Builder {
   void Put(PieceKind kind, Room r) {
     placed_.push_back({kind, r});
     taken_.Add(maze_, r);
+  }
+
+  // On the larger boards the top row of rooms lies under the clock and the buttons along
+  // the top of the screen: no piece goes there, where the player could not see it.
+  void KeepClearOfTheClock() {
+    if (maze_.ImageHeight() < kHeightUnderTheClock) return;
+    for (int i = 0; i < maze_.Columns(); ++i) taken_.Add(maze_, {i, maze_.Rows() - 1});
   }
 
   // Regions: a bridge level is cut into a start band and a landing band (the start band
@@ -141,7 +158,7 @@ class Builder {
   bool PlaceStartsAndExits() {
     if (Halves()) {
       for (int region = 0; region < 2; ++region) {
-        auto [a, b] = FarPair(maze_, region, rng_);
+        auto [a, b] = FarPair(maze_, region, taken_, rng_);
         Put(PieceKind::BALL, a);
         Put(PieceKind::EXIT, b);
         Append(route_, maze_.Path(a, b));
@@ -152,14 +169,13 @@ class Builder {
     }
     if (Bridge()) {
       // Start band: the ball at one end, the teleports as far from it as can be.
-      auto [a, b] = FarPair(maze_, 0, rng_);
+      auto [a, b] = FarPair(maze_, 0, taken_, rng_);
       (void)b;
       Put(PieceKind::BALL, a);
       std::vector<Room> startDead = maze_.DeadEnds(0);
       std::vector<int> fromBall = maze_.Distances(a);
-      std::sort(startDead.begin(), startDead.end(), [&](Room x, Room y) {
-        return At(fromBall, maze_, x) > At(fromBall, maze_, y);
-      });
+      std::sort(startDead.begin(), startDead.end(),
+                [&](Room x, Room y) { return At(fromBall, maze_, x) > At(fromBall, maze_, y); });
       int wanted = recipe_.teleportCount;
       for (Room r : startDead) {
         if (wanted == 0) break;
@@ -172,7 +188,7 @@ class Builder {
       if (wanted > 0) return false;
       // Landing band: a teleport exit at one end, the exit at the other, more teleport
       // exits at dead ends about as far from the exit.
-      auto [l, e] = FarPair(maze_, 1, rng_);
+      auto [l, e] = FarPair(maze_, 1, taken_, rng_);
       Put(PieceKind::TELEPORT_EXIT, l);
       Put(PieceKind::EXIT, e);
       landingsPlaced_.push_back(l);
@@ -183,7 +199,7 @@ class Builder {
       return true;
     }
     // One maze for everyone.
-    auto [a, b] = FarPair(maze_, 0, rng_);
+    auto [a, b] = FarPair(maze_, 0, taken_, rng_);
     Put(PieceKind::BALL, a);
     Put(PieceKind::EXIT, b);
     exit_ = b;
@@ -221,9 +237,8 @@ class Builder {
     if (count <= 0) return true;
     std::vector<Room> dead = maze_.DeadEnds(region);
     std::vector<int> fromExit = maze_.Distances(exit);
-    std::sort(dead.begin(), dead.end(), [&](Room x, Room y) {
-      return At(fromExit, maze_, x) > At(fromExit, maze_, y);
-    });
+    std::sort(dead.begin(), dead.end(),
+              [&](Room x, Room y) { return At(fromExit, maze_, x) > At(fromExit, maze_, y); });
     const int far = At(fromExit, maze_, landingsPlaced_.front());
     for (Room d : dead) {
       if (count == 0) break;
@@ -342,8 +357,8 @@ class Builder {
     std::sort(traps.begin(), traps.end(),
               [](const auto& x, const auto& y) { return x.first < y.first; });
     std::vector<Room> pool;
-    for (std::size_t i = 0; i < traps.size() && pool.size() < static_cast<std::size_t>(
-                                                    recipe_.teleportCount * 3);
+    for (std::size_t i = 0;
+         i < traps.size() && pool.size() < static_cast<std::size_t>(recipe_.teleportCount * 3);
          ++i) {
       pool.push_back(traps[i].second);
     }

@@ -8,6 +8,7 @@
 // real level controller with keyboard-strength control, and the time limit is set from its
 // time (see SuggestTimeLimit). Writes DIR/classic and DIR/keys: NN.png and pack.json.
 // The same seed makes the same packs.
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -34,6 +35,7 @@ using namespace tw;
 
 constexpr int kTimeBoostAmount = 5;
 constexpr int kAttempts = 400;
+constexpr unsigned kExtraDraws = 4;
 
 bool SameImage(const Image& a, const Image& b) {
   if (a.width() != b.width() || a.height() != b.height()) return false;
@@ -66,8 +68,8 @@ bool MakePack(Mode mode, unsigned baseSeed, std::vector<Made>& levels) {
   for (std::size_t i = 0; i < recipes.size(); ++i) {
     bool found = false;
     for (int attempt = 0; attempt < kAttempts && !found; ++attempt) {
-      const unsigned seed = baseSeed + static_cast<unsigned>(i) * 1009u +
-                            static_cast<unsigned>(attempt) * 7919u;
+      const unsigned seed =
+          baseSeed + static_cast<unsigned>(i) * 1009u + static_cast<unsigned>(attempt) * 7919u;
       Made made;
       made.seed = seed;
       if (!BuildLevel(recipes[i], mode, seed, made.map)) continue;
@@ -76,7 +78,8 @@ bool MakePack(Mode mode, unsigned baseSeed, std::vector<Made>& levels) {
       engine.Frame(0);
       if (!report.findings.empty()) continue;
       bool repeated = false;
-      for (const Made& earlier : levels) repeated = repeated || SameImage(earlier.map.image, made.map.image);
+      for (const Made& earlier : levels)
+        repeated = repeated || SameImage(earlier.map.image, made.map.image);
       if (repeated) continue;
       levels.push_back(std::move(made));
       found = true;
@@ -111,10 +114,28 @@ bool TimePack(Mode mode, const fs::path& root, std::vector<Made>& levels) {
         return false;
       }
       levels[i].botSeconds = r.seconds;
-      levels[i].timeLimit = SuggestTimeLimit(r.seconds);
-      std::printf("mode %s level %2zu: %-78s bot %6.2f s (%d plans, %d jumps, %d stuck), limit %3d s\n",
-                  ModeName(mode), i + 1, levels[i].map.summary.c_str(), r.seconds, r.stats.plans,
-                  r.stats.teleports, r.stats.stuck, levels[i].timeLimit);
+      // Teleports draw their exit at random: a few more draws, so that the limit is fair
+      // to a player whose luck is worse than the bot's.
+      double worst = r.seconds;
+      if (r.stats.teleports > 0) {
+        for (unsigned draw = 1; draw <= kExtraDraws; ++draw) {
+          PlayOptions options;
+          options.mode = mode;
+          options.randomSeed = 7919u * draw + static_cast<unsigned>(i);
+          const PlayResult other = PlayMapHeadless(levels[i].map.image, options);
+          if (!other.won) {
+            std::cerr << "tiltwick-levelgen: mode " << ModeName(mode) << " level " << i + 1
+                      << ": the bot did not win with draw " << draw << " (" << other.detail
+                      << ")\n";
+            return false;
+          }
+          worst = std::max(worst, other.seconds);
+        }
+      }
+      levels[i].timeLimit = SuggestTimeLimit(r.seconds, worst);
+      std::printf("mode %s level %2zu: %-78s bot %6.2f s (worst draw %6.2f s), limit %3d s\n",
+                  ModeName(mode), i + 1, levels[i].map.summary.c_str(), r.seconds, worst,
+                  levels[i].timeLimit);
     }
   }
   return true;

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
 #include <cstdlib>
 
 #include "maps/MapDecoder.h"
@@ -63,6 +62,7 @@ BotOf<M>::BotOf(Engine& engine, SceneObject& levelRoot, BotInput input)
     geometry_ = GeometryOf(*decoder);
   }
   lastKey_ = HasKey();
+  desktopBefore_ = engine.input().IsDesktopDevelopment();
 }
 
 template <Mode M>
@@ -125,8 +125,8 @@ void BotOf<M>::Refresh() {
   tracks_.erase(std::remove_if(tracks_.begin(), tracks_.end(),
                                [&](const std::unique_ptr<Track>& t) {
                                  SceneObject* b = t->ball.Get();
-                                 const auto* piece = b ? b->template GetComponent<BallOf<M>>()
-                                                       : nullptr;
+                                 const auto* piece =
+                                     b ? b->template GetComponent<BallOf<M>>() : nullptr;
                                  bool gone = !piece || !piece->inPlay || b->IsDestroyPending();
                                  if (gone && active_ == t.get()) active_ = nullptr;
                                  return gone;
@@ -201,7 +201,8 @@ Vec2 BotOf<M>::Control(Track& t) {
   // Take the turn at the end of this stretch once the ball has come to its centre line.
   while (t.segment + 1 < last) {
     const int corner = t.corners[static_cast<std::size_t>(t.segment + 1)];
-    const Vec2 a = t.points[static_cast<std::size_t>(t.corners[static_cast<std::size_t>(t.segment)])];
+    const Vec2 a =
+        t.points[static_cast<std::size_t>(t.corners[static_cast<std::size_t>(t.segment)])];
     const Vec2 b = t.points[static_cast<std::size_t>(corner)];
     const float ahead = Dot(b - p, Unit(b - a));
     if (t.progress > corner || (t.progress == corner && ahead < kTurnWindowCells * u)) {
@@ -266,6 +267,7 @@ void BotOf<M>::Release() {
   Input& input = engine_.input();
   input.ClearAxisOverrides();
   input.SetAcceleration({0, 0, -1});
+  input.SetDesktopDevelopment(desktopBefore_);
 }
 
 template <Mode M>
@@ -280,8 +282,8 @@ void BotOf<M>::Steer() {
     SceneObject* ball = t->ball.Get();
     if (!ball) continue;
     const CellPos cell = geometry_.CellAt(BallCentre(*ball));
-    const bool jumped = std::abs(cell.x - t->lastCell.x) + std::abs(cell.y - t->lastCell.y) >
-                        kJumpCells;
+    const bool jumped =
+        std::abs(cell.x - t->lastCell.x) + std::abs(cell.y - t->lastCell.y) > kJumpCells;
     if (jumped) ++stats_.teleports;
     t->lastCell = cell;
     if (!t->planned || jumped || keyChanged) Replan(*t, hasKey);
@@ -329,16 +331,7 @@ void BotOf<M>::Steer() {
     Replan(t, hasKey);
     if (tracks_.size() > 1) active_ = nullptr;  // let the other ball have a go
   }
-  Vec2 f = active_ ? Control(*active_) : Vec2{};
-  if (std::getenv("BOT_TRACE") && active_) {
-    SceneObject* b = active_->ball.Get();
-    Vec2 c = geometry_.ToCell(BallCentre(*b));
-    Vec2 v = BallVelocity(*b) * (1.0f / geometry_.unitSize);
-    std::fprintf(stderr, "t=%.2f cell=(%d,%d) pos=(%.2f,%.2f) v=(%.2f,%.2f) prog=%d/%zu seg=%d f=(%.1f,%.1f) key=%d\n",
-                 now, cell.x, cell.y, c.x, c.y, v.x, v.y, active_->progress, active_->plan.cells.size(),
-                 active_->segment, f.x, f.y, hasKey ? 1 : 0);
-  }
-  Apply(f);
+  Apply(active_ ? Control(*active_) : Vec2{});
 }
 
 template class BotOf<Mode::ONE>;

@@ -50,7 +50,8 @@ class BotOf {
 
   // Reads the balls and sets the input for the coming frame.
   void Steer();
-  // Puts the input back to rest (no override of the axes, the device lying flat).
+  // Puts the input back as it found it: no override of the axes, the device lying flat, and
+  // keyboard control on or off as before.
   void Release();
 
   // True once every ball still in play has been planned for and none has a way to an exit
@@ -81,6 +82,7 @@ class BotOf {
   Track* active_ = nullptr;
   BotStats stats_;
   bool lastKey_ = false;
+  bool desktopBefore_ = true;
 };
 
 using Bot = BotOf<Mode::ONE>;

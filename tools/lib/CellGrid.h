@@ -107,8 +107,8 @@ class CellGrid {
 // it can finish, pick up the key, or step into a teleport.
 struct Walk {
   bool reachesGoal = false;
-  bool reachesKey = false;       // key mode: a key can be collected
-  bool reachesTeleport = false;  // a teleport can be entered (from either key state)
+  bool reachesKey = false;            // key mode: a key can be collected
+  bool reachesTeleport = false;       // a teleport can be entered (from either key state)
   std::vector<std::uint8_t> visited;  // per cell: bit 0 reached without key, bit 1 with key
 };
 

@@ -168,7 +168,8 @@ std::vector<Room> Maze::Path(Room a, Room b) const {
   path.push_back(r);
   while (r != b) {
     for (Room n : Neighbours(r)) {
-      if (dist[static_cast<std::size_t>(Index(n))] == dist[static_cast<std::size_t>(Index(r))] - 1) {
+      if (dist[static_cast<std::size_t>(Index(n))] ==
+          dist[static_cast<std::size_t>(Index(r))] - 1) {
         r = n;
         break;
       }

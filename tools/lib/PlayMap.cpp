@@ -57,8 +57,7 @@ PlayResult PlayLevel(Engine& engine, GameViewOf<M>& game, int level, BotInput in
       finished = true;
       result.seconds = engine.GameTime() - start;
     }
-    if (!finished && !gaveUp &&
-        (engine.GameTime() - start > maxSeconds || bot.NoWayOut())) {
+    if (!finished && !gaveUp && (engine.GameTime() - start > maxSeconds || bot.NoWayOut())) {
       gaveUp = true;
       result.seconds = engine.GameTime() - start;
       result.detail = bot.NoWayOut() ? "the bot finds no way to an exit"
@@ -98,6 +97,7 @@ PlayResult PlayOn(Engine& engine, const Image& map, const PlayOptions& options) 
   LevelPack pack;
   pack.levels.push_back({map.name().empty() ? "map.png" : map.name(), options.timeLimit});
   pack.maps.push_back(std::make_shared<Image>(map));
+  if (options.randomSeed != 0) engine.random().seed(options.randomSeed);
   BuildModeScene<M>(engine, pack);
   // The scene's own first frames: the controller hides the level root, the menu builds
   // its grid.
@@ -133,8 +133,8 @@ namespace {
 
 template <Mode M>
 bool PlayPackOn(Engine& engine, int first, int count, BotInput input,
-                std::vector<PackLevelRun>& out, std::string& error,
-                bool (*onFrame)(Engine&, void*), void* context) {
+                std::vector<PackLevelRun>& out, std::string& error, FrameHook onFrame,
+                void* context, const std::function<void(const PackLevelRun&)>& onLevel) {
   const int scene = M == Mode::TWO ? 2 : 1;
   if (!engine.HasScene(scene)) RegisterScenes(engine);
   // Progress first: the menu reads it when the scene starts, and opens the grid up to it.
@@ -163,6 +163,7 @@ bool PlayPackOn(Engine& engine, int first, int count, BotInput input,
     const double give = run.timeLimit > 0 ? 2.0 * run.timeLimit + 5 : 900;
     run.result = PlayLevel<M>(engine, *game, level, input, give, onFrame, context);
     out.push_back(run);
+    if (onLevel) onLevel(run);
     if (run.result.stopped) break;
   }
   return true;
@@ -171,12 +172,13 @@ bool PlayPackOn(Engine& engine, int first, int count, BotInput input,
 }  // namespace
 
 bool PlayPackLevels(Platform& platform, Mode mode, int first, int count, BotInput input,
-                    std::vector<PackLevelRun>& out, std::string& error,
-                    bool (*onFrame)(Engine&, void*), void* context) {
+                    std::vector<PackLevelRun>& out, std::string& error, FrameHook onFrame,
+                    void* context, const std::function<void(const PackLevelRun&)>& onLevel) {
   Engine& engine = platform.engine();
-  return mode == Mode::TWO
-             ? PlayPackOn<Mode::TWO>(engine, first, count, input, out, error, onFrame, context)
-             : PlayPackOn<Mode::ONE>(engine, first, count, input, out, error, onFrame, context);
+  return mode == Mode::TWO ? PlayPackOn<Mode::TWO>(engine, first, count, input, out, error, onFrame,
+                                                   context, onLevel)
+                           : PlayPackOn<Mode::ONE>(engine, first, count, input, out, error, onFrame,
+                                                   context, onLevel);
 }
 
 bool PlayPackLevelsHeadless(Mode mode, int first, int count, BotInput input,
@@ -194,6 +196,14 @@ int SuggestTimeLimit(double botSeconds) {
   if (limit > high) limit = static_cast<int>(std::ceil(t * 2));
   if (limit > high) limit = high;
   if (limit < low) limit = low;
+  return limit;
+}
+
+int SuggestTimeLimit(double botSeconds, double worstSeconds) {
+  int limit = SuggestTimeLimit(botSeconds);
+  const int fair = static_cast<int>(std::ceil(worstSeconds / 0.75));
+  const int high = static_cast<int>(std::floor(botSeconds * 3));
+  if (fair > limit) limit = std::min(fair, high);
   return limit;
 }
 

@@ -7,6 +7,7 @@
 // command line is wrong.
 #pragma once
 
+#include <functional>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -27,16 +28,17 @@ enum class PlayInput { KEYS, TILT };
 struct PlayOptions {
   Mode mode = Mode::ONE;
   PlayInput input = PlayInput::KEYS;
-  int timeLimit = 0;         // seconds on the clock; 0: no limit
-  double maxSeconds = 900;   // game time after which the bot gives up
+  int timeLimit = 0;        // seconds on the clock; 0: no limit
+  double maxSeconds = 900;  // game time after which the bot gives up
+  unsigned randomSeed = 0;  // reseeds the engine's random numbers (teleport draws); 0: not
 };
 
 struct PlayResult {
-  bool won = false;       // the menu recorded the level as completed
+  bool won = false;  // the menu recorded the level as completed
   bool outOfTime = false;
-  double seconds = 0;     // game time from the start of the level to the last ball's exit
-  bool stopped = false;   // the window was closed (or onFrame said stop) mid-level
-  std::string detail;     // why not, when it did not win
+  double seconds = 0;    // game time from the start of the level to the last ball's exit
+  bool stopped = false;  // the window was closed (or onFrame said stop) mid-level
+  std::string detail;    // why not, when it did not win
   BotStats stats;
 };
 
@@ -72,9 +74,11 @@ struct PackLevelRun {
 // engine of `platform`: the stored progress is set so that `first` is the next level to
 // play, and each level is opened from the menu's grid. False with `error` when the scene
 // does not come up; one entry per level played otherwise.
+// `onLevel`, when given, hears of each level as soon as it is over.
 bool PlayPackLevels(Platform& platform, Mode mode, int first, int count, BotInput input,
-                    std::vector<PackLevelRun>& out, std::string& error,
-                    FrameHook onFrame = nullptr, void* context = nullptr);
+                    std::vector<PackLevelRun>& out, std::string& error, FrameHook onFrame = nullptr,
+                    void* context = nullptr,
+                    const std::function<void(const PackLevelRun&)>& onLevel = {});
 // The same on a fresh headless platform.
 bool PlayPackLevelsHeadless(Mode mode, int first, int count, BotInput input,
                             std::vector<PackLevelRun>& out, std::string& error);
@@ -82,6 +86,10 @@ bool PlayPackLevelsHeadless(Mode mode, int first, int count, BotInput input,
 // A time limit that leaves a player a margin over the bot: about twice its time, rounded
 // up to 5 s, never under a third more than the bot's time nor over three times it.
 int SuggestTimeLimit(double botSeconds);
+// The same, when the level also took up to `worstSeconds` with other teleport draws: the
+// limit then leaves a quarter to spare on those too, as far as three times `botSeconds`
+// allows.
+int SuggestTimeLimit(double botSeconds, double worstSeconds);
 
 int RunPlay(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
 extern const char* const kPlayUsage;

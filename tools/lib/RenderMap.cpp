@@ -61,9 +61,8 @@ bool RenderMapToPng(const Image& map, const RenderOptions& options, const std::s
   platformOptions.height = options.screen.height;
   std::unique_ptr<Platform> platform = Platform::Create(platformOptions, error);
   if (!platform) return false;
-  return options.mode == Mode::TWO
-             ? DrawLevel<Mode::TWO>(*platform, map, options, outPath, error)
-             : DrawLevel<Mode::ONE>(*platform, map, options, outPath, error);
+  return options.mode == Mode::TWO ? DrawLevel<Mode::TWO>(*platform, map, options, outPath, error)
+                                   : DrawLevel<Mode::ONE>(*platform, map, options, outPath, error);
 }
 
 int RunRender(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {

@@ -50,9 +50,7 @@ int ValidationReport::Errors() const {
   }));
 }
 
-int ValidationReport::Warnings() const {
-  return static_cast<int>(findings.size()) - Errors();
-}
+int ValidationReport::Warnings() const { return static_cast<int>(findings.size()) - Errors(); }
 
 void CheckPixels(const Image& map, Mode mode, const CellGrid& board, std::vector<Finding>& out) {
   for (int y = 0; y < map.height(); ++y) {
@@ -62,8 +60,7 @@ void CheckPixels(const Image& map, Mode mode, const CellGrid& board, std::vector
       const Color rounded = RoundPixelColor(raw);
       const int rgba[4] = {Byte(raw.r), Byte(raw.g), Byte(raw.b), Byte(raw.a)};
       char colour[64];
-      std::snprintf(colour, sizeof colour, "(%d, %d, %d, %d)", rgba[0], rgba[1], rgba[2],
-                    rgba[3]);
+      std::snprintf(colour, sizeof colour, "(%d, %d, %d, %d)", rgba[0], rgba[1], rgba[2], rgba[3]);
 
       bool ambiguous = false;
       for (int i = 0; i < 3; ++i) {
@@ -85,8 +82,9 @@ void CheckPixels(const Image& map, Mode mode, const CellGrid& board, std::vector
           std::string why = raw == Color::Black()
                                 ? "a black pixel needs a black neighbour to its right or above "
                                   "(walls are runs of 2 or more)"
-                                : std::string("only pure opaque black (0, 0, 0, 255) joins a "
-                                              "wall, this pixel is ") +
+                                : std::string(
+                                      "only pure opaque black (0, 0, 0, 255) joins a "
+                                      "wall, this pixel is ") +
                                       colour;
           Add(out, Severity::WARNING, cell,
               "black pixel makes no wall, the ball rolls through it: " + why);
@@ -105,8 +103,8 @@ void CheckPixels(const Image& map, Mode mode, const CellGrid& board, std::vector
       if (underBorder && !(rounded == RealColor::black) && !(rounded == RealColor::white) &&
           !(rounded == RealColorTwo::cyan && mode == Mode::ONE)) {
         Add(out, Severity::ERROR, cell,
-            std::string(Meaning(rounded, mode)) + " drawn on " +
-                (x == 0 ? "column 0" : "row 0") + " lies under the border wall");
+            std::string(Meaning(rounded, mode)) + " drawn on " + (x == 0 ? "column 0" : "row 0") +
+                " lies under the border wall");
       }
     }
   }
@@ -141,8 +139,7 @@ void CheckBoard(const CellGrid& board, std::vector<Finding>& out) {
     }
     for (std::size_t i = 0; i + 1 < keys.size(); ++i) {
       Add(out, Severity::WARNING, keys[i],
-          "extra key: after a teleport only the last key, at " + At(keys.back()) +
-              ", comes back");
+          "extra key: after a teleport only the last key, at " + At(keys.back()) + ", comes back");
     }
   }
   if (balls.empty() || exits.empty() || (board.KeyMode() && keys.empty())) return;

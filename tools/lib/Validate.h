@@ -44,8 +44,7 @@ constexpr int kAmbiguousHigh = 160;
 
 // The checks of the picture against its decoded board: colours, gaps, walls under the
 // border, cyan in mode one. `board` is the decoded board of `map` (see DecodeBoard).
-void CheckPixels(const Image& map, Mode mode, const CellGrid& board,
-                 std::vector<Finding>& out);
+void CheckPixels(const Image& map, Mode mode, const CellGrid& board, std::vector<Finding>& out);
 // The checks of the decoded board alone: missing pieces and reachability.
 void CheckBoard(const CellGrid& board, std::vector<Finding>& out);
 // Both, sorted: errors first.

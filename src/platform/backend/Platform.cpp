@@ -34,14 +34,15 @@ class Platform::FrameHooks : public UISystem {
 
 namespace {
 
-// With no display SDL falls back to its offscreen driver and "opens" a window nobody can
-// see, and the game would run on forever. Unless the player (or SDL_VIDEODRIVER) picked
-// a driver, a window must be on a real display; headless runs need no video driver.
+// Wayland cannot connect without its runtime directory, and its library says so on stderr.
 bool CanReachWayland() {
   const char* display = SDL_getenv("WAYLAND_DISPLAY");
   return SDL_getenv("XDG_RUNTIME_DIR") != nullptr || (display && display[0] == '/');
 }
 
+// With no display SDL falls back to its offscreen driver and "opens" a window nobody can
+// see, and the game would run on forever. Unless the player (or SDL_VIDEODRIVER) picked
+// a driver, a window must be on a real display; headless runs need no video driver.
 class RealDisplaysOnly {
  public:
   RealDisplaysOnly() {
@@ -50,7 +51,6 @@ class RealDisplaysOnly {
     for (int i = 0; i < SDL_GetNumVideoDrivers(); ++i) {
       std::string name = SDL_GetVideoDriver(i);
       if (name == "offscreen" || name == "dummy" || name == "evdev") continue;
-      // Wayland cannot connect without its runtime directory, and says so on stderr.
       if (name == "wayland" && !CanReachWayland()) continue;
       drivers += (drivers.empty() ? "" : ",") + name;
     }

@@ -139,8 +139,10 @@ struct SdlVideo::Impl {
   SDL_Renderer* renderer = nullptr;
   int outputWidth = 0;
   int outputHeight = 0;
-  SDL_Rect view{};             // in output pixels
-  bool frameReadable = false;  // a drawn frame sits in the target, not yet presented
+  SDL_Rect view{};                      // the game's screen: the headless target, or frameTexture
+  SDL_Rect windowRect{};                // windowed: where the screen is shown, in output pixels
+  SDL_Texture* frameTexture = nullptr;  // windowed: the game's screen, drawn off screen
+  bool frameReadable = false;           // a drawn frame sits in the target
   std::uint64_t frameNumber = 0;
   Stats stats;
 
@@ -200,7 +202,10 @@ struct SdlVideo::Impl {
 
 int SDLCALL SdlVideo::Impl::WatchEvents(void* self, SDL_Event* event) {
   auto* impl = static_cast<Impl*>(self);
-  if (event->type == SDL_RENDER_TARGETS_RESET) impl->stillValid = false;
+  if (event->type == SDL_RENDER_TARGETS_RESET) {
+    impl->stillValid = false;
+    impl->frameReadable = false;  // the screen texture lost its picture
+  }
   if (event->type == SDL_RENDER_DEVICE_RESET) impl->ForgetTextures();
   return 0;
 }
@@ -217,11 +222,18 @@ void SdlVideo::Impl::ForgetTextures() {
   }
   corners.clear();
   DropStillLayer();
+  if (frameTexture) SDL_DestroyTexture(frameTexture);
+  frameTexture = nullptr;
+  frameReadable = false;
+  if (window && renderer) UpdateView();  // a new screen texture, when the renderer lives on
 }
 
 SdlVideo::Impl::~Impl() {
   if (watching) SDL_DelEventWatch(&Impl::WatchEvents, this);
+  SDL_Window* closing = window;
+  window = nullptr;  // no new screen texture while tearing down
   ForgetTextures();
+  window = closing;
   for (auto& [key, entry] : fonts) TTF_CloseFont(entry.font);
   if (renderer) SDL_DestroyRenderer(renderer);
   if (window) SDL_DestroyWindow(window);
@@ -304,8 +316,9 @@ void SdlVideo::Impl::UpdateView() {
   if (!window) {
     view = {0, 0, w, h};
   } else {
-    // Largest rectangle of the requested aspect that fits, centred.
-    double aspect = static_cast<double>(options.width) / options.height;
+    view = {0, 0, std::max(1, options.screenWidth), std::max(1, options.screenHeight)};
+    // Largest rectangle of the screen's aspect that fits the window, centred.
+    double aspect = static_cast<double>(view.w) / view.h;
     int vw = w;
     int vh = static_cast<int>(std::lround(w / aspect));
     if (vh > h) {
@@ -314,7 +327,12 @@ void SdlVideo::Impl::UpdateView() {
     }
     vw = std::max(1, std::min(vw, w));
     vh = std::max(1, std::min(vh, h));
-    view = {(w - vw) / 2, (h - vh) / 2, vw, vh};
+    windowRect = {(w - vw) / 2, (h - vh) / 2, vw, vh};
+    if (!frameTexture) {
+      frameTexture = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET,
+                                       view.w, view.h);
+      if (frameTexture) SDL_SetTextureScaleMode(frameTexture, SDL_ScaleModeLinear);
+    }
   }
   Camera& cam = engine.mainCamera();
   cam.pixelWidth = view.w;
@@ -593,8 +611,8 @@ void SdlVideo::Impl::DrawWorld(const Camera& cam) {
     SDL_SetRenderDrawColor(renderer, bg.r, bg.g, bg.b, 255);
     SDL_RenderClear(renderer);
     for (const SpriteDraw* d : still) DrawSprite(*d);
-    SDL_SetRenderTarget(renderer, nullptr);
-    SDL_RenderSetViewport(renderer, window ? &view : nullptr);
+    SDL_SetRenderTarget(renderer, frameTexture);  // the screen again (nullptr headless)
+    SDL_RenderSetViewport(renderer, nullptr);
     stillKey.clear();
     for (const SpriteDraw* d : still) stillKey.push_back(d->sig);
     stillBackground = bg;
@@ -865,10 +883,8 @@ void SdlVideo::Impl::DrawFrame() {
         (w != outputWidth || h != outputHeight)) {
       UpdateView();
     }
+    SDL_SetRenderTarget(renderer, frameTexture);
     SDL_RenderSetViewport(renderer, nullptr);
-    SDL_SetRenderDrawColor(renderer, kBarColour.r, kBarColour.g, kBarColour.b, kBarColour.a);
-    SDL_RenderClear(renderer);
-    SDL_RenderSetViewport(renderer, &view);
   }
   // Draw with the view's size whatever the camera was told, so the picture always fills it.
   Camera cam = engine.mainCamera();
@@ -882,14 +898,12 @@ void SdlVideo::Impl::DrawFrame() {
 }
 
 bool SdlVideo::Impl::ReadTopDown(const SDL_Rect& r, std::uint8_t* rgba) {
-  SDL_RenderFlush(renderer);
-  // With the viewport at the whole target the read rectangle means the same to every SDL
-  // renderer; the next frame sets the view's viewport again.
+  // The frame lives in the screen texture (windowed) or the headless surface, whatever the
+  // window shows; Present leaves the texture as it was drawn.
+  if (window) SDL_SetRenderTarget(renderer, frameTexture);
   SDL_RenderSetViewport(renderer, nullptr);
-  SDL_Rect absolute{view.x + r.x, view.y + r.y, r.w, r.h};
-  int rc = SDL_RenderReadPixels(renderer, &absolute, SDL_PIXELFORMAT_RGBA32, rgba, r.w * 4);
-  if (window) SDL_RenderSetViewport(renderer, &view);
-  return rc == 0;
+  SDL_RenderFlush(renderer);
+  return SDL_RenderReadPixels(renderer, &r, SDL_PIXELFORMAT_RGBA32, rgba, r.w * 4) == 0;
 }
 
 // ---------------------------------------------------------------- public
@@ -934,9 +948,14 @@ bool SdlVideo::ReadPixels(int x, int y, int width, int height, PixelRect& out) {
 }
 
 void SdlVideo::Present() {
-  if (!impl_->window) return;
-  SDL_RenderPresent(impl_->renderer);
-  impl_->frameReadable = false;  // a presented back buffer holds nothing to rely on
+  Impl& m = *impl_;
+  if (!m.window) return;
+  SDL_SetRenderTarget(m.renderer, nullptr);
+  SDL_RenderSetViewport(m.renderer, nullptr);
+  SDL_SetRenderDrawColor(m.renderer, kBarColour.r, kBarColour.g, kBarColour.b, kBarColour.a);
+  SDL_RenderClear(m.renderer);
+  if (m.frameTexture) SDL_RenderCopy(m.renderer, m.frameTexture, nullptr, &m.windowRect);
+  SDL_RenderPresent(m.renderer);
 }
 
 bool SdlVideo::IsWindowed() const { return impl_->window != nullptr; }
@@ -969,9 +988,15 @@ Vec2 SdlVideo::WindowToView(int windowX, int windowY) const {
       sy = static_cast<float>(m.outputHeight) / static_cast<float>(wh);
     }
   }
-  // The middle of the pixel pointed at, flipped to a bottom-left origin.
-  float px = (static_cast<float>(windowX) + 0.5f) * sx - static_cast<float>(m.view.x);
-  float py = (static_cast<float>(windowY) + 0.5f) * sy - static_cast<float>(m.view.y);
+  // The middle of the pixel pointed at, in the screen's pixels, from the bottom-left.
+  float px = (static_cast<float>(windowX) + 0.5f) * sx;
+  float py = (static_cast<float>(windowY) + 0.5f) * sy;
+  if (m.window && m.windowRect.w > 0 && m.windowRect.h > 0) {
+    px = (px - static_cast<float>(m.windowRect.x)) * static_cast<float>(m.view.w) /
+         static_cast<float>(m.windowRect.w);
+    py = (py - static_cast<float>(m.windowRect.y)) * static_cast<float>(m.view.h) /
+         static_cast<float>(m.windowRect.h);
+  }
   return {px, static_cast<float>(m.view.h) - py};
 }
 

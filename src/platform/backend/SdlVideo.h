@@ -20,10 +20,15 @@
 namespace tw {
 
 struct VideoOptions {
-  int width = 540;  // the view's size, and the window's first size
+  int width = 540;  // headless: the view's size; windowed: the window's first size
   int height = 960;
   bool fullscreen = false;  // windowed only
   bool headless = false;    // an offscreen target: no display, no SDL video subsystem
+  // Windowed only: the game's own screen, drawn off screen and shown scaled and
+  // letterboxed in the window. World units are screen pixels / 100, so a fixed screen keeps
+  // the ball's speed, the board and every time limit the same whatever the window's size.
+  int screenWidth = 1080;
+  int screenHeight = 1920;
 };
 
 class SdlVideo : public RenderSystem {

@@ -1,0 +1,68 @@
+#include "Autoplay.h"
+
+#include <cstdio>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "PlayMap.h"
+#include "platform/Engine.h"
+#include "platform/PreferenceStore.h"
+#include "platform/backend/Platform.h"
+
+namespace tw {
+
+namespace {
+
+// More than any pack holds: play to the end.
+constexpr int kMaxLevels = 100000;
+
+struct Pace {
+  double next = 0;
+};
+
+// Holds a window to real time: each frame is one fixed step of game time.
+bool PaceFrame(Engine& /*engine*/, void* context) {
+  auto* pace = static_cast<Pace*>(context);
+  const double now = Platform::RealSeconds();
+  if (pace->next == 0) pace->next = now;
+  pace->next += kPlayFrameSeconds;
+  if (pace->next > now) {
+    Platform::Sleep(pace->next - now);
+  } else if (now - pace->next > 0.25) {
+    pace->next = now;  // fell behind (a slow machine): do not rush to catch up
+  }
+  return true;
+}
+
+}  // namespace
+
+int RunAutoplay(Platform& platform, Mode mode, std::ostream& out) {
+  Engine& engine = platform.engine();
+  // In memory: the bot's progress and achievements must not become the player's.
+  engine.SetPreferenceStore(std::make_unique<PreferenceStore>());
+  engine.SetServices(nullptr);
+  Pace pace;
+  const FrameHook hook = platform.IsHeadless() ? nullptr : &PaceFrame;
+  int failures = 0;
+  std::vector<PackLevelRun> runs;
+  std::string error;
+  auto report = [&](const PackLevelRun& run) {
+    const PlayResult& r = run.result;
+    if (r.stopped) return;
+    char line[200];
+    std::snprintf(line, sizeof line, "level %2d: %s %7.2f s (limit %d s)%s%s\n", run.level + 1,
+                  r.won ? "won " : "lost", r.seconds, run.timeLimit, r.won ? "" : ": ",
+                  r.won ? "" : r.detail.c_str());
+    out << line << std::flush;
+    failures += r.won ? 0 : 1;
+  };
+  if (!PlayPackLevels(platform, mode, 0, kMaxLevels, BotInput::KEYS, runs, error, hook, &pace,
+                      report)) {
+    out << "autoplay: " << error << "\n";
+    return 1;
+  }
+  return failures > 0 ? 1 : 0;
+}
+
+}  // namespace tw
