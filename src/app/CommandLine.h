@@ -24,6 +24,7 @@ struct AppOptions {
   bool framesGiven = false;
   int frames = 90;
   int scene = 0;
+  int level = 0;          // 1-based level to open at start in a mode scene; 0 for the level grid
   bool autoplay = false;  // the bot plays the levels of `modeTwo ? 2 : 1` in order
   bool modeTwo = false;
 };
@@ -52,7 +53,8 @@ inline const char* UsageText() {
          "  --headless        no window and no sound: run --frames frames and exit\n"
          "  --screenshot FILE write a PNG of the view after --frames frames, then exit\n"
          "  --frames N        frames to run before the screenshot or exit (default 90)\n"
-         "  --scene N         start at scene N instead of 0 (for screenshots and tests)\n"
+         "  --scene N         start at scene N instead of 0 (1 classic, 2 keys)\n"
+         "  --level N         with --scene 1 or 2: open level N at once\n"
          "  --autoplay        watch the autoplay bot play every level in order (headless:\n"
          "                    one line per level: number, result, time)\n"
          "  --mode one|two    the mode --autoplay plays (default one)\n"
@@ -166,6 +168,11 @@ inline bool ParseCommandLine(const std::vector<std::string>& args, AppOptions& o
       ok = takeValue("one or two");
       if (ok && value != "one" && value != "two") ok = bad("one or two");
       if (ok) options.modeTwo = value == "two";
+    } else if (name == "--level") {
+      ok = takeValue("a level number");
+      if (ok && !detail::ParseInt(value, 1, 100000, options.level)) {
+        ok = bad("a level number from 1");
+      }
     } else if (name == "--scene") {
       ok = takeValue("a scene number");
       if (ok && !detail::ParseInt(value, 0, kMaxScene, options.scene)) {

@@ -15,7 +15,7 @@
 #include "platform/backend/LocalServices.h"
 #include "platform/backend/Platform.h"
 #include "platform/backend/Version.h"
-#include "scenes/DemoScene.h"
+#include "scenes/ModeScene.h"
 #include "scenes/Scenes.h"
 
 int main(int argc, char** argv) {
@@ -63,13 +63,15 @@ int main(int argc, char** argv) {
   if (options.autoplay) {
     return tw::RunAutoplay(*platform, options.modeTwo ? tw::Mode::TWO : tw::Mode::ONE, std::cout);
   }
-  // Until the game has a front screen, the demo proves the window, input, physics and sound.
-  if (!engine.HasScene(0)) tw::RegisterDemoScene(engine, 0);
   if (!engine.HasScene(options.scene)) {
     std::fprintf(stderr, "tiltwick: there is no scene %d\n", options.scene);
     return tw::kExitUsage;
   }
   engine.LoadScene(options.scene);
+  if (options.level > 0 && !tw::OpenLevel(engine, options.level - 1)) {
+    std::fprintf(stderr, "tiltwick: scene %d has no level %d\n", options.scene, options.level);
+    return tw::kExitUsage;
+  }
   return options.headless ? tw::RunHeadless(*platform, options)
                           : tw::RunWindowed(*platform, options);
 }

@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "maps/MapDecoder.h"
+#include "menu/MenuView.h"
 #include "play/GameView.h"
 #include "play/PauseControl.h"
 #include "scenes/LevelPack.h"
@@ -40,6 +41,26 @@ void BuildModeScene(Engine& engine, const LevelPack& pack) {
 
   SceneObject& keys = engine.CreateObject("Pause keys");
   keys.AddComponent<PauseControlOf<M>>().game = ComponentHandle<GameViewOf<M>>(game);
+}
+
+namespace {
+template <Mode M>
+bool OpenLevelOf(MenuViewOf<M>& menu, int index) {
+  SceneObject* button = menu.LevelButton(index);
+  if (!button) return false;
+  menu.PlayLevel(*button);
+  return true;
+}
+}  // namespace
+
+bool OpenLevel(Engine& engine, int index) {
+  // The menu builds its grid before its first frame; a frame of no game time gets there.
+  engine.Frame(0);
+  for (const auto& root : engine.Roots()) {
+    if (auto* menu = root->GetComponent<MenuViewOf<Mode::ONE>>()) return OpenLevelOf(*menu, index);
+    if (auto* menu = root->GetComponent<MenuViewOf<Mode::TWO>>()) return OpenLevelOf(*menu, index);
+  }
+  return false;
 }
 
 template void BuildModeScene<Mode::ONE>(Engine&, const LevelPack&);

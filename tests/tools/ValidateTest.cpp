@@ -29,6 +29,7 @@
 #include "ValidateCommand.h"
 #include "platform/Engine.h"
 #include "platform/PngFile.h"
+#include "support/AsciiMap.h"
 
 namespace tw {
 namespace {
@@ -199,6 +200,40 @@ TEST(ValidateCommand, UnreadableInputIsOneLineAndCodeTwo) {
     EXPECT_EQ(run.code, 2) << run.err;
     EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 1) << run.err;
     EXPECT_TRUE(run.out.empty()) << run.out;
+  }
+}
+
+}  // namespace
+}  // namespace tw
+
+namespace tw {
+namespace {
+
+// The clock measures the board's bottom margin up the middle column of the screen (cell
+// (W + 1) / 2): a wall standing on the bottom border there would put the clock on the board.
+TEST(ValidateBoard, AWallOnTheBottomBorderUnderTheClockIsFlagged) {
+  Engine engine;
+  SetBoardCamera(engine, ScreenSize{});
+  const BoardDecoder decoder(engine, Mode::ONE);
+  struct Map {
+    std::vector<std::string> rows;
+    bool flagged;
+  };
+  const Map maps[] = {
+      // 8 wide: the middle column is cell 4.
+      {{"........", "........", ".B..E...", "....#...", "....#...", "........"}, true},
+      {{"........", "........", ".B..E...", "...#....", "...#....", "........"}, false},
+      {{"........", "........", ".B..E...", "........", "..####..", "........"}, true},
+      // 7 wide: the middle of the screen is the left edge of cell 4.
+      {{".......", ".......", ".B..E..", "....#..", "....#..", "......."}, true},
+  };
+  for (const Map& m : maps) {
+    const ValidationReport report = ValidateMap(decoder, AsciiMap(m.rows));
+    bool flagged =
+        std::any_of(report.findings.begin(), report.findings.end(),
+                    [](const Finding& f) { return f.message.find("clock") != std::string::npos; });
+    EXPECT_EQ(flagged, m.flagged) << m.rows[3];
+    engine.Frame(0);
   }
 }
 

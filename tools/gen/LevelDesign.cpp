@@ -134,7 +134,9 @@ class Builder {
   }
 
   // Regions: a bridge level is cut into a start band and a landing band (the start band
-  // below or above at random); a level with a ball in each half is cut down the middle.
+  // below or above at random); a level with a ball in each half is cut across the middle.
+  // Never down the middle: the clock measures the board's edge up the screen's middle
+  // column, and a dividing wall standing on the bottom border there would mislead it.
   void Layout() {
     if (Bridge()) {
       const int rows = recipe_.rows;
@@ -147,10 +149,10 @@ class Builder {
         maze_.SetRegion(r, (lower != startOnTop_) ? 0 : 1);
       }
     } else if (Halves()) {
-      const int half = recipe_.columns / 2;
+      const int half = recipe_.rows / 2;
       for (int k = 0; k < maze_.RoomCount(); ++k) {
         Room r = maze_.RoomAt(k);
-        maze_.SetRegion(r, r.i < half ? 0 : 1);
+        maze_.SetRegion(r, r.j < half ? 0 : 1);
       }
     }
   }

@@ -32,18 +32,9 @@ bool DrawLevel(Platform& platform, const Image& map, const RenderOptions& option
   pack.levels.push_back({map.name().empty() ? "map.png" : map.name(), options.timeLimit});
   pack.maps.push_back(std::make_shared<Image>(map));
   BuildModeScene<M>(engine, pack);
-  engine.RunFrames(2, kFrameSeconds);
-  SceneObject* root = engine.FindRoot("Level");
-  auto* game = root ? root->GetComponent<GameViewOf<M>>() : nullptr;
-  if (!game) {
-    error = "the mode scene has no level controller";
+  if (!OpenLevel(engine, 0)) {
+    error = "the mode scene did not open its level";
     return false;
-  }
-  MenuViewOf<M>* menu = game->menu.Get();
-  if (SceneObject* button = menu ? menu->LevelButton(0) : nullptr) {
-    menu->PlayLevel(*button);
-  } else {
-    game->CreateLevel(0);
   }
   engine.RunFrames(kSettleFrames - 1, kFrameSeconds);
   engine.RequestRender();

@@ -110,6 +110,19 @@ void CheckPixels(const Image& map, Mode mode, const CellGrid& board, std::vector
   }
 }
 
+// The countdown clock measures the board's bottom margin up the screen's middle column and
+// sits that far below the top. A wall standing on the bottom border there makes the margin
+// look taller, and the clock lands on the board. The middle column is cell (W + 1) / 2.
+void CheckClockColumn(const Image& map, const CellGrid& board, std::vector<Finding>& out) {
+  const int x = (map.width() + 1) / 2;
+  if (x >= map.width() || map.height() < 2) return;
+  if (board.Blocked({x, 1})) {
+    Add(out, Severity::WARNING, {x, 1},
+        "wall on the bottom border under the middle of the screen: the clock measures the "
+        "board's edge up this column and would sit on the board; leave this cell open");
+  }
+}
+
 void CheckBoard(const CellGrid& board, std::vector<Finding>& out) {
   const std::vector<CellPos> balls = board.PiecesOf(PieceKind::BALL);
   const std::vector<CellPos> exits = board.PiecesOf(PieceKind::EXIT);
@@ -176,6 +189,7 @@ ValidationReport ValidateBoard(const Image& map, Mode mode, const CellGrid& boar
   ValidationReport report;
   CheckBoard(board, report.findings);
   CheckPixels(map, mode, board, report.findings);
+  CheckClockColumn(map, board, report.findings);
   std::stable_sort(report.findings.begin(), report.findings.end(),
                    [](const Finding& a, const Finding& b) {
                      if (a.severity != b.severity) return a.severity == Severity::ERROR;
