@@ -62,9 +62,11 @@ void Input::SetAxis(std::string_view name, float value) {
   axis.overrideValue = value;
 }
 
-void Input::ClearAxisOverrides() {
+void Input::ClearOverrides() {
   horizontal_.overridden = false;
   vertical_.overridden = false;
+  accelerationOverridden_ = false;
+  desktopOverridden_ = false;
 }
 
 }  // namespace tw

@@ -17,9 +17,13 @@ class Input {
   // the pressed direction, 3 per second back to rest, snapping to 0 on a reversal.
   float GetAxis(std::string_view name) const;
   // In units of standard gravity; (0, 0, -1) is a device lying flat, screen up.
-  Vec3 Acceleration() const { return acceleration_; }
+  Vec3 Acceleration() const {
+    return accelerationOverridden_ ? accelerationOverride_ : acceleration_;
+  }
   // Keyboard control: true on a desktop unless tilt was asked for and a sensor exists.
-  bool IsDesktopDevelopment() const { return desktopDevelopment_; }
+  bool IsDesktopDevelopment() const {
+    return desktopOverridden_ ? desktopOverride_ : desktopDevelopment_;
+  }
   bool PausePressed() const { return pausePressed_; }
   bool FocusLost() const { return focusLost_; }
   const std::vector<Vec2>& PointerPresses() const { return presses_; }
@@ -44,8 +48,15 @@ class Input {
 
   // --- set by code (tests, the bot): overrides the devices until cleared ---
   void SetAxis(std::string_view name, float value);
-  void ClearAxisOverrides();
-  void SetAcceleration(Vec3 g) { acceleration_ = g; }
+  void SetAcceleration(Vec3 g) {
+    accelerationOverride_ = g;
+    accelerationOverridden_ = true;
+  }
+  void OverrideDesktopDevelopment(bool desktop) {
+    desktopOverride_ = desktop;
+    desktopOverridden_ = true;
+  }
+  void ClearOverrides();  // the devices speak again
 
   static constexpr float kSensitivity = 3.0f;
   static constexpr float kGravity = 3.0f;
@@ -64,7 +75,11 @@ class Input {
   Axis horizontal_;
   Axis vertical_;
   Vec3 acceleration_{0, 0, -1};
+  Vec3 accelerationOverride_{0, 0, -1};
+  bool accelerationOverridden_ = false;
   bool desktopDevelopment_ = true;
+  bool desktopOverride_ = true;
+  bool desktopOverridden_ = false;
   bool pausePressed_ = false;
   bool focusLost_ = false;
   bool pointerDown_ = false;

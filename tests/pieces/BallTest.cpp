@@ -26,11 +26,11 @@ struct BallRig {
     return body.pendingForce;
   }
   void Tilt(Vec3 g) {
-    engine.input().SetDesktopDevelopment(false);
+    engine.input().OverrideDesktopDevelopment(false);
     engine.input().SetAcceleration(g);
   }
   void Keys(float horizontal, float vertical) {
-    engine.input().SetDesktopDevelopment(true);
+    engine.input().OverrideDesktopDevelopment(true);
     engine.input().SetAxis("Horizontal", horizontal);
     engine.input().SetAxis("Vertical", vertical);
   }

@@ -80,13 +80,24 @@ TEST(Axis, CodeOverridesTheDevicesUntilCleared) {
   input.SetKeyboardAxis("Horizontal", 1);
   input.Ramp(1);
   input.SetStickAxis("Vertical", 0.9f);
+  input.SetSensorAcceleration({0.1f, 0.2f, -0.9f});
+  input.SetDesktopDevelopment(true);
   input.SetAxis("Horizontal", -0.25f);
   input.SetAxis("Vertical", 0);
+  input.SetAcceleration({0.5f, 0, -0.8f});
+  input.OverrideDesktopDevelopment(false);
+  // A device reading or the backend's own flag arriving later does not undo what code set.
+  input.SetSensorAcceleration({0.3f, 0.3f, -0.9f});
+  input.SetDesktopDevelopment(true);
   EXPECT_FLOAT_EQ(input.GetAxis("Horizontal"), -0.25f);
   EXPECT_FLOAT_EQ(input.GetAxis("Vertical"), 0.0f);
-  input.ClearAxisOverrides();
+  EXPECT_EQ(input.Acceleration(), (Vec3{0.5f, 0, -0.8f}));
+  EXPECT_FALSE(input.IsDesktopDevelopment());
+  input.ClearOverrides();
   EXPECT_FLOAT_EQ(input.GetAxis("Horizontal"), 1.0f);
   EXPECT_FLOAT_EQ(input.GetAxis("Vertical"), 0.9f);
+  EXPECT_EQ(input.Acceleration(), (Vec3{0.3f, 0.3f, -0.9f}));
+  EXPECT_TRUE(input.IsDesktopDevelopment());
 }
 
 TEST(Axis, UnknownNamesReadAsRest) {

@@ -72,7 +72,7 @@ struct Board {
     return *obj;
   }
   void Keys(float horizontal, float vertical) {
-    engine.input().SetDesktopDevelopment(true);
+    engine.input().OverrideDesktopDevelopment(true);
     engine.input().SetAxis("Horizontal", horizontal);
     engine.input().SetAxis("Vertical", vertical);
   }
@@ -404,7 +404,7 @@ TEST(BallPhysics, KeyboardTopSpeedIsBriskAndReachedQuickly) {
 TEST(BallPhysics, FullTiltIsFastAndTheWallsHoldIt) {
   Board<Mode::TWO> board(OpenBoard(), 540, 960, true);
   SceneObject& ball = board.Get("Ball");
-  board.engine.input().SetDesktopDevelopment(false);
+  board.engine.input().OverrideDesktopDevelopment(false);
   board.engine.input().SetAcceleration({0.5f, 0.5f, -0.7f});
   board.engine.RunFrames(10);
   float speed = ball.GetComponent<Rigidbody2D>()->Velocity().Magnitude();

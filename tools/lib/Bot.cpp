@@ -62,7 +62,6 @@ BotOf<M>::BotOf(Engine& engine, SceneObject& levelRoot, BotInput input)
     geometry_ = GeometryOf(*decoder);
   }
   lastKey_ = HasKey();
-  desktopBefore_ = engine.input().IsDesktopDevelopment();
 }
 
 template <Mode M>
@@ -245,15 +244,15 @@ void BotOf<M>::Apply(Vec2 f) {
   Input& input = engine_.input();
   const float full = BallOf<M>::kSpeed;
   if (input_ == BotInput::KEYS) {
-    input.SetDesktopDevelopment(true);
+    input.OverrideDesktopDevelopment(true);
     // The ball takes a quarter of each axis as its control vector.
     const float perAxis = full * 0.25f;
     input.SetAxis("Horizontal", std::clamp(f.x / perAxis, -1.0f, 1.0f));
     input.SetAxis("Vertical", std::clamp(f.y / perAxis, -1.0f, 1.0f));
     return;
   }
-  input.SetDesktopDevelopment(false);
-  input.ClearAxisOverrides();
+  input.ClearOverrides();
+  input.OverrideDesktopDevelopment(false);
   Vec2 c = f * (1.0f / full);
   if (c.SqrMagnitude() > 1) c = c * (1.0f / c.Magnitude());
   // The ball reads twice the accelerometer's x and y.
@@ -265,9 +264,7 @@ void BotOf<M>::Apply(Vec2 f) {
 template <Mode M>
 void BotOf<M>::Release() {
   Input& input = engine_.input();
-  input.ClearAxisOverrides();
-  input.SetAcceleration({0, 0, -1});
-  input.SetDesktopDevelopment(desktopBefore_);
+  input.ClearOverrides();
 }
 
 template <Mode M>

@@ -82,7 +82,6 @@ class BotOf {
   Track* active_ = nullptr;
   BotStats stats_;
   bool lastKey_ = false;
-  bool desktopBefore_ = true;
 };
 
 using Bot = BotOf<Mode::ONE>;
