@@ -247,36 +247,14 @@ int RunInspect(const std::vector<std::string>& args, std::ostream& out, std::ost
   Mode mode = Mode::ONE;
   ScreenSize screen;
   bool json = false;
-  for (std::size_t i = 0; i < args.size(); ++i) {
-    const std::string& arg = args[i];
-    std::string value;
-    std::string error;
-    if (arg == "-h" || arg == "--help") {
-      out << kInspectUsage << "\n";
-      return kExitOk;
-    }
-    if (arg == "--json") {
-      json = true;
-    } else if (TakeOptionValue(args, i, "--mode", value, error)) {
-      if (error.empty()) ParseMode(value, mode, error);
-    } else if (TakeOptionValue(args, i, "--screen", value, error)) {
-      if (error.empty()) ParseScreen(value, screen, error);
-    } else if (arg.size() > 1 && arg[0] == '-') {
-      error = "unknown option '" + arg + "'";
-    } else if (!mapPath.empty()) {
-      error = "one map at a time ('" + mapPath + "' and '" + arg + "')";
-    } else {
-      mapPath = arg;
-    }
-    if (!error.empty()) {
-      err << kPrefix << error << " (" << kInspectUsage << ")\n";
-      return kExitBadUsage;
-    }
-  }
-  if (mapPath.empty()) {
-    err << kPrefix << "no map given (" << kInspectUsage << ")\n";
-    return kExitBadUsage;
-  }
+  int exitCode = kExitOk;
+  const ArgumentSpec spec{kInspectUsage, kPrefix, {"--mode", "--screen"}, {"--json"}};
+  auto option = [&](const std::string& name, const std::string& value, std::string& error) {
+    if (name == "--json") json = true;
+    if (name == "--mode") ParseMode(value, mode, error);
+    if (name == "--screen") ParseScreen(value, screen, error);
+  };
+  if (!ParseLevelArguments(args, spec, option, mapPath, out, err, exitCode)) return exitCode;
 
   Image map;
   std::string error;

@@ -1,5 +1,7 @@
 #include "LevelCommand.h"
 
+#include <cstdlib>
+
 #include <cctype>
 
 namespace tw {
@@ -66,5 +68,16 @@ bool TakeOptionValue(const std::vector<std::string>& args, std::size_t& i, const
 }
 
 const char* ModeName(Mode mode) { return mode == Mode::TWO ? "two" : "one"; }
+
+bool ParseSeconds(const std::string& text, int& out, std::string& error) {
+  char* end = nullptr;
+  long seconds = std::strtol(text.c_str(), &end, 10);
+  if (text.empty() || *end != '\0' || seconds < 0 || seconds > 100000) {
+    error = "--limit must be whole seconds from 0 to 100000, not '" + text + "'";
+    return false;
+  }
+  out = static_cast<int>(seconds);
+  return true;
+}
 
 }  // namespace tw

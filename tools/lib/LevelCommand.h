@@ -45,4 +45,73 @@ bool TakeOptionValue(const std::vector<std::string>& args, std::size_t& i, const
 
 const char* ModeName(Mode mode);  // "one", "two"
 
+// Whole seconds from 0 to 100000, for --limit.
+bool ParseSeconds(const std::string& text, int& out, std::string& error);
+
+// The argument loop every subcommand shares: exactly one map path, and options. `valued`
+// lists the options that take a value ("--mode"); each is handed to `onOption(name, value,
+// error)`, which sets `error` for a bad value. Bare flags in `flags` go to `onOption` with
+// an empty value. Returns true to go on with the command; otherwise `exitCode` says how to
+// stop: kExitOk after --help (usage on `out`), `usageExit` after a bad command line (one
+// line on `err`).
+struct ArgumentSpec {
+  const char* usage;
+  const char* prefix;  // "tiltwick-level validate: "
+  std::vector<std::string> valued;
+  std::vector<std::string> flags;
+  int usageExit = kExitBadUsage;
+};
+template <class OnOption>
+bool ParseLevelArguments(const std::vector<std::string>& args, const ArgumentSpec& spec,
+                         OnOption onOption, std::string& mapPath, std::ostream& out,
+                         std::ostream& err, int& exitCode);
+
+template <class OnOption>
+bool ParseLevelArguments(const std::vector<std::string>& args, const ArgumentSpec& spec,
+                         OnOption onOption, std::string& mapPath, std::ostream& out,
+                         std::ostream& err, int& exitCode) {
+  for (std::size_t i = 0; i < args.size(); ++i) {
+    const std::string& arg = args[i];
+    std::string value;
+    std::string error;
+    if (arg == "-h" || arg == "--help") {
+      out << spec.usage << "\n";
+      exitCode = kExitOk;
+      return false;
+    }
+    bool known = false;
+    for (const std::string& name : spec.valued) {
+      if (!known && TakeOptionValue(args, i, name, value, error)) {
+        known = true;
+        if (error.empty()) onOption(name, value, error);
+      }
+    }
+    for (const std::string& name : spec.flags) {
+      if (!known && arg == name) {
+        known = true;
+        onOption(name, std::string(), error);
+      }
+    }
+    if (known) {
+    } else if (arg.size() > 1 && arg[0] == '-') {
+      error = "unknown option '" + arg + "'";
+    } else if (!mapPath.empty()) {
+      error = "one map at a time ('" + mapPath + "' and '" + arg + "')";
+    } else {
+      mapPath = arg;
+    }
+    if (!error.empty()) {
+      err << spec.prefix << error << " (" << spec.usage << ")\n";
+      exitCode = spec.usageExit;
+      return false;
+    }
+  }
+  if (mapPath.empty()) {
+    err << spec.prefix << "no map given (" << spec.usage << ")\n";
+    exitCode = spec.usageExit;
+    return false;
+  }
+  return true;
+}
+
 }  // namespace tw

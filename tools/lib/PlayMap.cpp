@@ -211,47 +211,21 @@ int RunPlay(const std::vector<std::string>& args, std::ostream& out, std::ostrea
   const char* const kPrefix = "tiltwick-level play: ";
   std::string mapPath;
   PlayOptions options;
-  for (std::size_t i = 0; i < args.size(); ++i) {
-    const std::string& arg = args[i];
-    std::string value;
-    std::string error;
-    if (arg == "-h" || arg == "--help") {
-      out << kPlayUsage << "\n";
-      return kExitOk;
-    }
-    if (TakeOptionValue(args, i, "--mode", value, error)) {
-      if (error.empty()) ParseMode(value, options.mode, error);
-    } else if (TakeOptionValue(args, i, "--input", value, error)) {
-      if (value == "keys") {
-        options.input = PlayInput::KEYS;
-      } else if (value == "tilt") {
-        options.input = PlayInput::TILT;
-      } else if (error.empty()) {
-        error = "--input must be 'tilt' or 'keys', not '" + value + "'";
-      }
-    } else if (TakeOptionValue(args, i, "--limit", value, error)) {
-      char* end = nullptr;
-      long limit = std::strtol(value.c_str(), &end, 10);
-      if (error.empty() && (value.empty() || *end != '\0' || limit < 0 || limit > 100000)) {
-        error = "--limit must be whole seconds from 0 to 100000, not '" + value + "'";
-      }
-      options.timeLimit = static_cast<int>(limit);
-    } else if (arg.size() > 1 && arg[0] == '-') {
-      error = "unknown option '" + arg + "'";
-    } else if (!mapPath.empty()) {
-      error = "one map at a time ('" + mapPath + "' and '" + arg + "')";
+  int exitCode = kExitOk;
+  const ArgumentSpec spec{kPlayUsage, kPrefix, {"--mode", "--input", "--limit"}, {}};
+  auto option = [&](const std::string& name, const std::string& value, std::string& error) {
+    if (name == "--mode") ParseMode(value, options.mode, error);
+    if (name == "--limit") ParseSeconds(value, options.timeLimit, error);
+    if (name != "--input") return;
+    if (value == "keys") {
+      options.input = PlayInput::KEYS;
+    } else if (value == "tilt") {
+      options.input = PlayInput::TILT;
     } else {
-      mapPath = arg;
+      error = "--input must be 'tilt' or 'keys', not '" + value + "'";
     }
-    if (!error.empty()) {
-      err << kPrefix << error << " (" << kPlayUsage << ")\n";
-      return 2;
-    }
-  }
-  if (mapPath.empty()) {
-    err << kPrefix << "no map given (" << kPlayUsage << ")\n";
-    return 2;
-  }
+  };
+  if (!ParseLevelArguments(args, spec, option, mapPath, out, err, exitCode)) return exitCode;
   Image map;
   std::string error;
   if (!LoadPng(mapPath, map, error)) {

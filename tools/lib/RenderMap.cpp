@@ -61,42 +61,17 @@ int RunRender(const std::vector<std::string>& args, std::ostream& out, std::ostr
   std::string mapPath;
   std::string outPath;
   RenderOptions options;
-  for (std::size_t i = 0; i < args.size(); ++i) {
-    const std::string& arg = args[i];
-    std::string value;
-    std::string error;
-    if (arg == "-h" || arg == "--help") {
-      out << kRenderUsage << "\n";
-      return kExitOk;
-    }
-    if (TakeOptionValue(args, i, "--mode", value, error)) {
-      if (error.empty()) ParseMode(value, options.mode, error);
-    } else if (TakeOptionValue(args, i, "--screen", value, error)) {
-      if (error.empty()) ParseScreen(value, options.screen, error);
-    } else if (TakeOptionValue(args, i, "--out", value, error)) {
-      outPath = value;
-    } else if (TakeOptionValue(args, i, "--limit", value, error)) {
-      char* end = nullptr;
-      long limit = std::strtol(value.c_str(), &end, 10);
-      if (error.empty() && (value.empty() || *end != '\0' || limit < 0 || limit > 100000)) {
-        error = "--limit must be whole seconds from 0 to 100000, not '" + value + "'";
-      }
-      options.timeLimit = static_cast<int>(limit);
-    } else if (arg.size() > 1 && arg[0] == '-') {
-      error = "unknown option '" + arg + "'";
-    } else if (!mapPath.empty()) {
-      error = "one map at a time ('" + mapPath + "' and '" + arg + "')";
-    } else {
-      mapPath = arg;
-    }
-    if (!error.empty()) {
-      err << kPrefix << error << " (" << kRenderUsage << ")\n";
-      return kExitBadUsage;
-    }
-  }
-  if (mapPath.empty() || outPath.empty()) {
-    err << kPrefix << (mapPath.empty() ? "no map given" : "no --out file given") << " ("
-        << kRenderUsage << ")\n";
+  int exitCode = kExitOk;
+  const ArgumentSpec spec{kRenderUsage, kPrefix, {"--mode", "--screen", "--out", "--limit"}, {}};
+  auto option = [&](const std::string& name, const std::string& value, std::string& error) {
+    if (name == "--mode") ParseMode(value, options.mode, error);
+    if (name == "--screen") ParseScreen(value, options.screen, error);
+    if (name == "--out") outPath = value;
+    if (name == "--limit") ParseSeconds(value, options.timeLimit, error);
+  };
+  if (!ParseLevelArguments(args, spec, option, mapPath, out, err, exitCode)) return exitCode;
+  if (outPath.empty()) {
+    err << kPrefix << "no --out file given (" << kRenderUsage << ")\n";
     return kExitBadUsage;
   }
   Image map;

@@ -15,32 +15,12 @@ int RunValidate(const std::vector<std::string>& args, std::ostream& out, std::os
   const char* const kPrefix = "tiltwick-level validate: ";
   std::string mapPath;
   Mode mode = Mode::ONE;
-  for (std::size_t i = 0; i < args.size(); ++i) {
-    const std::string& arg = args[i];
-    std::string value;
-    std::string error;
-    if (arg == "-h" || arg == "--help") {
-      out << kValidateUsage << "\n";
-      return kExitOk;
-    }
-    if (TakeOptionValue(args, i, "--mode", value, error)) {
-      if (error.empty()) ParseMode(value, mode, error);
-    } else if (arg.size() > 1 && arg[0] == '-') {
-      error = "unknown option '" + arg + "'";
-    } else if (!mapPath.empty()) {
-      error = "one map at a time ('" + mapPath + "' and '" + arg + "')";
-    } else {
-      mapPath = arg;
-    }
-    if (!error.empty()) {
-      err << kPrefix << error << " (" << kValidateUsage << ")\n";
-      return kValidateUnreadable;
-    }
-  }
-  if (mapPath.empty()) {
-    err << kPrefix << "no map given (" << kValidateUsage << ")\n";
-    return kValidateUnreadable;
-  }
+  int exitCode = kExitOk;
+  const ArgumentSpec spec{kValidateUsage, kPrefix, {"--mode"}, {}, kValidateUnreadable};
+  auto option = [&](const std::string&, const std::string& value, std::string& error) {
+    ParseMode(value, mode, error);
+  };
+  if (!ParseLevelArguments(args, spec, option, mapPath, out, err, exitCode)) return exitCode;
 
   Image map;
   std::string error;
