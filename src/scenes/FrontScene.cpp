@@ -74,16 +74,9 @@ struct FrontBuilder {
 }  // namespace
 
 void BuildFrontScene(Engine& engine) {
-  SceneObject& canvasObj = engine.CreateObject("FrontUI");
-  Canvas& canvas = canvasObj.AddComponent<Canvas>();
-  canvas.referenceResolution = kReference;
-  canvas.matchWidthOrHeight = 0.5f;
-
-  SceneObject& sounds = engine.CreateObject("ClickSound");
-  sounds.SetParent(&canvasObj, false);
-  AudioSource& click = sounds.AddComponent<AudioSource>();
-  click.clip = ButtonClickSound();
-  click.volume = 0.6f;
+  UICanvas ui = MakeUICanvas(engine, "FrontUI");
+  SceneObject& canvasObj = ui.object;
+  AudioSource& click = ui.click;
 
   SceneObject& loaderObj = engine.CreateObject("LevelLoader");
   loaderObj.SetParent(&canvasObj, false);

@@ -228,16 +228,9 @@ void BuildHeaderButtons(Builder<M>& b, SceneObject& panel, const char* primary,
 
 template <Mode M>
 ModeUI<M> BuildModeUI(Engine& engine, GameViewOf<M>& game) {
-  SceneObject& canvasObj = engine.CreateObject("UI");
-  Canvas& canvas = canvasObj.AddComponent<Canvas>();
-  canvas.referenceResolution = kReference;
-  canvas.matchWidthOrHeight = 0.5f;
-
-  SceneObject& sounds = engine.CreateObject("ClickSound");
-  sounds.SetParent(&canvasObj, false);
-  AudioSource& clickSource = sounds.AddComponent<AudioSource>();
-  clickSource.clip = ButtonClickSound();
-  clickSource.volume = 0.6f;
+  UICanvas ui = MakeUICanvas(engine, "UI");
+  SceneObject& canvasObj = ui.object;
+  AudioSource& clickSource = ui.click;
 
   Builder<M> b{engine,
                game,

@@ -11,10 +11,12 @@
 #include <functional>
 #include <string>
 
+#include "platform/Audio.h"
 #include "platform/Engine.h"
 #include "platform/SceneObject.h"
 #include "platform/UI.h"
 #include "scenes/Palette.h"
+#include "scenes/Sounds.h"
 
 namespace tw::ui {
 
@@ -123,6 +125,25 @@ inline SceneObject& MakeButton(Engine& engine, SceneObject& parent, std::string 
     label.bold = true;
   }
   return obj;
+}
+
+// The canvas a scene's UI hangs on, scaled from the design size, with the click sound
+// its buttons play (one source, so a burst of taps never stacks up voices).
+struct UICanvas {
+  SceneObject& object;
+  AudioSource& click;
+};
+inline UICanvas MakeUICanvas(Engine& engine, const char* name) {
+  SceneObject& canvasObj = engine.CreateObject(name);
+  Canvas& canvas = canvasObj.AddComponent<Canvas>();
+  canvas.referenceResolution = kReference;
+  canvas.matchWidthOrHeight = 0.5f;
+  SceneObject& sounds = engine.CreateObject("ClickSound");
+  sounds.SetParent(&canvasObj, false);
+  AudioSource& click = sounds.AddComponent<AudioSource>();
+  click.clip = ButtonClickSound();
+  click.volume = 0.6f;
+  return {canvasObj, click};
 }
 
 }  // namespace tw::ui
