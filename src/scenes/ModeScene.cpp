@@ -9,6 +9,8 @@
 #include "scenes/LevelPack.h"
 #include "scenes/MenuLayout.h"
 #include "scenes/Palette.h"
+#include "scenes/Pictures.h"
+#include "scenes/Sounds.h"
 #include "scenes/Templates.h"
 
 namespace tw {
@@ -19,6 +21,18 @@ SceneAssets LoadModeAssets(Mode mode, const LoadProgress& progress) {
   if (!LoadLevelPack(PackDirectory(mode == Mode::TWO), *pack, error)) {
     std::fprintf(stderr, "tiltwick: %s\n", error.c_str());
     *pack = LevelPack{};
+  }
+  progress(0.6f);
+  // Pictures and sounds are made once and shared: making them here, off the main thread,
+  // keeps the scene's build short and the loading bar moving.
+  for (auto sprite : {WallSprite, BallSprite, ExitSprite, TimeBoostSprite, TeleportSprite,
+                      TeleportExitSprite, KeySprite}) {
+    sprite();
+  }
+  progress(0.8f);
+  for (auto sound :
+       {ButtonClickSound, ExitSound, TeleportSound, TimeBoostSound, KeySound, AlarmSound}) {
+    sound();
   }
   progress(1);
   return pack;
