@@ -1,0 +1,50 @@
+// What a headless frame of real play costs: the largest shipped levels of each mode through
+// the real scene, the ball rolling under the keyboard axes. This is the budget of the bot's
+// run over every level, which the tests and the level generator make.
+#include <benchmark/benchmark.h>
+
+#include <cstdlib>
+#include <string>
+
+#include "clock/TimeCounter.h"
+#include "platform/Engine.h"
+#include "platform/backend/Platform.h"
+#include "scenes/ModeScene.h"
+#include "scenes/Scenes.h"
+
+namespace tw {
+namespace {
+
+void HeadlessFrameOfALevel(benchmark::State& state) {
+  const int scene = static_cast<int>(state.range(0));
+  std::string error;
+  auto platform = Platform::Create(PlatformOptions{}, error);
+  if (!platform) {
+    state.SkipWithError(error.c_str());
+    return;
+  }
+  Engine& engine = platform->engine();
+  RegisterScenes(engine);
+  engine.LoadScene(scene);
+  if (!OpenLevel(engine, 59)) {
+    state.SkipWithError("no level 60");
+    return;
+  }
+  // No time limit, so every measured frame is one of play, however many the run needs.
+  for (const auto& root : engine.Roots()) {
+    if (SceneObject* clock = root->FindChild("Clock")) {
+      if (auto* one = clock->GetComponent<TimeCounter>()) one->StopCount();
+      if (auto* two = clock->GetComponent<TimeCounterTwo>()) two->StopCount();
+    }
+  }
+  engine.input().SetAxis("Horizontal", 1);
+  engine.input().SetAxis("Vertical", 0.5f);
+  engine.RunFrames(10);
+  for (auto _ : state) engine.Frame(Engine::kFixedDeltaTime);
+  if (!engine.FindRoot("Level")->ActiveSelf()) state.SkipWithError("the level ended");
+  state.SetLabel(scene == 1 ? "classic level 60" : "keys level 60");
+}
+BENCHMARK(HeadlessFrameOfALevel)->Arg(1)->Arg(2)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+}  // namespace tw
