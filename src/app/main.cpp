@@ -1,5 +1,6 @@
 // tiltwick: the game in a window, or headless for screenshots and checks.
 #include <cstdio>
+#include <random>
 #include <iostream>
 #include <memory>
 #include <string>
@@ -54,6 +55,9 @@ int main(int argc, char** argv) {
   }
 
   tw::Engine& engine = platform->engine();
+  // Teleports pick their exit at random: a player gets a fresh sequence every game, while
+  // headless runs keep the engine's fixed seed and repeat exactly.
+  if (!options.headless) engine.random().seed(std::random_device{}());
   // The local game service's overlay lists every achievement, earned or not.
   std::vector<std::pair<std::string, std::string>> achievements;
   for (const tw::AchievementInfo& a : tw::AllAchievements())
