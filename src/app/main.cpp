@@ -1,8 +1,8 @@
 // tiltwick: the game in a window, or headless for screenshots and checks.
 #include <cstdio>
-#include <random>
 #include <iostream>
 #include <memory>
+#include <random>
 #include <string>
 #include <utility>
 #include <vector>
