@@ -202,7 +202,8 @@ void MapDecoderOf<M>::CreateWall(Vec2 startPos, Vec2 endPos) {
 }
 
 template <Mode M>
-void MapDecoderOf<M>::CreateExitObject(const ObjectHandle& obj, Vec2 pos) requires(M == Mode::TWO) {
+template <Mode N>
+requires(N == Mode::TWO) void MapDecoderOf<M>::CreateExitObject(const ObjectHandle& obj, Vec2 pos) {
   SceneObject* clone = CreateObject(obj, pos);
   if (!clone) return;
   this->exitObj = ObjectHandle(clone);
@@ -212,7 +213,8 @@ void MapDecoderOf<M>::CreateExitObject(const ObjectHandle& obj, Vec2 pos) requir
 }
 
 template <Mode M>
-void MapDecoderOf<M>::CreateKeyObject(const ObjectHandle& obj, Vec2 pos) requires(M == Mode::TWO) {
+template <Mode N>
+requires(N == Mode::TWO) void MapDecoderOf<M>::CreateKeyObject(const ObjectHandle& obj, Vec2 pos) {
   SceneObject* clone = CreateObject(obj, pos);
   if (!clone) return;
   this->key = ObjectHandle(clone);

@@ -92,8 +92,13 @@ class MapDecoderOf : public Behaviour<MapDecoderOf<M>, MapDecoderFields<M>> {
   SceneObject* CreateObject(const ObjectHandle& obj, Vec2 pos);
   // One wall from `startPos` up to, not including, `endPos` (cell coordinates).
   void CreateWall(Vec2 startPos, Vec2 endPos);
-  void CreateExitObject(const ObjectHandle& obj, Vec2 pos) requires(M == Mode::TWO);
-  void CreateKeyObject(const ObjectHandle& obj, Vec2 pos) requires(M == Mode::TWO);
+  // Mode two only. Member templates, so that the explicit instantiation of mode one never
+  // reaches them: clang instantiates constrained members of an explicitly instantiated
+  // class whose constraints fail.
+  template <Mode N = M>
+  requires(N == Mode::TWO) void CreateExitObject(const ObjectHandle& obj, Vec2 pos);
+  template <Mode N = M>
+  requires(N == Mode::TWO) void CreateKeyObject(const ObjectHandle& obj, Vec2 pos);
 
   void PlaceExit(Vec2 pos);
   bool PlaceKey(Color rounded, Vec2 pos);
