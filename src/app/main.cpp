@@ -49,8 +49,10 @@ int main(int argc, char** argv) {
   }
   std::unique_ptr<tw::Platform> platform = tw::Platform::Create(platformOptions, error);
   if (!platform) {
+    // The hint only helps when it was the window that failed, not the data directory.
+    bool video = error.rfind("video:", 0) == 0;
     std::fprintf(stderr, "tiltwick: %s%s\n", error.c_str(),
-                 options.headless ? "" : "; run with --headless to go without a window");
+                 options.headless || !video ? "" : "; run with --headless to go without a window");
     return tw::kExitFailure;
   }
 

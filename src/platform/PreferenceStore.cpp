@@ -1,8 +1,6 @@
 #include "platform/PreferenceStore.h"
 
-#include <cstdio>
 #include <filesystem>
-#include <limits>
 #include <nlohmann/json.hpp>
 
 #include "platform/DataFile.h"
@@ -13,7 +11,7 @@ namespace fs = std::filesystem;
 
 PreferenceStore::PreferenceStore(std::string directory) {
   if (directory.empty()) return;
-  path_ = (fs::path(directory) / "prefs.json").string();
+  file_ = DataFile((fs::path(directory) / "prefs.json").string());
   Load();
 }
 
@@ -24,38 +22,36 @@ int PreferenceStore::GetInt(const std::string& key) const {
 
 void PreferenceStore::SetInt(const std::string& key, int value) {
   values_[key] = value;
-  if (!path_.empty() && !Save()) {
-    std::fprintf(stderr, "tiltwick: could not save %s\n", path_.c_str());
-  }
+  Save();
 }
 
 void PreferenceStore::Load() {
-  std::optional<std::string> text = ReadDataFile(path_);
+  std::optional<std::string> text = file_.Load();
   if (!text) return;
   nlohmann::json doc = nlohmann::json::parse(*text, nullptr, false);
   bool valid = !doc.is_discarded() && doc.is_object();
   std::map<std::string, int> loaded;
   if (valid) {
     for (auto& [key, value] : doc.items()) {
-      if (!value.is_number_integer() || value.get<long long>() > std::numeric_limits<int>::max() ||
-          value.get<long long>() < std::numeric_limits<int>::min()) {
+      std::optional<int> number = StoredInt(value);
+      if (!number) {
         valid = false;
         break;
       }
-      loaded[key] = value.get<int>();
+      loaded[key] = *number;
     }
   }
   if (valid) {
     values_ = std::move(loaded);
   } else {
-    KeepDamagedFileAside(path_);
+    file_.MarkDamaged();
   }
 }
 
-bool PreferenceStore::Save() const {
+bool PreferenceStore::Save() {
   nlohmann::json doc = nlohmann::json::object();
   for (const auto& [key, value] : values_) doc[key] = value;
-  return WriteDataFileAtomically(path_, doc.dump(2) + "\n");
+  return file_.Save(doc.dump(2) + "\n");
 }
 
 }  // namespace tw

@@ -9,6 +9,7 @@
 #include <optional>
 #include <string>
 
+#include "platform/DataDirLock.h"
 #include "platform/Engine.h"
 #include "platform/RecordingServices.h"
 #include "platform/backend/Box2DPhysics.h"
@@ -113,6 +114,23 @@ TEST_F(PlatformTest, ADataDirectoryThatCannotBeMadeFailsInOneLine) {
   EXPECT_EQ(Platform::Create(options, error), nullptr);
   EXPECT_THAT(error, HasSubstr(options.dataDir));
   EXPECT_EQ(error.find('\n'), std::string::npos);
+}
+
+TEST_F(PlatformTest, ASecondCopyOnTheSameDataDirectoryDoesNotStart) {
+  fs::create_directories(dir_);
+  std::ofstream(dir_ / "prefs.json") << "{\"level\": 42}";
+  std::string error;
+  // The first copy of the game, as another process would hold it.
+  std::unique_ptr<DataDirLock> first = DataDirLock::Acquire(dir_.string(), error);
+  ASSERT_TRUE(first) << error;
+  PlatformOptions options;
+  options.dataDir = dir_.string();
+  EXPECT_EQ(Platform::Create(options, error), nullptr);
+  EXPECT_EQ(error, "the game is already running with the data directory " + dir_.string());
+  first.reset();
+  auto platform = Platform::Create(options, error);
+  ASSERT_TRUE(platform) << error;
+  EXPECT_EQ(platform->engine().prefs().GetInt("level"), 42) << "nothing was touched meanwhile";
 }
 
 TEST_F(PlatformTest, SignInIsAnsweredByTheNextFrame) {

@@ -48,12 +48,12 @@ Text& AddText(SceneObject& obj, std::string text, float fontSize, TextAlign alig
 
 LocalGameService::LocalGameService(Engine& engine, std::string dataDir) : engine_(engine) {
   if (dataDir.empty()) return;
-  path_ = (fs::path(dataDir) / "achievements.json").string();
+  file_ = DataFile((fs::path(dataDir) / "achievements.json").string());
   Load();
 }
 
 void LocalGameService::Load() {
-  std::optional<std::string> text = ReadDataFile(path_);
+  std::optional<std::string> text = file_.Load();
   if (!text) return;
   nlohmann::json doc = nlohmann::json::parse(*text, nullptr, false);
   bool valid = !doc.is_discarded() && doc.is_object() && doc.contains("unlocked") &&
@@ -71,15 +71,14 @@ void LocalGameService::Load() {
   if (valid) {
     unlocked_ = std::move(loaded);
   } else {
-    KeepDamagedFileAside(path_);
+    file_.MarkDamaged();
   }
 }
 
-bool LocalGameService::Save() const {
-  if (path_.empty()) return true;
+bool LocalGameService::Save() {
   nlohmann::json doc = {{"unlocked", nlohmann::json::array()}};
   for (const std::string& id : unlocked_) doc["unlocked"].push_back(id);
-  return WriteDataFileAtomically(path_, doc.dump(2) + "\n");
+  return file_.Save(doc.dump(2) + "\n");
 }
 
 void LocalGameService::Queue(std::function<void(bool)> done, bool outcome) {
@@ -103,7 +102,6 @@ void LocalGameService::ReportProgress(const std::string& achievementId, double p
   bool kept = true;
   if (progress >= 100 && !achievementId.empty() && unlocked_.insert(achievementId).second) {
     kept = Save();
-    if (!kept) std::fprintf(stderr, "tiltwick: could not save %s\n", path_.c_str());
   }
   Queue(std::move(done), kept);
 }

@@ -14,6 +14,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/DataFile.h"
 #include "platform/Handle.h"
 #include "platform/Services.h"
 
@@ -27,7 +28,8 @@ class LocalGameService : public GameService {
   static constexpr int kOverlaySortingOrder = 1000;  // over every game canvas
 
   // Loads `dataDir`/achievements.json; an empty dataDir keeps unlocks in memory only. A
-  // damaged file is renamed aside with a one-line warning and the service starts empty.
+  // damaged file is renamed aside with a one-line warning and the service starts empty; an
+  // unreadable one is kept as it is and never written over in this run (platform/DataFile.h).
   LocalGameService(Engine& engine, std::string dataDir);
 
   void ManagedInitialise() override { initialised_ = true; }
@@ -49,7 +51,7 @@ class LocalGameService : public GameService {
   bool IsSignedIn() const { return signedIn_; }
   bool IsUnlocked(const std::string& id) const { return unlocked_.count(id) != 0; }
   const std::set<std::string>& Unlocked() const { return unlocked_; }
-  const std::string& FilePath() const { return path_; }
+  const std::string& FilePath() const { return file_.Path(); }
   // The overlay's root object while it is open, empty otherwise.
   ObjectHandle Overlay() const { return overlay_; }
 
@@ -59,11 +61,11 @@ class LocalGameService : public GameService {
 
  private:
   void Load();
-  bool Save() const;
+  bool Save();
   void Queue(std::function<void(bool)> done, bool outcome);
 
   Engine& engine_;
-  std::string path_;
+  DataFile file_;
   bool initialised_ = false;
   bool signedIn_ = false;
   std::set<std::string> unlocked_;

@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "platform/DataDirLock.h"
 #include "platform/Engine.h"
 #include "platform/PreferenceStore.h"
 #include "platform/UI.h"
@@ -77,7 +78,13 @@ std::unique_ptr<Platform> Platform::Create(const PlatformOptions& options, std::
 }
 
 bool Platform::Start(std::string& error) {
-  if (!options_.dataDir.empty() && !EnsureDataDir(options_.dataDir, error)) return false;
+  if (!options_.dataDir.empty()) {
+    if (!EnsureDataDir(options_.dataDir, error)) return false;
+    // Before any data file is read: a second copy must not even load what the first one
+    // is about to replace.
+    dataDirLock_ = DataDirLock::Acquire(options_.dataDir, error);
+    if (!dataDirLock_) return false;
+  }
   engine_ = std::make_unique<Engine>();
   physics_ = std::make_unique<Box2DPhysics>(*engine_);
   VideoOptions video;
@@ -124,6 +131,7 @@ Platform::~Platform() {
   video_.reset();
   physics_.reset();
   engine_.reset();
+  dataDirLock_.reset();  // last: every store has saved by now
 }
 
 MobileServices& Platform::services() { return engine_->services(); }

@@ -14,6 +14,7 @@
 namespace tw {
 
 class Box2DPhysics;
+class DataDirLock;
 class DesktopServices;
 class Engine;
 class MobileServices;
@@ -34,7 +35,8 @@ struct PlatformOptions {
 class Platform {
  public:
   // nullptr with a one-line reason in `error` when it cannot be made: no display for a
-  // window, a bad size, a data directory that cannot be created.
+  // window, a bad size, a data directory that cannot be created, or one another copy of
+  // the game is using ("the game is already running with the data directory DIR").
   static std::unique_ptr<Platform> Create(const PlatformOptions& options, std::string& error);
   ~Platform();
   Platform(const Platform&) = delete;
@@ -62,6 +64,7 @@ class Platform {
   bool Start(std::string& error);
 
   PlatformOptions options_;
+  std::unique_ptr<DataDirLock> dataDirLock_;  // held while the data directory is in use
   // Declared in creation order; the destructor takes them down in reverse, each one
   // unregistered from the engine before it goes.
   std::unique_ptr<Engine> engine_;
