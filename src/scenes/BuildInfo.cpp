@@ -4,4 +4,6 @@ namespace tw {
 const char* DeveloperStoreUrl() { return TILTWICK_DEVELOPER_URL; }
 const char* AppStoreUrl() { return TILTWICK_APP_URL; }
 const char* SourceLevelsDir() { return TILTWICK_SOURCE_LEVELS; }
+const char* BuildTreeDir() { return TILTWICK_BUILD_TREE; }
+const char* InstalledLevelsFromProgram() { return TILTWICK_LEVELS_FROM_PROGRAM; }
 }  // namespace tw

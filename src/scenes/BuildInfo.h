@@ -4,6 +4,10 @@
 namespace tw {
 const char* DeveloperStoreUrl();
 const char* AppStoreUrl();
-// The source tree's assets/levels, used when no installed copy is found.
+// The source tree's assets/levels, for the programs run from the build tree.
 const char* SourceLevelsDir();
+// The build directory those programs were made in.
+const char* BuildTreeDir();
+// Where `cmake --install` puts the packs, relative to the installed executable's directory.
+const char* InstalledLevelsFromProgram();
 }  // namespace tw

@@ -7,6 +7,7 @@
 #include <sstream>
 
 #include "platform/PngFile.h"
+#include "platform/ProgramPath.h"
 #include "scenes/BuildInfo.h"
 
 namespace tw {
@@ -75,15 +76,56 @@ bool LoadLevelPack(const std::string& directory, LevelPack& out, std::string& er
   return true;
 }
 
-std::string LevelsRoot() {
-  if (const char* env = std::getenv("TILTWICK_LEVELS_DIR"); env && *env) return env;
-  std::error_code ec;
-  fs::path exe = fs::read_symlink("/proc/self/exe", ec);
-  if (!ec) {
-    fs::path installed = exe.parent_path().parent_path() / "share" / "tiltwick" / "levels";
-    if (fs::exists(installed / "classic" / "pack.json", ec)) return installed.string();
+namespace {
+
+// True when `path` is `dir` or lies under it (both already absolute and normalised).
+bool IsUnder(const fs::path& path, const fs::path& dir) {
+  auto p = path.begin();
+  for (auto d = dir.begin(); d != dir.end(); ++d, ++p) {
+    if (d->empty()) continue;  // a trailing separator
+    if (p == path.end() || *p != *d) return false;
   }
-  return SourceLevelsDir();
+  return true;
+}
+
+fs::path Normal(const std::string& path) {
+  std::error_code ec;
+  fs::path canonical = fs::weakly_canonical(path, ec);
+  return (ec ? fs::path(path) : canonical).lexically_normal();
+}
+
+}  // namespace
+
+std::string ChooseLevelsRoot(const LevelsLookup& where,
+                             const std::function<bool(const std::string&)>& hasPacks) {
+  if (!where.fromEnvironment.empty()) return where.fromEnvironment;
+  std::string installed;
+  if (!where.programDir.empty()) {
+    installed =
+        (fs::path(where.programDir) / where.installedFromProgram).lexically_normal().string();
+    if (hasPacks(installed)) return installed;
+  }
+  // The source tree serves only the programs built beside it: an installed game that fell
+  // back on it would depend on a folder its package never shipped.
+  bool inBuildTree = !where.programDir.empty() && !where.buildTree.empty() &&
+                     IsUnder(Normal(where.programDir), Normal(where.buildTree));
+  if (inBuildTree || installed.empty()) return where.sourceLevels;
+  return installed;  // missing: the pack's error then names where it should be
+}
+
+std::string LevelsRoot() {
+  LevelsLookup where;
+  if (const char* env = std::getenv("TILTWICK_LEVELS_DIR"); env && *env) {
+    where.fromEnvironment = env;
+  }
+  where.programDir = ProgramDirectory();
+  where.installedFromProgram = InstalledLevelsFromProgram();
+  where.buildTree = BuildTreeDir();
+  where.sourceLevels = SourceLevelsDir();
+  return ChooseLevelsRoot(where, [](const std::string& dir) {
+    std::error_code ec;
+    return fs::is_regular_file(fs::path(dir) / "classic" / "pack.json", ec);
+  });
 }
 
 std::string PackDirectory(bool modeTwo) {

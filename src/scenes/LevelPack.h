@@ -4,6 +4,7 @@
 // A timeLimit of 0 or absent means no limit.
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -30,9 +31,22 @@ struct LevelPack {
 // the game never starts a mode with a hole in its level list.
 bool LoadLevelPack(const std::string& directory, LevelPack& out, std::string& error);
 
-// Where the packs live: TILTWICK_LEVELS_DIR, then the installed share/tiltwick/levels next
-// to the executable, then the source tree the game was built from.
+// Where the packs live: TILTWICK_LEVELS_DIR, then the installed copy found from the
+// executable's own directory (bin/../share/tiltwick/levels, so an installation can be put
+// or moved anywhere), then, for programs run from the build tree only, the source tree.
 std::string LevelsRoot();
+
+// The choice behind LevelsRoot, without the environment or the file system.
+struct LevelsLookup {
+  std::string fromEnvironment;       // TILTWICK_LEVELS_DIR; empty when unset
+  std::string programDir;            // the running executable's directory; empty if unknown
+  std::string installedFromProgram;  // the installed packs relative to programDir
+  std::string buildTree;             // the build directory the programs were made in
+  std::string sourceLevels;          // the source tree's assets/levels
+};
+// `hasPacks` says whether a directory holds the packs.
+std::string ChooseLevelsRoot(const LevelsLookup& where,
+                             const std::function<bool(const std::string&)>& hasPacks);
 // "classic" for mode one, "keys" for mode two.
 std::string PackDirectory(bool modeTwo);
 

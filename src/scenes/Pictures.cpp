@@ -327,4 +327,50 @@ std::shared_ptr<const Sprite> GlowSprite(float worldSize) {
   return sprite;
 }
 
+namespace {
+
+std::shared_ptr<const Texture> DrawAppIcon(int size) {
+  // Laid out on a 256-pixel square and scaled; walls and outlines keep at least a pixel or
+  // two, so the 16-pixel icon still reads as a maze with a ball in it.
+  const float k = static_cast<float>(size) / 256.0f;
+  const float line = std::max(1.5f, 16.0f * k);
+  Painter p(size);
+  const float half = 118.0f * k;
+  const float corner = 40.0f * k;
+  auto tile = [half, corner](Vec2 q) { return Box(q, {half - corner, half - corner}) - corner; };
+  p.Layer(tile, [half](Vec2 q) {
+    return Mix(palette::kBackground, palette::kPanel, 0.5f + q.y / (2 * half));
+  });
+  // A small maze: the frame with a gap, two inner walls.
+  const float inner = half - 22.0f * k;
+  auto walls = [k, line, inner](Vec2 q) {
+    float frame = std::fabs(Box(q, {inner, inner})) - line * 0.5f;
+    float gap = Box(q - Vec2{inner, 40.0f * k}, {line * 2, 26.0f * k});
+    float a = Box(q - Vec2{-20.0f * k, 18.0f * k}, {58.0f * k, line * 0.5f});
+    float b = Box(q - Vec2{38.0f * k, -36.0f * k}, {line * 0.5f, 50.0f * k});
+    return std::min(std::max(frame, -gap), std::min(a, b));
+  };
+  p.Layer(walls, Solid(palette::kWall));
+  // The exit in the upper right, the ball rolling towards it from the lower left.
+  const Vec2 exit{44.0f * k, 56.0f * k};
+  const float er = 26.0f * k;
+  p.Layer([exit, er](Vec2 q) { return Circle(q - exit, er); }, Solid(palette::kExitDark));
+  p.Layer([exit, er, line](Vec2 q) { return Ring(q - exit, er - line * 0.6f, line * 0.6f); },
+          Solid(palette::kExit));
+  const Vec2 ball{-46.0f * k, -46.0f * k};
+  const float br = 34.0f * k;
+  p.Layer([ball, br](Vec2 q) { return Circle(q - ball, br); },
+          [ball, br](Vec2 q) {
+            Vec2 d = (q - ball) * (1.0f / br);
+            float lit = Clamp01(0.6f - 0.55f * d.x + 0.55f * d.y);
+            float shine = Smoothstep(0.3f, 0.0f, Length(d - Vec2{-0.35f, 0.4f}));
+            return Mix(Mix(palette::kBallDark, palette::kBall, lit), palette::kBallLight, shine);
+          });
+  return p.ToTexture();
+}
+
+}  // namespace
+
+std::shared_ptr<const Texture> AppIconPicture(int size) { return DrawAppIcon(size); }
+
 }  // namespace tw

@@ -41,4 +41,8 @@ std::shared_ptr<const Sprite> KeySprite();
 // scale 1 (the burst grows it to four times that).
 std::shared_ptr<const Sprite> GlowSprite(float worldSize);
 
+// The game's icon, `size` pixels square (a desktop's launcher sizes, 16 to 512): a corner of
+// a board with its walls, the ball and the exit, drawn with the same shapes as the pieces.
+std::shared_ptr<const Texture> AppIconPicture(int size);
+
 }  // namespace tw

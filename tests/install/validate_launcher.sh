@@ -1,0 +1,21 @@
+#!/usr/bin/env bash
+# The desktop entry and the AppStream metadata, as a desktop and a software centre read
+# them, and the icon they name at the launcher sizes.
+#   validate_launcher.sh BUILD_DIR APP_ID
+set -euo pipefail
+build=$1
+id=$2
+desktop-file-validate "$build/data/$id.desktop"
+appstreamcli validate --no-net --pedantic "$build/data/$id.metainfo.xml"
+icon=$(sed -n 's/^Icon=//p' "$build/data/$id.desktop")
+for size in 16 24 32 48 64 128 256 512; do
+  png=$build/icons/hicolor/${size}x${size}/apps/$icon.png
+  [ -s "$png" ] || { echo "validate_launcher: no $png" >&2; exit 1; }
+  # The PNG header's width and height must be the folder's size.
+  read -r w h < <(od -An -tu1 -j16 -N8 "$png" | awk '{print $3*256+$4, $7*256+$8}')
+  [ "$w" = "$size" ] && [ "$h" = "$size" ] || {
+    echo "validate_launcher: $png is ${w}x${h}" >&2
+    exit 1
+  }
+done
+echo "validate_launcher: desktop entry, metadata and icons are valid"
