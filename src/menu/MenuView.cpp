@@ -66,6 +66,7 @@ void MenuViewOf<M>::ResetComputedState() {
   yPos = 0;
   xSpacer = 0;
   levelButtons.clear();
+  lastLevel_ = -1;
 }
 
 template <Mode M>
@@ -178,6 +179,7 @@ void MenuViewOf<M>::PlayLevel(SceneObject& level) {
 
 template <Mode M>
 void MenuViewOf<M>::EndOfLevel(int level, bool complete) {
+  lastLevel_ = level;
   if (!complete) {
     ShowMenu(MenuStyle::OUTOFTIME);
     return;

@@ -74,6 +74,9 @@ class MenuViewOf : public Behaviour<MenuViewOf<M>, MenuViewFields<M>> {
 
   // Read-only views for the scene's bindings, the tools and tests.
   int TopLevel() const { return topLevel; }
+  // The level of the last EndOfLevel, whatever its outcome: what Retry plays again and Next
+  // plays the one after. -1 before any.
+  int LastLevel() const { return lastLevel_; }
   float XSpacer() const { return xSpacer; }
   const std::vector<ObjectHandle>& LevelButtons() const { return levelButtons; }
   // The grid button of a level index, or nullptr when the grid has none.
@@ -93,6 +96,7 @@ class MenuViewOf : public Behaviour<MenuViewOf<M>, MenuViewFields<M>> {
   float yPos = 0;
   float xSpacer = 0;
   std::vector<ObjectHandle> levelButtons;
+  int lastLevel_ = -1;
 };
 
 using MenuView = MenuViewOf<Mode::ONE>;

@@ -44,6 +44,10 @@ class Collider2D : public Component {
  public:
   bool isTrigger = false;
   Vec2 offset{};
+  // The shape turns about its own centre, not about the object's origin: its centre stays
+  // where the unturned offset puts it, however the object turns (a spinning piece whose
+  // trigger must stay on its own cell).
+  bool turnAboutCentre = false;
 
   void OnEnable() override;
   void OnDisable() override;

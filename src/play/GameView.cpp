@@ -1,5 +1,7 @@
 #include "play/GameView.h"
 
+#include <algorithm>
+
 #include "clock/TimeCounter.h"
 #include "maps/MapDecoder.h"
 #include "menu/MenuView.h"
@@ -60,15 +62,17 @@ void GameViewOf<M>::CreateLevel(int level) {
   numBalls_ = 0;
   level_ = level;
   mapDecoder_->LoadMap(*maps[static_cast<std::size_t>(level)]);
-  if (timeCounter) {
-    timeCounter->SetTime(level < static_cast<int>(timeLimits.size())
-                             ? timeLimits[static_cast<std::size_t>(level)]
-                             : 0);
-  }
+  const int limit =
+      level < static_cast<int>(timeLimits.size()) ? timeLimits[static_cast<std::size_t>(level)] : 0;
+  if (timeCounter) timeCounter->SetTime(limit);
+  run_ = LevelRun{};
+  run_.timeLimit = limit > 0 ? limit : 0;
   teleportExits_.clear();
   SceneObject& root = this->gameObject();
   for (std::size_t i = 0; i < root.ChildCount(); ++i) {
     SceneObject& child = root.Child(i);
+    // A restart builds the new board while the old one waits for the end of the frame.
+    if (child.IsDestroyPending()) continue;
     if (auto* boost = child.GetComponent<TimeBoostOf<M>>()) {
       boost->OnTrigger.Subscribe(this, &GameViewOf::HandleTimeBoost);
     }
@@ -97,12 +101,14 @@ template <Mode M>
 void GameViewOf<M>::StartLevel() {
   this->gameObject().SetActive(true);
   if (timeCounter) timeCounter->StartCount();
+  startedAt_ = Engine::Current().GameTime();
 }
 
 template <Mode M>
 void GameViewOf<M>::HandleTimeBoost(SceneObject& boost) {
   TweenerOf<M>::FadeTo(boost, 0, kBoostFadeSeconds, 0);
   if (timeCounter) timeCounter->AddTime(timeBoostAmount);
+  run_.bonusSeconds += timeBoostAmount;
 }
 
 template <Mode M>
@@ -114,7 +120,11 @@ void GameViewOf<M>::HandleExit(SceneObject& exit, SceneObject& ball) {
   TweenerOf<M>::ScaleTo(ball, {0, 0, 0}, kShrinkSeconds, kGlideSeconds);
   TweenerOf<M>::FadeTo(ball, 0, kShrinkSeconds, kGlideSeconds);
   --numBalls_;
-  if (numBalls_ <= 0) this->StartTask(EndLevel(true));
+  if (numBalls_ <= 0) {
+    run_.finished = true;
+    run_.seconds = Engine::Current().GameTime() - startedAt_;
+    this->StartTask(EndLevel(true));
+  }
 }
 
 template <Mode M>
@@ -146,7 +156,48 @@ void GameViewOf<M>::HandleOutOfTime() {
   if constexpr (M == Mode::ONE) {
     if (menu) menu->TextFloat();
   }
+  run_.seconds = Engine::Current().GameTime() - startedAt_;
+  MeasureWhatWasLeft();
   this->StartTask(EndLevel(false));
+}
+
+template <Mode M>
+void GameViewOf<M>::MeasureWhatWasLeft() {
+  // As the crow flies, in cells: the farthest ball still out from its nearest goal. The
+  // goal is an exit, or in mode two the key while the exit is locked.
+  std::vector<Vec3> goals;
+  SceneObject& root = this->gameObject();
+  bool keyLeft = false;
+  if constexpr (M == Mode::TWO) {
+    SceneObject* key = Live(mapDecoder_->key);
+    SceneObject* exitObj = Live(mapDecoder_->exitObj);
+    if (exitObj && !exitObj->ActiveSelf() && key && key->ActiveSelf()) {
+      keyLeft = true;
+      goals.push_back(key->Position());
+    }
+  }
+  for (std::size_t i = 0; i < root.ChildCount() && !keyLeft; ++i) {
+    SceneObject& child = root.Child(i);
+    if (!child.IsDestroyPending() && child.GetComponent<ExitOf<M>>()) {
+      goals.push_back(child.Position());
+    }
+  }
+  float cell = mapDecoder_ ? mapDecoder_->UnitSize() : 0;
+  float farthest = -1;
+  for (std::size_t i = 0; i < root.ChildCount(); ++i) {
+    SceneObject& child = root.Child(i);
+    auto* ball = child.GetComponent<BallOf<M>>();
+    if (!ball || !ball->inPlay || child.IsDestroyPending()) continue;
+    float nearest = -1;
+    for (const Vec3& goal : goals) {
+      float d = (child.Position() - goal).Magnitude();
+      if (nearest < 0 || d < nearest) nearest = d;
+    }
+    if (nearest > farthest) farthest = nearest;
+  }
+  run_.keyLeft = keyLeft;
+  run_.cellsLeft =
+      farthest >= 0 && cell > 0 ? std::max(1, static_cast<int>(farthest / cell + 0.5f)) : -1;
 }
 
 template <Mode M>
@@ -196,6 +247,22 @@ void GameViewOf<M>::ReturnMenu() {
 }
 
 template <Mode M>
+void GameViewOf<M>::RestartLevel() {
+  const int again = level_;
+  if (timeCounter) timeCounter->StopCount();
+  TweenerOf<M>::Stop();
+  // Deactivating the level root also ends an end-of-level wait already under way.
+  DestroyLevel();
+  // The old board goes at the end of the frame; until then it must not wake up with the
+  // level root, be drawn or touch the new ball.
+  SceneObject& root = this->gameObject();
+  for (std::size_t i = 0; i < root.ChildCount(); ++i) root.Child(i).SetActive(false);
+  if (SceneObject* panel = pauseMenu.Get()) panel->SetActive(false);
+  Engine::Current().SetTimeScale(1);
+  CreateLevel(again);
+}
+
+template <Mode M>
 void GameViewOf<M>::PauseMenu() {
   if (SceneObject* panel = pauseMenu.Get()) panel->SetActive(true);
   Engine::Current().SetTimeScale(0);
@@ -221,6 +288,8 @@ void GameViewOf<M>::ResetComputedState() {
   teleportExits_.clear();
   numBalls_ = 0;
   level_ = 0;
+  startedAt_ = 0;
+  run_ = LevelRun{};
 }
 
 template class GameViewOf<Mode::ONE>;

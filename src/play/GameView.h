@@ -26,6 +26,22 @@ template <Mode M>
 class TeleportExitOf;
 class SceneObject;
 
+// How the last level went, for the menu's records: measured in game time, so pauses do not
+// count. Kept until the next level starts.
+struct LevelRun {
+  bool finished = false;  // the last ball reached an exit
+  double seconds = 0;     // from the start to the last ball's exit (or to the end of the time)
+  int timeLimit = 0;      // the level's limit; 0 for a level without one
+  int bonusSeconds = 0;   // added by the time boosts collected
+  // Out of time: how far the ball still was from where it had to go, in cells (the exit,
+  // or in mode two the key while the exit is still locked); -1 when it cannot be told.
+  int cellsLeft = -1;
+  bool keyLeft = false;  // mode two: the key was still to be taken
+
+  // Seconds on the clock at the finish: the limit plus the bonus seconds, less the time.
+  double SecondsLeft() const { return static_cast<double>(timeLimit + bonusSeconds) - seconds; }
+};
+
 template <Mode M>
 class GameViewOf : public Behaviour<GameViewOf<M>> {
  public:
@@ -42,11 +58,15 @@ class GameViewOf : public Behaviour<GameViewOf<M>> {
   void PauseMenu();
   void ResumeGame();
   void MainScreen();
+  // The pause panel's Restart: the level in play starts again from the beginning, with a
+  // full clock; the attempt it replaces counts for nothing.
+  void RestartLevel();
 
   // Read-only views for the menu, the tools and tests.
   int LevelCount() const { return static_cast<int>(maps.size()); }
   int CurrentLevel() const { return level_; }
   int BallsLeft() const { return numBalls_; }
+  const LevelRun& LastRun() const { return run_; }
 
   void OnCreate() override;
   void Start() override;
@@ -62,11 +82,14 @@ class GameViewOf : public Behaviour<GameViewOf<M>> {
   void HandleTeleport(SceneObject& teleport, SceneObject& ball);
   void HandleOutOfTime();
   void KeyUse(SceneObject& key);  // mode two: the lock of the exit
+  void MeasureWhatWasLeft();
 
   MapDecoderOf<M>* mapDecoder_ = nullptr;  // on this same object
   std::vector<ComponentHandle<TeleportExitOf<M>>> teleportExits_;
   int numBalls_ = 0;
   int level_ = 0;
+  double startedAt_ = 0;  // game time at StartLevel
+  LevelRun run_;
 };
 
 extern template class GameViewOf<Mode::ONE>;

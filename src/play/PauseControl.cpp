@@ -1,5 +1,6 @@
 #include "play/PauseControl.h"
 
+#include "platform/BackKey.h"
 #include "platform/Engine.h"
 #include "play/GameView.h"
 
@@ -9,15 +10,18 @@ template <Mode M>
 void PauseControlOf<M>::Update() {
   GameViewOf<M>* view = game.Get();
   if (!view) return;
+  Engine& engine = Engine::Current();
+  const Input& input = engine.input();
   // The in-play controls are shown exactly while a level is in play.
   SceneObject* controls = view->returnMenu.Get();
   SceneObject* pausePanel = view->pauseMenu.Get();
-  if (!controls || !controls->ActiveInHierarchy()) return;
+  bool inPlay = controls && controls->ActiveInHierarchy();
   bool paused = pausePanel && pausePanel->ActiveSelf();
-  const Input& input = Engine::Current().input();
   if (input.PausePressed()) {
-    paused ? view->ResumeGame() : view->PauseMenu();
-  } else if (input.FocusLost() && !paused) {
+    // The pause card is one of the panels: closing it resumes.
+    if (CloseTopmostPanel(engine)) return;
+    if (inPlay && !paused) view->PauseMenu();
+  } else if (input.FocusLost() && inPlay && !paused) {
     view->PauseMenu();
   }
 }

@@ -4,6 +4,7 @@
 
 #include "front/LevelLoader.h"
 #include "platform/Audio.h"
+#include "platform/BackKey.h"
 #include "platform/Engine.h"
 #include "platform/SceneObject.h"
 #include "platform/UI.h"
@@ -42,6 +43,7 @@ struct FrontBuilder {
   SceneObject& Overlay(SceneObject& canvas, std::string name, Vec2 cardSize, SceneObject*& card) {
     SceneObject& overlay = Fill(engine, canvas, std::move(name));
     Paint(overlay, kShade);
+    overlay.AddComponent<ClosesOnBack>();  // the back key closes it, as its Close button does
     card = &Element(engine, overlay, "Card", kCentre, {0, 0}, cardSize);
     Paint(*card, kCard, kCardRadius);
     overlay.SetActive(false);
@@ -172,6 +174,9 @@ void BuildFrontScene(Engine& engine) {
   slider.backgroundColor = kCard;
   slider.fillColor = kAccent;
   loading.SetActive(false);
+
+  // Escape or a phone's back closes the open panel; on the bare front screen it does nothing.
+  canvasObj.AddComponent<BackKey>();
 
   loader.loadingScreen = loading;
   loader.slider = &slider;

@@ -9,8 +9,10 @@
 #include "clock/TimeCounter.h"
 #include "front/ButtonClick.h"
 #include "menu/FloatUp.h"
+#include "menu/LockedNudge.h"
 #include "menu/MenuView.h"
 #include "platform/Audio.h"
+#include "platform/BackKey.h"
 #include "platform/Engine.h"
 #include "platform/SceneObject.h"
 #include "platform/UI.h"
@@ -47,13 +49,6 @@ void ClickSound(SceneObject& button) {
   if (auto* click = button.GetComponent<ButtonClickOf<M>>()) click->ButtonClickSound();
 }
 
-int IndexOf(const SceneObject& button) {
-  int index = -1;
-  const std::string& name = button.name;
-  auto [end, error] = std::from_chars(name.data(), name.data() + name.size(), index);
-  return error == std::errc() && end == name.data() + name.size() ? index : -1;
-}
-
 // "12 of 60 complete" under the level-select heading, kept up to date from the menu.
 template <Mode M>
 class ProgressLabel : public Behaviour<ProgressLabel<M>> {
@@ -70,6 +65,27 @@ class ProgressLabel : public Behaviour<ProgressLabel<M>> {
                       ? "All " + std::to_string(count) + " levels complete!"
                       : std::to_string(done) + " of " + std::to_string(count) + " complete";
   }
+};
+
+// "Level 7" in play, at the top beside the way back. Written when the level changes only:
+// a frame of play allocates nothing.
+template <Mode M>
+class LevelInPlayLabel : public Behaviour<LevelInPlayLabel<M>> {
+ public:
+  ComponentHandle<GameViewOf<M>> game;
+
+  void OnEnable() override { Refresh(); }
+  void Update() override { Refresh(); }
+  void ResetComputedState() override { shown_ = -1; }
+
+ private:
+  void Refresh() {
+    Text* label = this->template GetComponent<Text>();
+    if (!label || !game || game->CurrentLevel() == shown_) return;
+    shown_ = game->CurrentLevel();
+    label->text = "Level " + std::to_string(shown_ + 1);
+  }
+  int shown_ = -1;
 };
 
 // The clock puts its number wherever the board's edge is, over dark cells or the white wall
@@ -101,8 +117,7 @@ struct Builder {
   SceneObject& canvas;
   ObjectHandle canvasHandle;
   ComponentHandle<AudioSource> click;
-  // The level last started from this UI, for the out-of-time panel's retry.
-  std::shared_ptr<int> lastPlayed = std::make_shared<int>(-1);
+  ComponentHandle<AudioSource> lockedKnock;  // a tap on a locked level
 
   SceneObject& Button(SceneObject& parent, std::string name, std::string caption, Color fill,
                       Color ink, Vec2 anchor, Vec2 pos, Vec2 size,
@@ -124,16 +139,18 @@ struct Builder {
     };
   }
 
-  // Plays a level through its grid button, as a tap on that button would.
-  std::function<void(SceneObject&)> PlayFromGrid(std::function<int(MenuViewOf<M>&)> which,
-                                                 bool fallBackToLevels) {
+  // Plays a level through its grid button, as a tap on that button would: `step` levels on
+  // from the one just played (Retry 0, Next 1).
+  std::function<void(SceneObject&)> PlayFromGrid(int step, bool fallBackToLevels) {
     auto c = canvasHandle;
-    auto played = lastPlayed;
-    return [c, played, which, fallBackToLevels](SceneObject& self) {
+    return [c, step, fallBackToLevels](SceneObject& self) {
       MenuViewOf<M>* menu = MenuOn<M>(c);
       if (!menu) return;
-      if (SceneObject* button = menu->LevelButton(which(*menu))) {
-        *played = IndexOf(*button);
+      SceneObject* button =
+          menu->LastLevel() < 0 ? nullptr : menu->LevelButton(menu->LastLevel() + step);
+      // Only a level the grid offers to play: a locked one is not started from here either.
+      if (button && button->GetComponent<LockedNudge>()) button = nullptr;
+      if (button) {
         menu->PlayLevel(*button);
       } else if (fallBackToLevels && self.Parent()) {
         // Nothing left to play next: show the level list instead of this panel.
@@ -148,6 +165,7 @@ struct Builder {
   SceneObject& Panel(std::string name, std::string heading, Color headingColor) {
     SceneObject& panel = Fill(engine, canvas, std::move(name));
     Paint(panel, kBackdrop);
+    panel.AddComponent<ClosesOnBack>();
     Label(engine, panel, "Heading", std::move(heading), kHeadingSize, headingColor, kTopCentre,
           {0, -150}, {1040, 130}, true);
     Legend(panel);
@@ -197,13 +215,17 @@ struct Builder {
     Paint(tpl, fill, kLevelButtonRadius);
     if (playable) {
       auto c = canvasHandle;
-      auto played = lastPlayed;
-      tpl.AddComponent<tw::Button>().onClick = [c, played](SceneObject& self) {
+      tpl.AddComponent<tw::Button>().onClick = [c](SceneObject& self) {
         ClickSound<M>(self);
-        *played = IndexOf(self);
         if (MenuViewOf<M>* menu = MenuOn<M>(c)) menu->PlayLevel(self);
       };
       tpl.AddComponent<ButtonClickOf<M>>().click = click;
+    } else {
+      // Never bound to PlayLevel: a tap only says "not yet".
+      tpl.AddComponent<LockedNudge>().sound = lockedKnock;
+      tpl.AddComponent<tw::Button>().onClick = [](SceneObject& self) {
+        if (auto* nudge = self.GetComponent<LockedNudge>()) nudge->Nudge();
+      };
     }
     // Completed and locked buttons carry their mark on the right, the number on the left;
     // the open one shows its number alone, in the middle.
@@ -231,13 +253,19 @@ ModeUI<M> BuildModeUI(Engine& engine, GameViewOf<M>& game) {
   UICanvas ui = MakeUICanvas(engine, "UI");
   SceneObject& canvasObj = ui.object;
   AudioSource& clickSource = ui.click;
+  SceneObject& knockObj = engine.CreateObject("LockedSound");
+  knockObj.SetParent(&canvasObj, false);
+  AudioSource& knock = knockObj.AddComponent<AudioSource>();
+  knock.clip = LockedSound();
+  knock.volume = 0.7f;
 
   Builder<M> b{engine,
                game,
                ComponentHandle<GameViewOf<M>>(&game),
                canvasObj,
                ObjectHandle(canvasObj),
-               ComponentHandle<AudioSource>(&clickSource)};
+               ComponentHandle<AudioSource>(&clickSource),
+               ComponentHandle<AudioSource>(&knock)};
 
   // Title: mode one's banner. The menu hides it as it first shows itself.
   ObjectHandle mainTitle;
@@ -261,18 +289,25 @@ ModeUI<M> BuildModeUI(Engine& engine, GameViewOf<M>& game) {
 
   // Level complete: straight on to the next level, or home; the grid below offers the rest.
   SceneObject& complete = b.Panel("LevelComplete", "Level complete!", kAccent);
-  BuildHeaderButtons(b, complete, "Next",
-                     b.PlayFromGrid([](MenuViewOf<M>& menu) { return menu.TopLevel(); }, true));
+  BuildHeaderButtons(b, complete, "Next", b.PlayFromGrid(1, true));
 
   // Out of time: try the same level again, or home.
   SceneObject& timeUp = b.Panel("OutOfTime", "Out of time", kWarning);
-  auto lastPlayed = b.lastPlayed;
-  BuildHeaderButtons(b, timeUp, "Retry",
-                     b.PlayFromGrid([lastPlayed](MenuViewOf<M>&) { return *lastPlayed; }, false));
+  BuildHeaderButtons(b, timeUp, "Retry", b.PlayFromGrid(0, false));
   for (SceneObject* panel : {&select, &complete, &timeUp}) {
     Label(engine, *panel, "GridHeading", "Levels", kSmallSize, kInkSoft, kTopCentre,
           {0, -(kGridTop - 70)}, {600, 56});
   }
+  // The back key: from a finished level's panel to the level list, from the list home.
+  select.GetComponent<ClosesOnBack>()->close = b.Home();
+  auto toLevels = [c = b.canvasHandle](SceneObject& panel) {
+    panel.SetActive(false);
+    if (MenuViewOf<M>* menu = MenuOn<M>(c)) {
+      if (SceneObject* levels = menu->selectLevel.Get()) levels->SetActive(true);
+    }
+  };
+  complete.GetComponent<ClosesOnBack>()->close = toLevels;
+  timeUp.GetComponent<ClosesOnBack>()->close = toLevels;
 
   // The grid sits outside the panels so that it shows under every one of them.
   SceneObject& grid = Element(engine, canvasObj, "LevelGrid", kTopCentre, {0, -kGridTop},
@@ -310,11 +345,19 @@ ModeUI<M> BuildModeUI(Engine& engine, GameViewOf<M>& game) {
       });
   Shape(engine, pauseBtn, "BarLeft", kCentre, {-15, 0}, {18, 56}, kInk, 6);
   Shape(engine, pauseBtn, "BarRight", kCentre, {15, 0}, {18, 56}, kInk, 6);
+  // Left of the centre line, which the clock keeps clear to measure the board's margin.
+  Text& levelNumber =
+      Label(engine, hud, "LevelNumber", "", kBodySize, kInk, kTopLeft, {176, -54}, {300, 72}, true);
+  levelNumber.alignment = TextAlign::LEFT;
+  levelNumber.gameObject().AddComponent<LevelInPlayLabel<M>>().game = &game;
 
   // Pause: a card over the dimmed board.
   SceneObject& pause = Fill(engine, canvasObj, "Pause");
   Paint(pause, kShade);
-  SceneObject& card = Element(engine, pause, "Card", kCentre, {0, 0}, {800, 820});
+  pause.AddComponent<ClosesOnBack>().close = [g](SceneObject&) {
+    if (g) g->ResumeGame();
+  };
+  SceneObject& card = Element(engine, pause, "Card", kCentre, {0, 0}, {800, 996});
   Paint(card, kCard, kCardRadius);
   Label(engine, card, "Heading", "Paused", kHeadingSize, kInk, kTopCentre, {0, -70}, {700, 130},
         true);
@@ -322,11 +365,15 @@ ModeUI<M> BuildModeUI(Engine& engine, GameViewOf<M>& game) {
            [g](SceneObject&) {
              if (g) g->ResumeGame();
            });
-  b.Button(card, "Levels", "Levels", kSecondary, kInk, kTopCentre, {0, -426}, {600, 136},
+  b.Button(card, "Restart", "Restart", kSecondary, kInk, kTopCentre, {0, -426}, {600, 136},
+           [g](SceneObject&) {
+             if (g) g->RestartLevel();
+           });
+  b.Button(card, "Levels", "Levels", kSecondary, kInk, kTopCentre, {0, -602}, {600, 136},
            [g](SceneObject&) {
              if (g) g->ReturnMenu();
            });
-  b.Button(card, "Home", "Home", kSecondary, kInk, kTopCentre, {0, -602}, {600, 136}, b.Home());
+  b.Button(card, "Home", "Home", kSecondary, kInk, kTopCentre, {0, -778}, {600, 136}, b.Home());
   pause.SetActive(false);
 
   // Mode one marks the moment the time runs out with a rising, fading message.

@@ -103,4 +103,13 @@ std::shared_ptr<const Sound> AlarmSound() {
   return sound;
 }
 
+std::shared_ptr<const Sound> LockedSound() {
+  // Two low, muffled knocks a little apart, quieter than a click: "not yet", not an alarm.
+  static const std::shared_ptr<const Sound> sound = Synthesize({
+      Sweep(Wave::TRIANGLE, 220, 150, 0.00f, 0.07f, 0.30f, {0.002f, 0.03f, 0.3f, 0.03f}),
+      Sweep(Wave::TRIANGLE, 200, 135, 0.09f, 0.08f, 0.24f, {0.002f, 0.03f, 0.3f, 0.04f}),
+  });
+  return sound;
+}
+
 }  // namespace tw

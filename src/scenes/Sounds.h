@@ -14,5 +14,6 @@ std::shared_ptr<const Sound> TeleportSound();     // a quick upward sweep with a
 std::shared_ptr<const Sound> TimeBoostSound();    // two bright bell notes
 std::shared_ptr<const Sound> KeySound();          // a jingle of high notes
 std::shared_ptr<const Sound> AlarmSound();        // three urgent beeps: out of time
+std::shared_ptr<const Sound> LockedSound();       // two soft low knocks: a locked level
 
 }  // namespace tw

@@ -129,6 +129,9 @@ SceneObject& MakeTimeBoost(Engine& engine) {
   // It spins every few seconds: about its own middle, not the edge of its cell.
   boost.GetComponent<SpriteRenderer>()->turnAboutCentre = true;
   AddTrigger(boost);
+  // So does its trigger: turned about the piece's origin it would sweep the cells below
+  // and beside it, and a ball resting there would collect the boost.
+  boost.GetComponent<CircleCollider2D>()->turnAboutCentre = true;
   boost.AddComponent<TimeBoostOf<M>>();
   AddSound(boost, TimeBoostSound());
   AddGlow(engine, boost, palette::kTimeBoost);

@@ -25,7 +25,7 @@ TEST_F(ClassicGameTest, TheFrontScreenOpensEachMode) {
 
 TEST_F(ClassicGameTest, CompletingALevelStoresProgressAndOpensTheNext) {
   Start(1);
-  EXPECT_FALSE(game().Find("1")->GetComponent<Button>()) << "level 2 starts locked";
+  EXPECT_TRUE(IsLocked("1")) << "level 2 starts locked";
   ASSERT_TRUE(game().Click("0"));
   EXPECT_TRUE(game().IsShown("UI/ReturnMenu"));
   EXPECT_EQ(Clock<Mode::ONE>().Time(), 30);
@@ -40,8 +40,8 @@ TEST_F(ClassicGameTest, CompletingALevelStoresProgressAndOpensTheNext) {
   // The grid after the level: 0 done, 1 open (and playable), 2 locked.
   game().Frames(1);
   EXPECT_NE(game().Get("0").FindChild("Check"), nullptr);
-  EXPECT_NE(game().Get("1").GetComponent<Button>(), nullptr);
-  EXPECT_EQ(game().Get("2").GetComponent<Button>(), nullptr);
+  EXPECT_FALSE(IsLocked("1"));
+  EXPECT_TRUE(IsLocked("2"));
 }
 
 TEST_F(ClassicGameTest, RunningOutOfTimeStoresNothingAndSaysSo) {
@@ -178,7 +178,7 @@ TEST_F(ClassicGameTest, ProgressSurvivesARestartOfTheGame) {
   Restart();
   Start(1);
   EXPECT_NE(game().Get("0").FindChild("Check"), nullptr);
-  EXPECT_NE(game().Get("1").GetComponent<Button>(), nullptr);
+  EXPECT_FALSE(IsLocked("1"));
   EXPECT_EQ(Stored("level"), 1);
 }
 

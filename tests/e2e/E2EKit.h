@@ -10,6 +10,7 @@
 
 #include "clock/TimeCounter.h"
 #include "maps/MapDecoder.h"
+#include "menu/LockedNudge.h"
 #include "menu/TiltwickResources.h"
 #include "pieces/Ball.h"
 #include "pieces/Exit.h"
@@ -54,8 +55,8 @@ class E2ETest : public ::testing::Test {
             ("tiltwick-e2e-" +
              std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
     fs::remove_all(root_);
-    WriteAsciiPack((root_ / "levels" / "classic").string(), ClassicLevels());
-    WriteAsciiPack((root_ / "levels" / "keys").string(), KeyLevels());
+    WriteAsciiPack((root_ / "levels" / "classic").string(), ClassicPack());
+    WriteAsciiPack((root_ / "levels" / "keys").string(), KeysPack());
     setenv("TILTWICK_LEVELS_DIR", (root_ / "levels").string().c_str(), 1);
   }
   void TearDown() override {
@@ -72,6 +73,10 @@ class E2ETest : public ::testing::Test {
     driver_->Frames(2);  // first-frame setup of every component
     return *driver_;
   }
+  // The packs the game is booted on; a test with its own fixture maps overrides them.
+  virtual std::vector<AsciiLevel> ClassicPack() const { return ClassicLevels(); }
+  virtual std::vector<AsciiLevel> KeysPack() const { return KeyLevels(); }
+
   void Restart() { driver_.reset(); }
   GameDriver& game() { return *driver_; }
 
@@ -109,6 +114,8 @@ class E2ETest : public ::testing::Test {
   bool ShownWithin(const char* path, float seconds) {
     return game().RunUntil([&] { return game().IsShown(path); }, seconds);
   }
+  // A locked grid button: a tap on it only shakes it.
+  bool IsLocked(const char* button) { return game().Get(button).GetComponent<LockedNudge>(); }
   int Stored(const char* key) { return game().engine().prefs().GetInt(key); }
   bool Reported(const std::string& id) {
     for (const auto& call : game().services().calls) {

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "menu/LockedNudge.h"
 #include "menu/MenuTestKit.h"
 #include "scenes/LevelNumber.h"
 
@@ -132,7 +133,7 @@ TEST_F(MenuBindingsTest, HomeButtonsGoToTheFrontScreen) {
   EXPECT_EQ(engine.ActiveSceneIndex(), 0);
 }
 
-TEST_F(MenuBindingsTest, NextPlaysTheOpenLevelAndRetryTheLastOne) {
+TEST_F(MenuBindingsTest, NextPlaysTheLevelAfterTheOneJustPlayedAndRetryThatOne) {
   MenuView& menu = rig.menu();
   menu.LevelButton(0)->GetComponent<Button>()->Click();  // replay a completed level
   menu.EndOfLevel(0, false);
@@ -142,7 +143,8 @@ TEST_F(MenuBindingsTest, NextPlaysTheOpenLevelAndRetryTheLastOne) {
 
   menu.EndOfLevel(0, true);
   Press(menu.levelComplete, "Next");
-  EXPECT_EQ(rig.game->CurrentLevel(), 2);  // the first level not yet completed
+  // After a replay of level 0, the next level is 1, not the highest open one (2).
+  EXPECT_EQ(rig.game->CurrentLevel(), 1);
 }
 
 TEST_F(MenuBindingsTest, NextAfterTheLastLevelShowsTheLevelList) {
@@ -179,6 +181,13 @@ TEST_F(MenuBindingsTest, EveryButtonCarriesTheClick) {
   }
   ASSERT_GE(buttons.size(), 10u);
   for (const SceneObject* b : buttons) {
+    // A locked level knocks instead.
+    if (auto* nudge = b->GetComponent<LockedNudge>()) {
+      ASSERT_TRUE(nudge->sound) << b->name;
+      EXPECT_NE(nudge->sound->clip, nullptr) << b->name;
+      EXPECT_EQ(b->GetComponent<ButtonClick>(), nullptr) << b->name;
+      continue;
+    }
     auto* click = b->GetComponent<ButtonClick>();
     ASSERT_NE(click, nullptr) << b->name;
     ASSERT_TRUE(click->click) << b->name;

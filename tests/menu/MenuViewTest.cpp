@@ -7,6 +7,7 @@
 #include <string>
 #include <type_traits>
 
+#include "menu/LockedNudge.h"
 #include "menu/MenuTestKit.h"
 #include "menu/TiltwickResources.h"
 
@@ -214,12 +215,13 @@ TYPED_TEST(MenuViewTest, LockedButtonsDoNotStartALevel) {
   SceneObject* locked = this->menu().LevelButton(5);
   ASSERT_NE(locked, nullptr);
   EXPECT_EQ(StatusOf(*locked), Status::LOCKED);
-  EXPECT_EQ(locked->GetComponent<Button>(), nullptr);
-  // A press on it lands on its picture, which holds it, and nothing starts.
+  // A press on it only shakes it: nothing starts.
   Camera& cam = this->engine.mainCamera();
   ScreenRect r = RectOnScreen(*locked, cam.pixelWidth, cam.pixelHeight);
   this->engine.input().AddPointerPress({r.x + r.width / 2, r.y + r.height / 2});
   PointerDispatcher{}.DeliverPointer(this->engine);
+  ASSERT_NE(locked->GetComponent<LockedNudge>(), nullptr);
+  EXPECT_TRUE(locked->GetComponent<LockedNudge>()->Shaking());
   EXPECT_FALSE(rig.game->gameObject().ActiveSelf());
   EXPECT_EQ(this->menu().LevelButtons().size(), 8u);
 }

@@ -182,3 +182,44 @@ TEST(TriggerTest, EntriesOfADeactivatedObjectAreDropped) {
 
 }  // namespace
 }  // namespace tw
+
+namespace tw {
+namespace {
+
+// A trigger offset from its object's origin (a piece's centre sits half a cell above its
+// pivot). Turned about the origin it swings onto the cells around; turning about its own
+// centre it stays on its cell, with a ball resting in the cell below or beside it.
+TEST(TriggerTest, ATriggerTurningAboutItsCentreStaysOverItsCell) {
+  struct Case {
+    const char* name;
+    Vec3 ball;
+    bool aboutCentre;
+    bool entered;
+  };
+  const Case cases[] = {
+      {"below, turning about the origin", {0, -0.5f, 0}, false, true},
+      {"below, turning about its centre", {0, -0.5f, 0}, true, false},
+      {"right, turning about its centre", {1, 0.5f, 0}, true, false},
+      {"left, turning about its centre", {-1, 0.5f, 0}, true, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Board b;
+    SceneObject& piece = b.engine.CreateObject("Boost");
+    auto& trigger = piece.AddComponent<CircleCollider2D>();
+    trigger.isTrigger = true;
+    trigger.radius = 0.1f;
+    trigger.offset = {0, 0.5f};
+    trigger.turnAboutCentre = c.aboutCentre;
+    piece.AddComponent<testing::Recorder>().log = &b.log;
+    b.Ball(c.ball, 0.3f);
+    for (int step = 0; step <= 36; ++step) {
+      piece.SetLocalEulerAngles({0, 0, -10.0f * static_cast<float>(step)});
+      b.engine.RunFrames(1);
+    }
+    EXPECT_EQ(!b.log.empty(), c.entered);
+  }
+}
+
+}  // namespace
+}  // namespace tw

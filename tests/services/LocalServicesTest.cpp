@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/BackKey.h"
 #include "platform/Engine.h"
 #include "platform/UI.h"
 #include "platform/backend/LocalServices.h"
@@ -213,6 +214,23 @@ TEST_F(AchievementsOverlay, CloseRemovesItAtTheEndOfTheFrame) {
   EXPECT_FALSE(services_.LocalGames().Overlay());
   services_.Games().ShowAchievements();
   EXPECT_NE(engine_.FindRoot(LocalGameService::kOverlayName), nullptr) << "and it opens again";
+}
+
+TEST_F(AchievementsOverlay, TheBackKeyClosesItBeforeAnyPanelBelowIt) {
+  SceneObject& gameCanvas = engine_.CreateObject("GameCanvas");
+  gameCanvas.AddComponent<Canvas>();
+  SceneObject& panel = engine_.CreateObject("Panel");
+  panel.SetParent(&gameCanvas, false);
+  panel.AddComponent<RectTransform>().Stretch();
+  panel.AddComponent<ClosesOnBack>();
+  services_.Games().ShowAchievements();
+  EXPECT_TRUE(CloseTopmostPanel(engine_));
+  engine_.Frame(0.02f);
+  EXPECT_EQ(engine_.FindRoot(LocalGameService::kOverlayName), nullptr);
+  EXPECT_TRUE(panel.ActiveSelf());
+  EXPECT_TRUE(CloseTopmostPanel(engine_));
+  EXPECT_FALSE(panel.ActiveSelf()) << "then the panel under it";
+  EXPECT_FALSE(CloseTopmostPanel(engine_)) << "nothing left to close";
 }
 
 TEST_F(AchievementsOverlay, KeepsPressesOffTheGameBelowIt) {

@@ -72,6 +72,7 @@ struct BodyRecord {
   std::vector<ColliderSlot> colliders;
   std::uint64_t version = 0;  // transform version last pushed to or written from the body
   Vec3 scale{1, 1, 1};        // lossy scale at that version
+  float turn = 0;             // world rotation at that version, radians
   float appliedMass = 0;      // as given to Box2D; 0 until first applied
   b2Vec2 stepStartPosition{0, 0};
   float stepStartAngle = 0;
@@ -88,13 +89,22 @@ struct BodyRecord {
   }
 };
 
-ShapeKey WantedShape(const ColliderSlot& slot, Vec3 scale) {
+ShapeKey WantedShape(const ColliderSlot& slot, Vec3 scale, float turn) {
   ShapeKey key;
   if (!slot.active) return key;
   const Collider2D& c = *slot.collider;
   // A negative scale mirrors the offset along with the picture; extents are always positive.
   key.centerX = c.offset.x * scale.x;
   key.centerY = c.offset.y * scale.y;
+  if (c.turnAboutCentre && turn != 0) {
+    // Turned back by the body's angle, which Box2D turns it forward by again.
+    const float cs = std::cos(turn);
+    const float sn = std::sin(turn);
+    const float x = key.centerX;
+    const float y = key.centerY;
+    key.centerX = cs * x + sn * y;
+    key.centerY = -sn * x + cs * y;
+  }
   key.sensor = c.isTrigger;
   if (slot.box) {
     key.halfX = std::fabs(slot.box->size.x * scale.x) * 0.5f;
@@ -255,7 +265,10 @@ struct Box2DPhysics::Impl {
       moved = true;
     }
     moved = moved || version != rec.version;
-    if (moved) rec.scale = rec.obj->LossyScale();
+    if (moved) {
+      rec.scale = rec.obj->LossyScale();
+      rec.turn = rec.obj->WorldRotationZ() * kDegToRad;
+    }
 
     b2Body& body = *rec.body;
     b2BodyType type = rec.WantedType();
@@ -279,7 +292,7 @@ struct Box2DPhysics::Impl {
 
     bool reshaped = false;
     for (ColliderSlot& slot : rec.colliders) {
-      ShapeKey key = WantedShape(slot, rec.scale);
+      ShapeKey key = WantedShape(slot, rec.scale, rec.turn);
       if (key == slot.built) continue;
       ApplyShape(rec, slot, key);
       reshaped = true;

@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <nlohmann/json.hpp>
 
+#include "platform/BackKey.h"
 #include "platform/DataFile.h"
 #include "platform/Engine.h"
 #include "platform/UI.h"
@@ -137,6 +138,10 @@ void LocalGameService::ShowAchievements() {
   shade.SetParent(&root, false);
   shade.AddComponent<RectTransform>().Stretch();
   shade.AddComponent<UIImage>().color = kShade;
+  // The back key closes the list like its Close button.
+  root.AddComponent<ClosesOnBack>().close = [](SceneObject& list) {
+    if (!list.IsDestroyPending()) Destroy(list);
+  };
 
   SceneObject& panel =
       AddElement(engine_, root, "Panel", {0.5f, 0.5f}, {0, 0}, {kPanelWidth, panelHeight});
