@@ -1,6 +1,7 @@
 // Reading and writing PNG files (libspng behind this header).
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -10,11 +11,15 @@
 namespace tw {
 
 constexpr int kMaxMapSide = 1024;
+// The largest map file read: a 1024 x 1024 map in 16-bit RGBA stored without compression
+// is about 8 MB, so twice that leaves room for any honest encoder and its extra chunks.
+constexpr std::size_t kMaxMapFileBytes = 16u << 20;
 
 // Reads any PNG colour type and bit depth (palette, grey, grey+alpha, RGB, RGBA, 16-bit,
 // interlaced) into `out`. Refuses, with a one-line message naming the file in `error`, a
-// file that is missing or not a readable PNG, or one larger than maxSide x maxSide pixels;
-// the size is checked before any pixel is decoded.
+// file that is missing, not a regular file, larger than kMaxMapFileBytes (checked before it
+// is read), not a readable PNG, or larger than maxSide x maxSide pixels; the pixel size is
+// checked before any pixel is decoded.
 bool LoadPng(const std::string& path, Image& out, std::string& error, int maxSide = kMaxMapSide);
 // The same from bytes in memory; `name` stands for the file in messages.
 bool DecodePng(const std::vector<std::uint8_t>& bytes, const std::string& name, Image& out,

@@ -2,10 +2,11 @@
 
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <nlohmann/json.hpp>
-#include <sstream>
+#include <optional>
 
+#include "maps/MapLimits.h"
+#include "platform/FileRead.h"
 #include "platform/PngFile.h"
 #include "platform/ProgramPath.h"
 #include "scenes/BuildInfo.h"
@@ -20,31 +21,51 @@ std::vector<int> LevelPack::TimeLimits() const {
   return limits;
 }
 
+namespace {
+
+// A number of seconds as a pack states it: a whole number from 0 to kMaxSeconds. Unsigned
+// values are looked at as such: 9223372036854775807 read as a signed int is -1.
+std::optional<int> Seconds(const nlohmann::json& value) {
+  if (value.is_number_unsigned()) {
+    if (value.get<unsigned long long>() > static_cast<unsigned long long>(kMaxSeconds))
+      return std::nullopt;
+    return static_cast<int>(value.get<unsigned long long>());
+  }
+  if (!value.is_number_integer()) return std::nullopt;
+  long long v = value.get<long long>();
+  if (v < 0 || v > kMaxSeconds) return std::nullopt;
+  return static_cast<int>(v);
+}
+
+}  // namespace
+
 bool LoadLevelPack(const std::string& directory, LevelPack& out, std::string& error) {
   out = LevelPack{};
   out.directory = directory;
   std::string path = (fs::path(directory) / "pack.json").string();
-  std::ifstream in(path, std::ios::binary);
-  if (!in) {
-    error = path + ": cannot open the level pack";
-    return false;
-  }
-  std::stringstream text;
-  text << in.rdbuf();
-  nlohmann::json doc = nlohmann::json::parse(text.str(), nullptr, false);
+  std::string text;
+  if (!ReadRegularFile(path, kMaxPackFileBytes, "level pack", text, error)) return false;
+  nlohmann::json doc = nlohmann::json::parse(text, nullptr, false);
   if (doc.is_discarded() || !doc.is_object()) {
     error = path + ": not a valid level pack (expected a JSON object)";
     return false;
   }
   if (doc.contains("timeBoostAmount")) {
-    if (!doc["timeBoostAmount"].is_number_integer()) {
-      error = path + ": timeBoostAmount must be a whole number";
+    std::optional<int> seconds = Seconds(doc["timeBoostAmount"]);
+    if (!seconds) {
+      error = path + ": timeBoostAmount must be a whole number of seconds from 0 to " +
+              std::to_string(kMaxSeconds);
       return false;
     }
-    out.timeBoostAmount = doc["timeBoostAmount"].get<int>();
+    out.timeBoostAmount = *seconds;
   }
   if (!doc.contains("levels") || !doc["levels"].is_array()) {
     error = path + ": \"levels\" must be a list";
+    return false;
+  }
+  if (doc["levels"].size() > kMaxLevelsPerPack) {
+    error = path + ": " + std::to_string(doc["levels"].size()) +
+            " levels; a pack may hold at most " + std::to_string(kMaxLevelsPerPack);
     return false;
   }
   for (const auto& entry : doc["levels"]) {
@@ -61,15 +82,17 @@ bool LoadLevelPack(const std::string& directory, LevelPack& out, std::string& er
       return false;
     }
     if (entry.contains("timeLimit")) {
-      if (!entry["timeLimit"].is_number_integer() || entry["timeLimit"].get<long long>() < 0 ||
-          entry["timeLimit"].get<long long>() > 100000) {
+      std::optional<int> seconds = Seconds(entry["timeLimit"]);
+      if (!seconds) {
         error = path + ": timeLimit of \"" + level.map + "\" must be a whole number of seconds";
         return false;
       }
-      level.timeLimit = entry["timeLimit"].get<int>();
+      level.timeLimit = *seconds;
     }
     auto image = std::make_shared<Image>();
-    if (!LoadPng((fs::path(directory) / level.map).string(), *image, error)) return false;
+    std::string file = (fs::path(directory) / level.map).string();
+    if (!LoadPng(file, *image, error)) return false;
+    if (!CheckPieceLimit(*image, file, error)) return false;
     out.levels.push_back(level);
     out.maps.push_back(std::move(image));
   }

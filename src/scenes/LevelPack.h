@@ -28,7 +28,10 @@ struct LevelPack {
 
 // Reads pack.json and every map it names. A bad pack file or map gives a one-line message
 // in `error` and false; a pack that names a missing or unreadable map is refused whole, so
-// the game never starts a mode with a hole in its level list.
+// the game never starts a mode with a hole in its level list. Only regular files are read,
+// and the limits of maps/MapLimits.h hold: pack.json of at most kMaxPackFileBytes, at most
+// kMaxLevelsPerPack levels, at most kMaxPiecesPerMap pieces per map, time limits and the
+// time boost whole seconds from 0 to kMaxSeconds.
 bool LoadLevelPack(const std::string& directory, LevelPack& out, std::string& error);
 
 // Where the packs live: TILTWICK_LEVELS_DIR, then the installed copy found from the

@@ -17,6 +17,7 @@
 #include "platform/Engine.h"
 #include "platform/PreferenceStore.h"
 #include "platform/backend/Platform.h"
+#include "support/AsciiMap.h"
 
 namespace tw {
 namespace {
@@ -170,6 +171,19 @@ TEST(PlayCommand, ReportsTheWinTheTimeAndALimit) {
     CommandRun run = Play(bad);
     EXPECT_EQ(run.code, 2);
     EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 1) << run.err;
+  }
+}
+
+// Nothing to steer: the answer comes at once instead of a level that never ends.
+TEST(PlayCommand, AMapWithNoBallIsAnsweredAtOnce) {
+  for (Mode mode : {Mode::ONE, Mode::TWO}) {
+    PlayOptions options;
+    options.mode = mode;
+    options.maxSeconds = 30;
+    const PlayResult result = PlayMapHeadless(AsciiMap({"E.#", "..K", "T.."}), options);
+    EXPECT_FALSE(result.won);
+    EXPECT_EQ(result.detail, "the map has no ball");
+    EXPECT_LT(result.seconds, 1) << "game time spent before answering";
   }
 }
 

@@ -7,6 +7,7 @@
 #include <sstream>
 #include <utility>
 
+#include "LevelCommand.h"
 #include "maps/MapDecoder.h"
 #include "maps/RealColor.h"
 #include "platform/Engine.h"
@@ -258,7 +259,7 @@ int RunInspect(const std::vector<std::string>& args, std::ostream& out, std::ost
 
   Image map;
   std::string error;
-  if (!LoadPng(mapPath, map, error)) {
+  if (!LoadMapFile(mapPath, map, error)) {
     err << kPrefix << error << "\n";
     return kExitBadFile;
   }

@@ -1,5 +1,8 @@
 #include "LevelCommand.h"
 
+#include "maps/MapLimits.h"
+#include "platform/PngFile.h"
+
 #include <cstdlib>
 
 #include <cctype>
@@ -22,6 +25,10 @@ bool ParseSide(const std::string& text, int& out) {
 }
 
 }  // namespace
+
+bool LoadMapFile(const std::string& path, Image& out, std::string& error) {
+  return LoadPng(path, out, error) && CheckPieceLimit(out, path, error);
+}
 
 bool ParseMode(const std::string& text, Mode& out, std::string& error) {
   if (text == "one") {

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "maps/Mode.h"
+#include "platform/Image.h"
 
 namespace tw {
 
@@ -44,6 +45,11 @@ bool TakeOptionValue(const std::vector<std::string>& args, std::size_t& i, const
                      std::string& value, std::string& error);
 
 const char* ModeName(Mode mode);  // "one", "two"
+
+// A map file as every subcommand reads it: the game's own reader (a regular file, at most
+// kMaxMapFileBytes, at most kMaxMapSide a side) and at most kMaxPiecesPerMap pieces, as a
+// pack may hold. False with a one-line `error` naming the file.
+bool LoadMapFile(const std::string& path, Image& out, std::string& error);
 
 // Whole seconds from 0 to 100000, for --limit.
 bool ParseSeconds(const std::string& text, int& out, std::string& error);

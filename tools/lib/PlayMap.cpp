@@ -37,6 +37,13 @@ PlayResult PlayLevel(Engine& engine, GameViewOf<M>& game, int level, BotInput in
     return result;
   }
   const double start = engine.GameTime();
+  // Nothing to steer: no ball ever reaches an exit, and the level would never end.
+  if (game.BallsLeft() <= 0) {
+    result.detail = "the map has no ball";
+    game.ReturnMenu();
+    engine.RunFrames(1, kPlayFrameSeconds);
+    return result;
+  }
   BotOf<M> bot(engine, root, input);
   bool finished = false;
   bool gaveUp = false;
@@ -56,6 +63,17 @@ PlayResult PlayLevel(Engine& engine, GameViewOf<M>& game, int level, BotInput in
     if (!finished && game.BallsLeft() <= 0) {
       finished = true;
       result.seconds = engine.GameTime() - start;
+    }
+    // The hard bound: whatever the level does (a controller that never ends it), the play
+    // ends a little after maxSeconds of game time.
+    if (engine.GameTime() - start > maxSeconds + kPlayGraceSeconds) {
+      bot.Release();
+      result.stats = bot.Stats();
+      result.seconds = engine.GameTime() - start;
+      result.detail = "the level did not end within " +
+                      std::to_string(static_cast<int>(maxSeconds + kPlayGraceSeconds)) + " s";
+      game.ReturnMenu();
+      return result;
     }
     if (!finished && !gaveUp && (engine.GameTime() - start > maxSeconds || bot.NoWayOut())) {
       gaveUp = true;
@@ -228,7 +246,7 @@ int RunPlay(const std::vector<std::string>& args, std::ostream& out, std::ostrea
   if (!ParseLevelArguments(args, spec, option, mapPath, out, err, exitCode)) return exitCode;
   Image map;
   std::string error;
-  if (!LoadPng(mapPath, map, error)) {
+  if (!LoadMapFile(mapPath, map, error)) {
     err << kPrefix << error << "\n";
     return 2;
   }

@@ -44,12 +44,17 @@ struct PlayResult {
 
 // Frames of exactly this long, one physics step each.
 constexpr float kPlayFrameSeconds = 0.02f;
+// A play gives up after maxSeconds of game time and has ended, whatever the level does,
+// this much later: every play ends within maxSeconds + kPlayGraceSeconds of game time.
+constexpr double kPlayGraceSeconds = 10;
 
 // Plays level `level` of the mode scene that `game` belongs to: opens it through the
 // menu's grid button when the grid offers one (else straight through the controller), lets
 // the bot steer until the menu reports the end of the level, and leaves the scene showing
 // the menu again. `onFrame`, when given, runs after every frame (pacing a window to real
-// time, say); it returns false to stop at once, as closing the window does.
+// time, say); it returns false to stop at once, as closing the window does. A map without
+// a ball is answered at once ("the map has no ball"); every play ends within maxSeconds +
+// kPlayGraceSeconds of game time.
 using FrameHook = bool (*)(Engine&, void*);
 template <Mode M>
 PlayResult PlayLevel(Engine& engine, GameViewOf<M>& game, int level, BotInput input,

@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "LevelCommand.h"
 #include "menu/MenuView.h"
 #include "platform/Engine.h"
 #include "platform/PngFile.h"
@@ -76,7 +77,7 @@ int RunRender(const std::vector<std::string>& args, std::ostream& out, std::ostr
   }
   Image map;
   std::string error;
-  if (!LoadPng(mapPath, map, error)) {
+  if (!LoadMapFile(mapPath, map, error)) {
     err << kPrefix << error << "\n";
     return kExitBadFile;
   }

@@ -24,7 +24,7 @@ int RunValidate(const std::vector<std::string>& args, std::ostream& out, std::os
 
   Image map;
   std::string error;
-  if (!LoadPng(mapPath, map, error)) {
+  if (!LoadMapFile(mapPath, map, error)) {
     err << kPrefix << error << "\n";
     return kValidateUnreadable;
   }

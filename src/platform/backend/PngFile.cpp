@@ -6,6 +6,8 @@
 // hostile file cannot make it allocate more than a map needs.
 #include "platform/PngFile.h"
 
+#include "platform/FileRead.h"
+
 #include <spng.h>
 
 #include <cerrno>
@@ -143,28 +145,14 @@ bool DecodePng(const std::vector<std::uint8_t>& bytes, const std::string& name, 
 }
 
 bool LoadPng(const std::string& path, Image& out, std::string& error, int maxSide) {
-  std::FILE* f = std::fopen(path.c_str(), "rb");
-  if (!f) {
-    error = path + ": cannot open file (" + std::strerror(errno) + ")";
-    return false;
-  }
-  // The header first, so a huge file that is no map is refused without reading it all.
-  std::vector<std::uint8_t> bytes(24);
-  bytes.resize(std::fread(bytes.data(), 1, bytes.size(), f));
-  bool ok = !std::ferror(f) && CheckHeader(bytes.data(), bytes.size(), path, maxSide, error);
-  if (ok) {
-    std::uint8_t buffer[65536];
-    std::size_t n;
-    while ((n = std::fread(buffer, 1, sizeof buffer, f)) > 0) {
-      bytes.insert(bytes.end(), buffer, buffer + n);
-    }
-  }
-  if (std::ferror(f)) {
-    error = path + ": cannot read file (" + std::strerror(errno) + ")";
-    ok = false;
-  }
-  std::fclose(f);
-  return ok && DecodePng(bytes, path, out, error, maxSide);
+  // Only a regular file, and no larger than a map can need: a map padded to gigabytes is
+  // refused before it is read, a FIFO named as a map never blocks.
+  std::string text;
+  if (!ReadRegularFile(path, kMaxMapFileBytes, "map", text, error)) return false;
+  std::vector<std::uint8_t> bytes(text.begin(), text.end());
+  text.clear();
+  text.shrink_to_fit();
+  return DecodePng(bytes, path, out, error, maxSide);
 }
 
 bool SavePng(const std::string& path, int width, int height, const std::vector<std::uint8_t>& rgba,
