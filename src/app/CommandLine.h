@@ -27,6 +27,8 @@ struct AppOptions {
   int level = 0;          // 1-based level to open at start in a mode scene; 0 for the level grid
   bool autoplay = false;  // the bot plays the levels of `modeTwo ? 2 : 1` in order
   bool modeTwo = false;
+  // Buttons pressed, by object name, once the start scene is up (screenshots of panels).
+  std::vector<std::string> press;
 };
 
 constexpr int kHeadlessWidth = 1080;
@@ -58,6 +60,8 @@ inline const char* UsageText() {
          "  --autoplay        watch the autoplay bot play every level in order (headless:\n"
          "                    one line per level: number, result, time)\n"
          "  --mode one|two    the mode --autoplay plays (default one)\n"
+         "  --press NAME      press the button named NAME once the scene is up (may be\n"
+         "                    given again: pressed in order), e.g. for a screenshot\n"
          "\n"
          "Keys: arrows or WASD roll the ball, Escape or P pauses, F11 toggles fullscreen.\n";
 }
@@ -173,6 +177,10 @@ inline bool ParseCommandLine(const std::vector<std::string>& args, AppOptions& o
       if (ok && !detail::ParseInt(value, 1, 100000, options.level)) {
         ok = bad("a level number from 1");
       }
+    } else if (name == "--press") {
+      ok = takeValue("a button's name");
+      if (ok && value.empty()) ok = bad("a button's name");
+      if (ok) options.press.push_back(value);
     } else if (name == "--scene") {
       ok = takeValue("a scene number");
       if (ok && !detail::ParseInt(value, 0, kMaxScene, options.scene)) {

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "platform/Engine.h"
+#include "platform/UI.h"
 #include "platform/backend/Platform.h"
 #include "platform/backend/SdlVideo.h"
 
@@ -24,6 +25,36 @@ int FinishScreenshot(Platform& platform, const AppOptions& options) {
 }
 
 }  // namespace
+
+namespace {
+Button* ShownButton(SceneObject& obj, const std::string& name) {
+  if (!obj.ActiveInHierarchy()) return nullptr;
+  if (obj.name == name) {
+    if (auto* button = obj.GetComponent<Button>(); button && button->interactable) return button;
+  }
+  for (const auto& child : obj.Children()) {
+    if (Button* hit = ShownButton(*child, name)) return hit;
+  }
+  return nullptr;
+}
+}  // namespace
+
+bool PressButtons(Engine& engine, const std::vector<std::string>& names, std::string& error) {
+  for (const std::string& name : names) {
+    engine.Frame(0);  // the scene built and started, the last press taken effect
+    Button* button = nullptr;
+    std::vector<std::shared_ptr<SceneObject>> roots = engine.Roots();
+    for (const auto& root : roots) {
+      if ((button = ShownButton(*root, name))) break;
+    }
+    if (!button) {
+      error = "there is no button '" + name + "' on this screen";
+      return false;
+    }
+    button->Click();
+  }
+  return true;
+}
 
 int RunWindowed(Platform& platform, const AppOptions& options) {
   Engine& engine = platform.engine();

@@ -5,6 +5,7 @@
 
 namespace tw {
 
+class Engine;
 class Platform;
 
 // Exit codes of the executable.
@@ -18,5 +19,8 @@ int RunWindowed(Platform& platform, const AppOptions& options);
 // Runs options.frames frames of exactly 1/60 s each, then writes the screenshot if one was
 // asked for. Returns the exit code.
 int RunHeadless(Platform& platform, const AppOptions& options);
+// Presses the named buttons in order (the first shown one of each name), a frame apart, as
+// a tap would. False with a one-line reason when one is not on the screen.
+bool PressButtons(Engine& engine, const std::vector<std::string>& names, std::string& error);
 
 }  // namespace tw

@@ -78,6 +78,10 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "tiltwick: scene %d has no level %d\n", options.scene, options.level);
     return tw::kExitUsage;
   }
+  if (!tw::PressButtons(engine, options.press, error)) {
+    std::fprintf(stderr, "tiltwick: %s\n", error.c_str());
+    return tw::kExitUsage;
+  }
   return options.headless ? tw::RunHeadless(*platform, options)
                           : tw::RunWindowed(*platform, options);
 }

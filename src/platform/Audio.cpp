@@ -7,7 +7,11 @@ namespace tw {
 void AudioSource::Play() {
   ++playCount_;
   if (!clip) return;
-  if (AudioSystem* audio = gameObject().engine().audio()) audio->Play(clip, volume);
+  Engine& engine = gameObject().engine();
+  // The player's volume and sound switch apply to every sound; off means nothing plays.
+  float scaled = volume * engine.settings().SoundScale();
+  if (!(scaled > 0)) return;
+  if (AudioSystem* audio = engine.audio()) audio->Play(clip, scaled);
 }
 
 }  // namespace tw

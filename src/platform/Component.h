@@ -7,6 +7,8 @@
 //   FixedUpdate, Update - every physics step / every frame, once started
 //   OnTriggerEnter(other) - after a physics step, when a collider starts overlapping a
 //                trigger on this object (or this object's collider enters a trigger)
+//   OnCollisionEnter(collision) - after a physics step, when a solid collider of this
+//                object starts touching another solid collider, with the speed they met at
 //   OnEnable / OnDisable - whenever activity in the hierarchy changes (after OnCreate)
 //   OnDestroy  - when the object is destroyed, before it is freed
 // Public operations of an inactive component may still be called.
@@ -21,12 +23,23 @@
 #include <vector>
 
 #include "platform/Handle.h"
+#include "platform/Math.h"
 #include "platform/Task.h"
 
 namespace tw {
 
 class Engine;
 class SceneObject;
+
+// Two solid colliders that started touching in the last physics step.
+struct Collision2D {
+  SceneObject* other = nullptr;  // valid during the call only
+  // How fast they met along the contact normal, in units per second (>= 0): a graze reads
+  // near 0, a head-on hit the full closing speed.
+  float relativeSpeed = 0;
+  Vec2 point{};   // where they touched, in world units
+  Vec2 normal{};  // unit, pointing from this object towards the other
+};
 
 class Component {
  public:
@@ -40,6 +53,7 @@ class Component {
   virtual void Update() {}
   virtual void FixedUpdate() {}
   virtual void OnTriggerEnter(SceneObject& /*other*/) {}
+  virtual void OnCollisionEnter(const Collision2D& /*collision*/) {}
   virtual void OnEnable() {}
   virtual void OnDisable() {}
   virtual void OnDestroy() {}

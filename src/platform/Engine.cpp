@@ -397,6 +397,44 @@ void Engine::DeliverTriggerEnter(SceneObject& trigger, SceneObject& other) {
   if (!(triggerHandle == otherHandle)) deliver(otherHandle, triggerHandle);
 }
 
+void Engine::DeliverCollisionEnter(SceneObject& a, SceneObject& b, const Collision2D& collision) {
+  ObjectHandle aHandle(a);
+  ObjectHandle bHandle(b);
+  auto deliver = [&](const ObjectHandle& target, const ObjectHandle& from, Vec2 normal) {
+    Collision2D c = collision;
+    c.normal = normal;
+    for (std::size_t i = 0; target && from && i < target->components_.size(); ++i) {
+      Component* comp = target->components_[i].get();
+      if (comp->created_ && comp->enabledState_ && target->ActiveInHierarchy()) {
+        c.other = from.Get();
+        comp->OnCollisionEnter(c);
+      }
+    }
+  };
+  deliver(aHandle, bHandle, collision.normal);
+  if (!(aHandle == bHandle)) deliver(bHandle, aHandle, collision.normal * -1.0f);
+}
+
+void Engine::SetPreferenceStore(std::unique_ptr<PreferenceStore> store) {
+  prefs_ = std::move(store);
+  settings_ = LoadPlayerSettings(*prefs_);
+  ChangeSettings(settings_);
+}
+
+void Engine::ChangeSettings(const PlayerSettings& settings) {
+  settings_ = settings;
+  settings_.Clamp();
+  SavePlayerSettings(*prefs_, settings_);
+  InputTuning tuning;
+  tuning.tiltSensitivity = static_cast<float>(settings_.tiltSensitivity) / 100.0f;
+  tuning.invertTiltX = settings_.invertTiltX;
+  tuning.invertTiltY = settings_.invertTiltY;
+  tuning.level = settings_.level;
+  tuning.keyboardStrength = static_cast<float>(settings_.keyboardStrength) / 100.0f;
+  tuning.stickStrength = static_cast<float>(settings_.gamepadStrength) / 100.0f;
+  input_.SetTuning(tuning);
+}
+
 void Engine::UpdatePhase() {
   std::vector<Component*> comps;
   CollectActiveComponents(comps);

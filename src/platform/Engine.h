@@ -22,6 +22,7 @@
 #include "platform/Camera.h"
 #include "platform/Device.h"
 #include "platform/Input.h"
+#include "platform/PlayerSettings.h"
 #include "platform/PreferenceStore.h"
 #include "platform/SceneObject.h"
 #include "platform/Services.h"
@@ -136,7 +137,12 @@ class Engine {
   Device& device() { return device_; }
   // In memory until the app installs one backed by the data directory.
   PreferenceStore& prefs() { return *prefs_; }
-  void SetPreferenceStore(std::unique_ptr<PreferenceStore> store) { prefs_ = std::move(store); }
+  // Also reads the player's settings from the new store and applies them.
+  void SetPreferenceStore(std::unique_ptr<PreferenceStore> store);
+  // The player's settings, applied to the input's tuning and to every sound's volume.
+  const PlayerSettings& settings() const { return settings_; }
+  // Applies `settings` at once and keeps them in the preference store.
+  void ChangeSettings(const PlayerSettings& settings);
   MobileServices& services() { return *services_; }
   void SetServices(MobileServices* services) { services_ = services ? services : &offline_; }
   std::mt19937& random() { return random_; }
@@ -145,13 +151,18 @@ class Engine {
   void SetInputBackend(InputBackend* backend) { inputBackend_ = backend; }
   void SetAudio(AudioSystem* audio) { audio_ = audio; }
   void SetUI(UISystem* ui) { ui_ = ui; }
+  void SetHaptics(HapticsSystem* haptics) { haptics_ = haptics; }
   PhysicsSystem* physics() const { return physics_; }
   RenderSystem* renderer() const { return renderer_; }
   AudioSystem* audio() const { return audio_; }
   UISystem* ui() const { return ui_; }
+  HapticsSystem* haptics() const { return haptics_; }
 
   // Called by the physics backend after a step, for each new overlap with a trigger.
   void DeliverTriggerEnter(SceneObject& trigger, SceneObject& other);
+  // ... for each new touch of two solid colliders: both objects hear of it, each with the
+  // other as `collision.other`.
+  void DeliverCollisionEnter(SceneObject& a, SceneObject& b, const Collision2D& collision);
 
   // Every component of every active object, in hierarchy order (roots, then depth first).
   void CollectActiveComponents(std::vector<Component*>& out) const;
@@ -235,6 +246,8 @@ class Engine {
   InputBackend* inputBackend_ = nullptr;
   AudioSystem* audio_ = nullptr;
   UISystem* ui_ = nullptr;
+  HapticsSystem* haptics_ = nullptr;
+  PlayerSettings settings_;
 };
 
 // The UI's per-frame hook: pointer presses are delivered to buttons in phase 4.

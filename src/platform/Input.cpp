@@ -25,8 +25,32 @@ float Input::GetAxis(std::string_view name) const {
   const Axis* axis = FindAxis(name);
   if (!axis) return 0;
   if (axis->overridden) return axis->overrideValue;
+  float stick = axis->stick * tuning_.stickStrength;
+  float keys = axis->ramped * tuning_.keyboardStrength;
   // A stick pushed further than the keyboard ramp wins, so both can be used at once.
-  return std::fabs(axis->stick) > std::fabs(axis->ramped) ? axis->stick : axis->ramped;
+  return std::fabs(stick) > std::fabs(keys) ? stick : keys;
+}
+
+Vec3 Input::Tune(Vec3 g, const InputTuning& tuning) {
+  // Turn the device by the smallest rotation that takes `level` to flat (Rodrigues, with
+  // k = u x down, |k| = sin, u . down = cos): g' = g + k x g + (k x (k x g)) / (1 + cos).
+  Vec3 u = tuning.level;
+  float length = u.Magnitude();
+  if (length > 0 && std::isfinite(length)) {
+    u = u * (1.0f / length);
+    float c = -u.z;  // u . (0, 0, -1)
+    if (c < 0.9999f && c > -0.9f) {
+      auto cross = [](Vec3 a, Vec3 b) {
+        return Vec3{a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x};
+      };
+      Vec3 k = cross(u, Vec3{0, 0, -1});
+      Vec3 kg = cross(k, g);
+      g = g + kg + cross(k, kg) * (1.0f / (1.0f + c));
+    }
+  }
+  float s = tuning.tiltSensitivity;
+  return {g.x * s * (tuning.invertTiltX ? -1.0f : 1.0f),
+          g.y * s * (tuning.invertTiltY ? -1.0f : 1.0f), g.z};
 }
 
 void Input::BeginFrame() {

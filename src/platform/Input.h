@@ -10,16 +10,36 @@
 
 namespace tw {
 
+// How the player tuned the devices (the settings panel). Applies to what the devices
+// report, never to values set by code, so the bot and the tests steer exactly.
+struct InputTuning {
+  float tiltSensitivity = 1;  // scales the tilt's x and y after calibration
+  bool invertTiltX = false;
+  bool invertTiltY = false;
+  Vec3 level{0, 0, -1};        // this reading becomes flat (0, 0, -1)
+  float keyboardStrength = 1;  // scales the keyboard ramp
+  float stickStrength = 1;     // scales the gamepad stick
+};
+
 class Input {
  public:
   // --- read by the game ---
-  // -1..1. Keyboard axes ramp like a classic input manager: 3 units per second towards
-  // the pressed direction, 3 per second back to rest, snapping to 0 on a reversal.
+  // -1..1 times the player's strength setting (1 by default). Keyboard axes ramp like a
+  // classic input manager: 3 units per second towards the pressed direction, 3 per second
+  // back to rest, snapping to 0 on a reversal.
   float GetAxis(std::string_view name) const;
-  // In units of standard gravity; (0, 0, -1) is a device lying flat, screen up.
+  // In units of standard gravity; (0, 0, -1) is a device lying flat, screen up. A device's
+  // reading comes turned so that the player's "level" reads flat, inverted and scaled as
+  // tuned; a value set by code comes as it was set.
   Vec3 Acceleration() const {
-    return accelerationOverridden_ ? accelerationOverride_ : acceleration_;
+    return accelerationOverridden_ ? accelerationOverride_ : Tuned(acceleration_);
   }
+  // The device's own reading, before the tuning: what "set level here" takes as flat.
+  Vec3 DeviceAcceleration() const { return acceleration_; }
+  void SetTuning(const InputTuning& tuning) { tuning_ = tuning; }
+  const InputTuning& Tuning() const { return tuning_; }
+  // `reading` as the game sees it under `tuning`.
+  static Vec3 Tune(Vec3 reading, const InputTuning& tuning);
   // Keyboard control: true on a desktop unless tilt was asked for and a sensor exists.
   bool IsDesktopDevelopment() const {
     return desktopOverridden_ ? desktopOverride_ : desktopDevelopment_;
@@ -69,9 +89,11 @@ class Input {
     bool overridden = false;
     float overrideValue = 0;
   };
+  Vec3 Tuned(Vec3 reading) const { return Tune(reading, tuning_); }
   Axis& AxisFor(std::string_view name);
   const Axis* FindAxis(std::string_view name) const;
 
+  InputTuning tuning_;
   Axis horizontal_;
   Axis vertical_;
   Vec3 acceleration_{0, 0, -1};

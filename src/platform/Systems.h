@@ -35,7 +35,9 @@ class PhysicsSystem {
   virtual ~PhysicsSystem() = default;
   // One fixed step: push code-moved transforms to bodies, step the world, write bodies
   // back to transforms, then deliver the trigger entries collected during the step
-  // (through Engine::DeliverTriggerEnter), never from inside the solver's callbacks.
+  // (through Engine::DeliverTriggerEnter), then the new touches of solid colliders with
+  // their closing speed (Engine::DeliverCollisionEnter), never from inside the solver's
+  // callbacks.
   virtual void Step(float dt) = 0;
   // A Rigidbody2D or Collider2D became active or inactive in the hierarchy.
   virtual void ComponentEnabled(Component& comp, bool enabled) = 0;
@@ -64,11 +66,26 @@ class InputBackend {
   virtual bool Poll(Engine& engine, float dt) = 0;
 };
 
+// Vibration: a gamepad's rumble, a phone's vibration. Best effort; a device without any
+// ignores it.
+class HapticsSystem {
+ public:
+  virtual ~HapticsSystem() = default;
+  // strength 0..1, for `seconds`; a new rumble replaces one still running.
+  virtual void Rumble(float strength, float seconds) = 0;
+};
+
 class AudioSystem {
  public:
   virtual ~AudioSystem() = default;
   // Fire and forget: the sound keeps playing when its object is hidden or destroyed.
   virtual void Play(std::shared_ptr<const Sound> sound, float volume) = 0;
+  // A sound that repeats until stopped, at a volume that may change every frame (the
+  // rolling ball). Returns an id for the calls below, or -1 when it cannot play; the
+  // default backend has no loops.
+  virtual int StartLoop(std::shared_ptr<const Sound> /*sound*/) { return -1; }
+  virtual void SetLoopVolume(int /*id*/, float /*volume*/) {}
+  virtual void StopLoop(int /*id*/) {}
 };
 
 }  // namespace tw

@@ -12,6 +12,7 @@
 #include "pieces/TeleportExit.h"
 #include "pieces/TimeBoost.h"
 #include "platform/Engine.h"
+#include "platform/Haptics.h"
 #include "tween/Tweener.h"
 
 namespace tw {
@@ -203,6 +204,9 @@ void GameViewOf<M>::MeasureWhatWasLeft() {
 template <Mode M>
 Task GameViewOf<M>::EndLevel(bool completed) {
   if (timeCounter) timeCounter->StopCount();
+  // The end of a level is felt as well as seen: a firm pulse for a win, a longer dull one
+  // for the time running out.
+  Rumble(completed ? 0.7f : 0.45f, completed ? 0.25f : 0.4f);
   co_await WaitSeconds(kEndWaitSeconds);
   if (menu) menu->EndOfLevel(level_, completed);
   TweenerOf<M>::Stop();

@@ -1,6 +1,7 @@
 #include "scenes/FrontScene.h"
 
 #include <string>
+#include <tuple>
 
 #include "front/LevelLoader.h"
 #include "platform/Audio.h"
@@ -9,6 +10,7 @@
 #include "platform/SceneObject.h"
 #include "platform/UI.h"
 #include "scenes/Palette.h"
+#include "scenes/SettingsPanel.h"
 #include "scenes/Sounds.h"
 #include "scenes/UiStyle.h"
 
@@ -103,12 +105,26 @@ void BuildFrontScene(Engine& engine) {
   b.Button(
       screen, "Achievements", "Achievements", kSecondary, kInk, kTopCentre, {190, -1350},
       {360, 120}, [](LevelLoader& l, int) { l.ToAchievement(); }, 0, kBodySize);
-  b.Button(
-      screen, "MoreGames", "More games", kCard, kInkSoft, kTopCentre, {-190, -1500}, {360, 110},
-      [](LevelLoader& l, int) { l.MoreGames(); }, 0, kBodySize);
-  b.Button(
-      screen, "RateUs", "Rate us", kCard, kInkSoft, kTopCentre, {190, -1500}, {360, 110},
-      [](LevelLoader& l, int) { l.RateUs(); }, 0, kBodySize);
+  ObjectHandle canvasHandle(canvasObj);
+  SceneObject& settings = MakeButton(
+      engine, screen, "Settings", "Settings", kSecondary, kInk, kTopCentre, {0, -1500}, {740, 120},
+      [l = b.loader, canvasHandle](SceneObject&) {
+        if (LevelLoader* front = l.Get()) front->ButtonClick();
+        if (SceneObject* c = canvasHandle.Get()) OpenSettings(*c);
+      },
+      kBodySize);
+  (void)settings;
+  // The store links are real buttons: the same fill and ink as the others, with a rim so
+  // they read as pressable and not as greyed out.
+  for (auto [name, caption, x, action] :
+       {std::tuple{"MoreGames", "More games", -190.0f, +[](LevelLoader&l, int) { l.MoreGames(); }},
+        std::tuple{"RateUs", "Rate us", 190.0f, +[](LevelLoader&l, int) { l.RateUs(); }}}) {
+    SceneObject& rim = Shape(engine, screen, std::string(name) + "Rim", kTopCentre, {x, -1645},
+                             {368, 128}, kCardEdge, kButtonRadius + 4);
+    (void)rim;
+    b.Button(screen, name, caption, kSecondary, kInk, kTopCentre, {x, -1649}, {360, 120}, action, 0,
+             kBodySize);
+  }
 
   // Mode select: one button per mode, each loading its scene.
   SceneObject* modeCard = nullptr;
@@ -162,6 +178,9 @@ void BuildFrontScene(Engine& engine) {
   }
   b.Button(*infoCard, "Close", "Close", kSecondary, kInk, kBottomCentre, {0, 60}, {420, 120},
            [](LevelLoader& l, int) { l.CloseInfoPanal(); });
+
+  // Settings, over everything but the loading screen.
+  BuildSettingsPanel(engine, canvasObj, ComponentHandle<AudioSource>(&click));
 
   // Loading: covers everything until the new scene replaces this one.
   SceneObject& loading = Fill(engine, canvasObj, "Loading");

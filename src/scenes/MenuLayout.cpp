@@ -18,6 +18,7 @@
 #include "platform/UI.h"
 #include "play/GameView.h"
 #include "scenes/LevelNumber.h"
+#include "scenes/SettingsPanel.h"
 #include "scenes/Sounds.h"
 #include "scenes/UiStyle.h"
 
@@ -374,7 +375,17 @@ ModeUI<M> BuildModeUI(Engine& engine, GameViewOf<M>& game) {
              if (g) g->ReturnMenu();
            });
   b.Button(card, "Home", "Home", kSecondary, kInk, kTopCentre, {0, -778}, {600, 136}, b.Home());
+  // Settings sits under the card, over the dimmed board, and opens above the pause panel.
+  auto settingsCanvas = b.canvasHandle;
+  b.Button(pause, "Settings", "Settings", kSecondary, kInk, kBottomCentre, {0, 250}, {600, 136},
+           [settingsCanvas](SceneObject&) {
+             if (SceneObject* c = settingsCanvas.Get()) OpenSettings(*c);
+           });
   pause.SetActive(false);
+  auto settingsClick = b.click;
+  BuildSettingsPanel(engine, canvasObj, b.click, [settingsClick](SceneObject& button) {
+    button.AddComponent<ButtonClickOf<M>>().click = settingsClick;
+  });
 
   // Mode one marks the moment the time runs out with a rising, fading message.
   ObjectHandle floatUpText;

@@ -30,8 +30,8 @@ SceneAssets LoadModeAssets(Mode mode, const LoadProgress& progress) {
     sprite();
   }
   progress(0.8f);
-  for (auto sound :
-       {ButtonClickSound, ExitSound, TeleportSound, TimeBoostSound, KeySound, AlarmSound}) {
+  for (auto sound : {ButtonClickSound, ExitSound, TeleportSound, TimeBoostSound, KeySound,
+                     AlarmSound, HitSound, RollSound, LockedSound}) {
     sound();
   }
   progress(1);

@@ -1,5 +1,8 @@
 #include "scenes/Sounds.h"
 
+#include <cmath>
+#include <cstdint>
+#include <random>
 #include <vector>
 
 #include "platform/SoundSynth.h"
@@ -109,6 +112,52 @@ std::shared_ptr<const Sound> LockedSound() {
       Sweep(Wave::TRIANGLE, 220, 150, 0.00f, 0.07f, 0.30f, {0.002f, 0.03f, 0.3f, 0.03f}),
       Sweep(Wave::TRIANGLE, 200, 135, 0.09f, 0.08f, 0.24f, {0.002f, 0.03f, 0.3f, 0.04f}),
   });
+  return sound;
+}
+
+std::shared_ptr<const Sound> HitSound() {
+  static const std::shared_ptr<const Sound> sound = Synthesize({
+      Sweep(Wave::SINE, 240, 90, 0, 0.09f, 0.55f, {0.001f, 0.03f, 0.3f, 0.05f}),
+      Sweep(Wave::TRIANGLE, 900, 400, 0, 0.03f, 0.12f, {0.0005f, 0.01f, 0.2f, 0.015f}),
+      Note(Wave::NOISE, 0, 0, 0.02f, 0.10f, {0.0005f, 0.006f, 0.1f, 0.01f}),
+  });
+  return sound;
+}
+
+std::shared_ptr<const Sound> RollSound() {
+  // Brown noise (white noise, integrated and leaking back to 0) sounds like a ball on wood;
+  // a slow wobble at a whole number of cycles per loop keeps it from sounding static. The
+  // last tenth is blended into the start, so the loop has no click where it wraps.
+  static const std::shared_ptr<const Sound> sound = [] {
+    constexpr int kRate = 22050;
+    constexpr int kLength = kRate;  // one second
+    constexpr int kBlend = kLength / 10;
+    std::mt19937 random(7u);
+    std::uniform_real_distribution<float> white(-1.0f, 1.0f);
+    std::vector<float> raw(kLength + kBlend);
+    float level = 0;
+    float peak = 1e-6f;
+    for (float& v : raw) {
+      level = level * 0.985f + white(random) * 0.12f;
+      v = level;
+      peak = std::fmax(peak, std::fabs(v));
+    }
+    auto out = std::make_shared<Sound>();
+    out->sampleRate = kRate;
+    out->samples.resize(kLength);
+    constexpr float kTwoPi = 6.2831853f;
+    for (int i = 0; i < kLength; ++i) {
+      float v = raw[static_cast<std::size_t>(i)];
+      if (i < kBlend) {
+        float t = static_cast<float>(i) / kBlend;
+        v = v * t + raw[static_cast<std::size_t>(kLength + i)] * (1 - t);
+      }
+      float wobble = 0.8f + 0.2f * std::sin(kTwoPi * 3.0f * static_cast<float>(i) / kLength);
+      float sample = v / peak * wobble * 0.6f;
+      out->samples[static_cast<std::size_t>(i)] = static_cast<std::int16_t>(sample * 32767.0f);
+    }
+    return std::shared_ptr<const Sound>(std::move(out));
+  }();
   return sound;
 }
 

@@ -15,5 +15,7 @@ std::shared_ptr<const Sound> TimeBoostSound();    // two bright bell notes
 std::shared_ptr<const Sound> KeySound();          // a jingle of high notes
 std::shared_ptr<const Sound> AlarmSound();        // three urgent beeps: out of time
 std::shared_ptr<const Sound> LockedSound();       // two soft low knocks: a locked level
+std::shared_ptr<const Sound> HitSound();          // a short wooden knock: the ball hits a wall
+std::shared_ptr<const Sound> RollSound();  // a soft rumble that loops seamlessly: the ball rolling
 
 }  // namespace tw

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "pieces/Ball.h"
+#include "pieces/BallFeel.h"
 #include "pieces/Exit.h"
 #include "pieces/Key.h"
 #include "pieces/Teleport.h"
@@ -111,6 +112,9 @@ SceneObject& MakeBall(Engine& engine) {
   collider.radius = kBallRadius;
   collider.offset = {0, kPieceCentreY};
   ball.AddComponent<BallOf<M>>();
+  // Sound and rumble of the ball's own motion: the knock plays on the ball.
+  ball.AddComponent<AudioSource>().clip = HitSound();
+  ball.AddComponent<BallFeel>().rollClip = RollSound();
   return ball;
 }
 

@@ -129,17 +129,52 @@ class TriggerListener : public b2ContactListener {
     ObjectHandle other;
   };
   std::vector<Entry> entries;
+  // Solid touches, with the speed they met at.
+  struct Touch {
+    ObjectHandle a;
+    ObjectHandle b;
+    float speed = 0;
+    Vec2 point{};
+    Vec2 normal{};  // from a towards b
+  };
+  std::vector<Touch> touches;
 
   void BeginContact(b2Contact* contact) override {
     b2Fixture* a = contact->GetFixtureA();
     b2Fixture* b = contact->GetFixtureB();
-    if (a->IsSensor() == b->IsSensor()) return;  // two triggers, or two solid shapes
+    if (!a->IsSensor() && !b->IsSensor()) {
+      RecordTouch(*contact, *a, *b);
+      return;
+    }
+    if (a->IsSensor() == b->IsSensor()) return;  // two triggers
     b2Fixture* trigger = a->IsSensor() ? a : b;
     b2Fixture* other = a->IsSensor() ? b : a;
     entries.push_back({RecordOf(trigger).handle, RecordOf(other).handle});
   }
 
  private:
+  // Called before the solver acts on the new contact, so the bodies still move as they
+  // did when they met: the closing speed along the normal is the speed of the impact.
+  void RecordTouch(b2Contact& contact, b2Fixture& a, b2Fixture& b) {
+    b2WorldManifold manifold;
+    contact.GetWorldManifold(&manifold);
+    b2Vec2 point = a.GetBody()->GetWorldCenter();
+    if (contact.GetManifold()->pointCount > 0) {
+      point = manifold.points[0];
+      if (contact.GetManifold()->pointCount > 1) {
+        point = 0.5f * (manifold.points[0] + manifold.points[1]);
+      }
+    }
+    b2Vec2 va = a.GetBody()->GetLinearVelocityFromWorldPoint(point);
+    b2Vec2 vb = b.GetBody()->GetLinearVelocityFromWorldPoint(point);
+    float closing = b2Dot(va - vb, manifold.normal);
+    touches.push_back({RecordOf(&a).handle,
+                       RecordOf(&b).handle,
+                       closing > 0 ? closing : 0.0f,
+                       {point.x, point.y},
+                       {manifold.normal.x, manifold.normal.y}});
+  }
+
   static const BodyRecord& RecordOf(b2Fixture* f) {
     return *reinterpret_cast<const BodyRecord*>(f->GetBody()->GetUserData().pointer);
   }
@@ -154,8 +189,14 @@ struct Box2DPhysics::Impl {
   std::vector<std::unique_ptr<BodyRecord>> records;
   std::unordered_map<const SceneObject*, BodyRecord*> byObject;
   std::vector<TriggerListener::Entry> delivering;
+  std::vector<TriggerListener::Touch> deliveringTouches;
 
   explicit Impl(Engine& e) : engine(e) {
+    // Kept between steps so a steady frame allocates nothing.
+    listener.entries.reserve(16);
+    listener.touches.reserve(16);
+    delivering.reserve(16);
+    deliveringTouches.reserve(16);
     world.SetContactListener(&listener);
     // Nothing sleeps: a resting ball teleported onto a trigger, or a trigger re-activated
     // under it, must still be noticed, and the board holds a single moving body.
@@ -353,6 +394,22 @@ struct Box2DPhysics::Impl {
       engine.DeliverTriggerEnter(*trigger, *other);
     }
     delivering.clear();
+
+    // Then the solid touches, looked up again the same way: a trigger handler may have
+    // moved, hidden or destroyed either object.
+    deliveringTouches.clear();
+    deliveringTouches.swap(listener.touches);
+    for (const TriggerListener::Touch& t : deliveringTouches) {
+      SceneObject* a = t.a.Get();
+      SceneObject* b = t.b.Get();
+      if (!a || !b || !a->ActiveInHierarchy() || !b->ActiveInHierarchy()) continue;
+      Collision2D collision;
+      collision.relativeSpeed = t.speed;
+      collision.point = t.point;
+      collision.normal = t.normal;
+      engine.DeliverCollisionEnter(*a, *b, collision);
+    }
+    deliveringTouches.clear();
   }
 
   void Adopt(SceneObject& obj, Box2DPhysics& self) {

@@ -49,6 +49,7 @@ struct SdlAudio::Impl {
   struct Playing {
     std::shared_ptr<const Sound> sound;
     std::shared_ptr<Converted> data;
+    bool loop = false;
   };
   std::vector<Playing> playing = std::vector<Playing>(kChannels);
 
@@ -127,7 +128,9 @@ struct SdlAudio::Impl {
   void ReleaseFinished() {
     for (std::size_t i = 0; i < playing.size(); ++i) {
       // Polled rather than Mix_ChannelFinished: that callback runs on the audio thread.
-      if (playing[i].sound && Mix_Playing(static_cast<int>(i)) == 0) playing[i] = {};
+      if (playing[i].sound && !playing[i].loop && Mix_Playing(static_cast<int>(i)) == 0) {
+        playing[i] = {};
+      }
     }
     // Forget sounds nobody holds any more; the scenes synthesize new ones on every load.
     for (auto it = cache.begin(); it != cache.end();) {
@@ -170,6 +173,40 @@ void SdlAudio::StopAll() {
   if (HasDevice()) Mix_HaltChannel(-1);
 }
 
+namespace {
+int MixVolume(float volume) {
+  float v = volume > 0 ? std::min(volume, 1.0f) : 0.0f;  // NaN reads as silent
+  return static_cast<int>(v * MIX_MAX_VOLUME + 0.5f);
+}
+}  // namespace
+
+int SdlAudio::StartLoop(std::shared_ptr<const Sound> sound) {
+  if (!HasDevice() || !sound || sound->samples.empty() || sound->sampleRate <= 0) return -1;
+  impl_->ReleaseFinished();
+  std::shared_ptr<Converted> data = impl_->Lookup(sound);
+  if (!data) return -1;
+  int channel = -1;
+  for (int i = 0; i < kChannels && channel < 0; ++i) {
+    if (!impl_->playing[static_cast<std::size_t>(i)].sound && Mix_Playing(i) == 0) channel = i;
+  }
+  if (channel < 0) return -1;
+  Mix_Volume(channel, 0);
+  if (Mix_PlayChannel(channel, data->chunk, -1) < 0) return -1;
+  impl_->playing[static_cast<std::size_t>(channel)] = {std::move(sound), std::move(data), true};
+  return channel;
+}
+
+void SdlAudio::SetLoopVolume(int id, float volume) {
+  if (id < 0 || id >= kChannels || !impl_->playing[static_cast<std::size_t>(id)].loop) return;
+  Mix_Volume(id, MixVolume(volume));
+}
+
+void SdlAudio::StopLoop(int id) {
+  if (id < 0 || id >= kChannels || !impl_->playing[static_cast<std::size_t>(id)].loop) return;
+  Mix_HaltChannel(id);
+  impl_->playing[static_cast<std::size_t>(id)] = {};
+}
+
 void SdlAudio::Play(std::shared_ptr<const Sound> sound, float volume) {
   if (!HasDevice() || !sound || sound->samples.empty() || sound->sampleRate <= 0) return;
   impl_->ReleaseFinished();
@@ -181,8 +218,7 @@ void SdlAudio::Play(std::shared_ptr<const Sound> sound, float volume) {
     if (!impl_->playing[static_cast<std::size_t>(i)].sound && Mix_Playing(i) == 0) channel = i;
   }
   if (channel < 0) return;  // every channel busy: a short effect is not worth cutting another
-  float v = volume > 0 ? std::min(volume, 1.0f) : 0.0f;  // NaN reads as silent
-  Mix_Volume(channel, static_cast<int>(v * MIX_MAX_VOLUME + 0.5f));
+  Mix_Volume(channel, MixVolume(volume));
   if (Mix_PlayChannel(channel, data->chunk, 0) < 0) return;
   impl_->playing[static_cast<std::size_t>(channel)] = {std::move(sound), std::move(data)};
 }

@@ -30,6 +30,10 @@ class SdlAudio : public AudioSystem {
   // Converts the sound to the device's format once (kept while the sound lives) and plays
   // it on a free channel at volume 0..1. Dropped when every channel is busy.
   void Play(std::shared_ptr<const Sound> sound, float volume) override;
+  // Loops hold a channel each until stopped; they start silent. The id is the channel.
+  int StartLoop(std::shared_ptr<const Sound> sound) override;
+  void SetLoopVolume(int id, float volume) override;
+  void StopLoop(int id) override;
 
   bool HasDevice() const;      // a mixer is open (maybe on the silent dummy driver)
   bool IsDummyDevice() const;  // opened on the dummy driver for want of a sound card

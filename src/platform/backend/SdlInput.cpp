@@ -252,10 +252,12 @@ std::unique_ptr<SdlInput> SdlInput::Create(Engine& engine, SdlVideo& video, bool
 SdlInput::SdlInput(Engine& engine, std::unique_ptr<Impl> impl)
     : engine_(engine), impl_(std::move(impl)) {
   engine_.SetInputBackend(this);
+  engine_.SetHaptics(this);
 }
 
 SdlInput::~SdlInput() {
   engine_.SetInputBackend(nullptr);
+  if (engine_.haptics() == this) engine_.SetHaptics(nullptr);
   for (auto& [id, pad] : impl_->pads) SDL_GameControllerClose(pad);
   impl_->pads.clear();
   if (impl_->accelerometer) SDL_SensorClose(impl_->accelerometer);
@@ -368,6 +370,15 @@ void SdlInput::VirtualGamepad::SetLeftStick(float x, float y) {
 
 bool SdlInput::SensorPresent() const {
   return impl_->accelerometer != nullptr || impl_->MotionPad() != nullptr;
+}
+
+void SdlInput::Rumble(float strength, float seconds) {
+  float s = strength > 1 ? 1.0f : (strength > 0 ? strength : 0.0f);
+  auto ms = static_cast<Uint32>(seconds * 1000.0f);
+  // The heavy motor carries the thud, the light one a little of the edge.
+  auto low = static_cast<Uint16>(s * 65535.0f);
+  auto high = static_cast<Uint16>(s * 0.5f * 65535.0f);
+  for (const auto& [id, pad] : impl_->pads) SDL_GameControllerRumble(pad, low, high, ms);
 }
 
 int SdlInput::GamepadCount() const { return static_cast<int>(impl_->pads.size()); }

@@ -15,7 +15,7 @@ namespace tw {
 class Engine;
 class SdlVideo;
 
-class SdlInput : public InputBackend {
+class SdlInput : public InputBackend, public HapticsSystem {
  public:
   // Stick deflections below this fraction of full travel read as rest (worn sticks drift).
   static constexpr float kStickDeadZone = 0.2f;
@@ -30,6 +30,10 @@ class SdlInput : public InputBackend {
 
   // Handles every pending SDL event; false once the player closed the window.
   bool Poll(Engine& engine, float dt) override;
+
+  // Every open gamepad that can rumble does (engine.SetHaptics points here while this
+  // object lives); pads without rumble ignore it.
+  void Rumble(float strength, float seconds) override;
 
   bool SensorPresent() const;  // an accelerometer the game can read right now
   int GamepadCount() const;

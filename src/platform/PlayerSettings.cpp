@@ -1,0 +1,91 @@
+#include "platform/PlayerSettings.h"
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+
+#include "platform/PreferenceStore.h"
+
+namespace tw {
+
+namespace {
+
+// Calibration is kept in thousandths of a gravity: the store holds integers.
+constexpr float kMilli = 1000.0f;
+
+int ClampInt(int v, int lo, int hi) { return std::min(std::max(v, lo), hi); }
+
+int ReadInt(const PreferenceStore& store, const std::string& key, int fallback) {
+  return store.HasKey(key) ? store.GetInt(key) : fallback;
+}
+
+// An absent key already reads as its default, so writing the default is not a change.
+void WriteInt(PreferenceStore& store, const std::string& key, int value, int fallback) {
+  if (ReadInt(store, key, fallback) != value) store.SetInt(key, value);
+}
+
+int Milli(float v) { return static_cast<int>(std::lround(v * kMilli)); }
+
+}  // namespace
+
+void PlayerSettings::Clamp() {
+  volume = ClampInt(volume, 0, 100);
+  tiltSensitivity = ClampInt(tiltSensitivity, kMinSensitivity, kMaxSensitivity);
+  keyboardStrength = ClampInt(keyboardStrength, kMinStrength, kMaxStrength);
+  gamepadStrength = ClampInt(gamepadStrength, kMinStrength, kMaxStrength);
+  if (!IsUsableLevel(level)) level = {0, 0, -1};
+}
+
+bool IsUsableLevel(Vec3 reading) {
+  if (!std::isfinite(reading.x) || !std::isfinite(reading.y) || !std::isfinite(reading.z)) {
+    return false;
+  }
+  float length = reading.Magnitude();
+  // Half to twice a gravity: a device held still, not one being shaken.
+  if (length < 0.5f || length > 2.0f) return false;
+  return reading.z / length < 0.8f;  // face down, or nearly, cannot be turned flat
+}
+
+PlayerSettings LoadPlayerSettings(const PreferenceStore& store) {
+  PlayerSettings s;
+  s.soundOn = ReadInt(store, "settings.sound", 1) != 0;
+  s.volume = ReadInt(store, "settings.volume", s.volume);
+  s.tiltSensitivity = ReadInt(store, "settings.tiltSensitivity", s.tiltSensitivity);
+  s.invertTiltX = ReadInt(store, "settings.invertTiltX", 0) != 0;
+  s.invertTiltY = ReadInt(store, "settings.invertTiltY", 0) != 0;
+  if (store.HasKey("settings.levelX") && store.HasKey("settings.levelY") &&
+      store.HasKey("settings.levelZ")) {
+    s.level = {static_cast<float>(store.GetInt("settings.levelX")) / kMilli,
+               static_cast<float>(store.GetInt("settings.levelY")) / kMilli,
+               static_cast<float>(store.GetInt("settings.levelZ")) / kMilli};
+  }
+  s.keyboardStrength = ReadInt(store, "settings.keyboardStrength", s.keyboardStrength);
+  s.gamepadStrength = ReadInt(store, "settings.gamepadStrength", s.gamepadStrength);
+  s.haptics = ReadInt(store, "settings.haptics", 1) != 0;
+  s.Clamp();
+  return s;
+}
+
+void SavePlayerSettings(PreferenceStore& store, const PlayerSettings& settings) {
+  PlayerSettings s = settings;
+  s.Clamp();
+  const PlayerSettings d;
+  WriteInt(store, "settings.sound", s.soundOn ? 1 : 0, 1);
+  WriteInt(store, "settings.volume", s.volume, d.volume);
+  WriteInt(store, "settings.tiltSensitivity", s.tiltSensitivity, d.tiltSensitivity);
+  WriteInt(store, "settings.invertTiltX", s.invertTiltX ? 1 : 0, 0);
+  WriteInt(store, "settings.invertTiltY", s.invertTiltY ? 1 : 0, 0);
+  Vec3 stored = LoadPlayerSettings(store).level;
+  if (Milli(stored.x) != Milli(s.level.x) || Milli(stored.y) != Milli(s.level.y) ||
+      Milli(stored.z) != Milli(s.level.z)) {
+    // Written whole: a half-written attitude would be some other attitude.
+    store.SetInt("settings.levelX", Milli(s.level.x));
+    store.SetInt("settings.levelY", Milli(s.level.y));
+    store.SetInt("settings.levelZ", Milli(s.level.z));
+  }
+  WriteInt(store, "settings.keyboardStrength", s.keyboardStrength, d.keyboardStrength);
+  WriteInt(store, "settings.gamepadStrength", s.gamepadStrength, d.gamepadStrength);
+  WriteInt(store, "settings.haptics", s.haptics ? 1 : 0, 1);
+}
+
+}  // namespace tw

@@ -1,0 +1,48 @@
+// The player's settings: sound, tilt tuning, key and stick strength, vibration. Kept in the
+// preference store under keys of their own ("settings.*"), so they share its file, its
+// atomic writes and its damage handling; a store without them (an older save) reads as the
+// defaults, which are the game as it plays without settings.
+#pragma once
+
+#include "platform/Math.h"
+
+namespace tw {
+
+class PreferenceStore;
+
+struct PlayerSettings {
+  // Percent steps the settings panel offers, and their bounds.
+  static constexpr int kVolumeStep = 10;
+  static constexpr int kStrengthStep = 25;
+  static constexpr int kMinStrength = 25;   // a quarter of the default push
+  static constexpr int kMaxStrength = 300;  // keyboard: three quarters of a full tilt
+  static constexpr int kMinSensitivity = 50;
+  static constexpr int kMaxSensitivity = 250;
+
+  bool soundOn = true;
+  int volume = 100;            // percent of every sound's own loudness
+  int tiltSensitivity = 100;   // percent: 200 gives the full push at half the tilt
+  bool invertTiltX = false;    // left-right
+  bool invertTiltY = false;    // up-down
+  Vec3 level{0, 0, -1};        // the attitude that reads as flat ("set level here")
+  int keyboardStrength = 100;  // percent of the keyboard's push; 100 is the classic quarter
+  int gamepadStrength = 100;   // percent of the stick's push
+  bool haptics = true;
+
+  // 0..1, what every sound's volume is multiplied by.
+  float SoundScale() const { return soundOn ? static_cast<float>(volume) / 100.0f : 0.0f; }
+  // Brings every field into its range (a hand-edited store may hold anything).
+  void Clamp();
+  bool operator==(const PlayerSettings&) const = default;
+};
+
+// Absent keys give the defaults; out-of-range values are clamped, never refused.
+PlayerSettings LoadPlayerSettings(const PreferenceStore& store);
+// Writes only the keys whose value changed, so one tap costs one write.
+void SavePlayerSettings(PreferenceStore& store, const PlayerSettings& settings);
+
+// A reading taken as the new "flat" is accepted only when it is a real attitude: finite,
+// about one gravity long, and not face down (no rotation of the screen makes that flat).
+bool IsUsableLevel(Vec3 reading);
+
+}  // namespace tw

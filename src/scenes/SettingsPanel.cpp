@@ -1,0 +1,278 @@
+#include "scenes/SettingsPanel.h"
+
+#include <string>
+
+#include "menu/Hints.h"
+#include "platform/BackKey.h"
+#include "platform/Engine.h"
+#include "platform/PlayerSettings.h"
+#include "platform/SceneObject.h"
+#include "platform/UI.h"
+#include "scenes/UiStyle.h"
+
+namespace tw {
+
+namespace {
+
+using namespace ui;
+
+constexpr const char* kPanelName = "SettingsPanel";
+constexpr Vec2 kCardSize{1000, 1720};
+constexpr float kFirstRowY = -210;
+constexpr float kRowStep = 122;
+constexpr Vec2 kRowSize{920, 108};
+constexpr Vec2 kSmallButton{100, 96};
+
+struct ToggleRow {
+  const char* name;
+  const char* label;
+  bool PlayerSettings::*field;
+};
+struct StepRow {
+  const char* name;
+  const char* label;
+  int PlayerSettings::*field;
+  int step;
+  int min;
+  int max;
+};
+
+constexpr ToggleRow kToggles[] = {
+    {"Sound", "Sound", &PlayerSettings::soundOn},
+    {"InvertX", "Invert tilt left-right", &PlayerSettings::invertTiltX},
+    {"InvertY", "Invert tilt up-down", &PlayerSettings::invertTiltY},
+    {"Vibration", "Vibration", &PlayerSettings::haptics},
+};
+constexpr StepRow kSteps[] = {
+    {"Volume", "Volume", &PlayerSettings::volume, PlayerSettings::kVolumeStep, 0, 100},
+    {"Sensitivity", "Tilt sensitivity", &PlayerSettings::tiltSensitivity,
+     PlayerSettings::kStrengthStep, PlayerSettings::kMinSensitivity,
+     PlayerSettings::kMaxSensitivity},
+    {"Keyboard", "Keyboard strength", &PlayerSettings::keyboardStrength,
+     PlayerSettings::kStrengthStep, PlayerSettings::kMinStrength, PlayerSettings::kMaxStrength},
+    {"Gamepad", "Gamepad strength", &PlayerSettings::gamepadStrength, PlayerSettings::kStrengthStep,
+     PlayerSettings::kMinStrength, PlayerSettings::kMaxStrength},
+};
+
+SettingsView* ViewOf(const ObjectHandle& panel) {
+  SceneObject* p = panel.Get();
+  return p ? p->GetComponent<SettingsView>() : nullptr;
+}
+
+// Every control clicks, changes the settings through the engine, and shows the result.
+template <class F>
+std::function<void(SceneObject&)> Change(ObjectHandle panel, F change) {
+  return [panel, change](SceneObject&) {
+    SettingsView* view = ViewOf(panel);
+    if (!view) return;
+    if (AudioSource* click = view->click.Get()) click->Play();
+    Engine& engine = Engine::Current();
+    PlayerSettings s = engine.settings();
+    change(s, *view);
+    engine.ChangeSettings(s);
+    view->Refresh();
+  };
+}
+
+struct PanelBuilder {
+  Engine& engine;
+  SceneObject& card;
+  ObjectHandle panel;
+  const std::function<void(SceneObject&)>& eachButton;
+  float y = kFirstRowY;
+
+  SceneObject& MakeButton(Engine& e, SceneObject& parent, std::string name, std::string caption,
+                          Color fill, Color ink, Vec2 anchor, Vec2 pos, Vec2 size,
+                          std::function<void(SceneObject&)> onClick,
+                          float textSize = kButtonTextSize) {
+    SceneObject& button = ui::MakeButton(e, parent, std::move(name), std::move(caption), fill, ink,
+                                         anchor, pos, size, std::move(onClick), textSize);
+    if (eachButton) eachButton(button);
+    return button;
+  }
+
+  SceneObject& Row(const char* name, const char* label) {
+    SceneObject& row = Element(engine, card, name, kTopCentre, {0, y}, kRowSize);
+    y -= kRowStep;
+    Text& text = Label(engine, row, "Label", label, kBodySize, kInk, {0, 0.5f}, {10, 0}, {520, 90});
+    text.alignment = TextAlign::LEFT;
+    return row;
+  }
+  Text& Value(SceneObject& parent, Vec2 pos, float width) {
+    Text& value =
+        Label(engine, parent, "Value", "", kBodySize, kInk, {1, 0.5f}, pos, {width, 90}, true);
+    return value;
+  }
+
+  void Toggle(const ToggleRow& def) {
+    SceneObject& row = Row(def.name, def.label);
+    auto field = def.field;
+    SceneObject& button = MakeButton(
+        engine, row, "Toggle", "", kSecondary, kInk, {1, 0.5f}, {0, 0}, {220, 96},
+        Change(panel, [field](PlayerSettings& s, SettingsView&) { s.*field = !(s.*field); }));
+    Label(engine, button, "Value", "", kBodySize, kInk, kCentre, {0, 0}, {210, 90}, true);
+  }
+
+  void Stepper(const StepRow& def) {
+    SceneObject& row = Row(def.name, def.label);
+    for (int dir : {-1, 1}) {
+      auto field = def.field;
+      int step = def.step * dir;
+      int lo = def.min;
+      int hi = def.max;
+      auto change = [field, step, lo, hi](PlayerSettings& s, SettingsView&) {
+        int v = s.*field + step;
+        s.*field = v < lo ? lo : (v > hi ? hi : v);
+      };
+      MakeButton(engine, row, dir < 0 ? "Less" : "More", dir < 0 ? "\u2212" : "+", kSecondary, kInk,
+                 {1, 0.5f}, {dir < 0 ? -240.0f : 0.0f, 0}, kSmallButton, Change(panel, change), 60);
+    }
+    Value(row, {-104, 0}, 130);
+  }
+
+  void Level() {
+    SceneObject& row = Row("Level", "Tilt level");
+    MakeButton(engine, row, "Reset", "Reset", kSecondary, kInk, {1, 0.5f}, {0, 0}, {170, 96},
+               Change(panel,
+                      [](PlayerSettings& s, SettingsView& view) {
+                        s.level = {0, 0, -1};
+                        view.Note("Level", "Flat is flat again");
+                      }),
+               kSmallSize);
+    MakeButton(engine, row, "SetLevel", "Set level here", kAccent, kInkDark, {1, 0.5f}, {-186, 0},
+               {330, 96},
+               Change(panel,
+                      [](PlayerSettings& s, SettingsView& view) {
+                        Vec3 now = Engine::Current().input().DeviceAcceleration();
+                        if (IsUsableLevel(now)) {
+                          s.level = now;
+                          view.Note("Level", "This is level now");
+                        } else {
+                          view.Note("Level", "Hold the device still and try again");
+                        }
+                      }),
+               kSmallSize);
+    Note(row);
+  }
+
+  void Hints() {
+    SceneObject& row = Row("Hints", "Hints");
+    MakeButton(engine, row, "ShowAgain", "Show them again", kSecondary, kInk, {1, 0.5f}, {0, 0},
+               {360, 96},
+               Change(panel,
+                      [](PlayerSettings&, SettingsView& view) {
+                        PreferenceStore& prefs = Engine::Current().prefs();
+                        if (prefs.GetInt(kHintsSeenKey) != 0) prefs.SetInt(kHintsSeenKey, 0);
+                        view.Note("Hints", "Hints will show again");
+                      }),
+               kSmallSize);
+    Note(row);
+  }
+
+  // A quiet line under a row for the feedback of its button.
+  void Note(SceneObject& row) {
+    Text& note = Label(engine, row, "Note", "", 30, kInkSoft, {0, 0}, {10, -22}, {900, 44});
+    note.alignment = TextAlign::LEFT;
+    y -= 30;
+  }
+};
+
+template <class Row, std::size_t N>
+const Row* Find(const Row (&rows)[N], const std::string& name) {
+  for (const Row& r : rows) {
+    if (name == r.name) return &r;
+  }
+  return nullptr;
+}
+
+}  // namespace
+
+void SettingsView::Refresh() {
+  SceneObject* card = gameObject().FindChild("Card");
+  if (!card) return;
+  const PlayerSettings& s = gameObject().engine().settings();
+  for (const ToggleRow& def : kToggles) {
+    SceneObject* row = card->FindChild(def.name);
+    SceneObject* toggle = row ? row->FindChild("Toggle") : nullptr;
+    if (!toggle) continue;
+    bool on = s.*def.field;
+    if (SceneObject* value = toggle->FindChild("Value")) {
+      if (Text* text = value->GetComponent<Text>()) {
+        text->text = on ? "On" : "Off";
+        text->color = on ? kInkDark : kInk;
+      }
+    }
+    if (UIImage* fill = toggle->GetComponent<UIImage>()) fill->color = on ? kAccent : kSecondary;
+  }
+  for (const StepRow& def : kSteps) {
+    SceneObject* row = card->FindChild(def.name);
+    SceneObject* value = row ? row->FindChild("Value") : nullptr;
+    if (Text* text = value ? value->GetComponent<Text>() : nullptr) {
+      text->text = std::to_string(s.*def.field) + "%";
+    }
+  }
+  if (SceneObject* row = card->FindChild("Level")) {
+    if (SceneObject* label = row->FindChild("Label")) {
+      bool flat = s.level == Vec3{0, 0, -1};
+      label->GetComponent<Text>()->text = flat ? "Tilt level: flat" : "Tilt level: set";
+    }
+  }
+}
+
+void SettingsView::Note(const char* rowName, const char* text) {
+  SceneObject* card = gameObject().FindChild("Card");
+  SceneObject* row = card ? card->FindChild(rowName) : nullptr;
+  SceneObject* note = row ? row->FindChild("Note") : nullptr;
+  if (Text* label = note ? note->GetComponent<Text>() : nullptr) label->text = text;
+}
+
+void SettingsView::Close() {
+  for (const char* row : {"Level", "Hints"}) Note(row, "");
+  gameObject().SetActive(false);
+}
+
+SceneObject& BuildSettingsPanel(Engine& engine, SceneObject& canvas,
+                                ComponentHandle<AudioSource> click,
+                                const std::function<void(SceneObject&)>& eachButton) {
+  SceneObject& panel = Fill(engine, canvas, kPanelName);
+  Paint(panel, kShade);
+  SceneObject& card = Element(engine, panel, "Card", kCentre, {0, 0}, kCardSize);
+  Paint(card, kCard, kCardRadius);
+  Label(engine, card, "Heading", "Settings", kHeadingSize, kInk, kTopCentre, {0, -60}, {900, 120},
+        true);
+  SettingsView& view = panel.AddComponent<SettingsView>();
+  view.click = click;
+  // Escape or back closes it, and only it: it is on top of whatever opened it.
+  panel.AddComponent<ClosesOnBack>().close = [](SceneObject& self) {
+    if (auto* v = self.GetComponent<SettingsView>()) v->Close();
+  };
+
+  PanelBuilder b{engine, card, ObjectHandle(panel), eachButton};
+  b.Toggle(*Find(kToggles, "Sound"));
+  b.Stepper(*Find(kSteps, "Volume"));
+  b.Stepper(*Find(kSteps, "Sensitivity"));
+  b.Toggle(*Find(kToggles, "InvertX"));
+  b.Toggle(*Find(kToggles, "InvertY"));
+  b.Level();
+  b.Stepper(*Find(kSteps, "Keyboard"));
+  b.Stepper(*Find(kSteps, "Gamepad"));
+  b.Toggle(*Find(kToggles, "Vibration"));
+  b.Hints();
+
+  ObjectHandle handle(panel);
+  b.MakeButton(engine, card, "Close", "Close", kSecondary, kInk, kBottomCentre, {0, 50}, {420, 120},
+               [handle](SceneObject&) {
+                 SettingsView* v = ViewOf(handle);
+                 if (!v) return;
+                 if (AudioSource* c = v->click.Get()) c->Play();
+                 v->Close();
+               });
+  panel.SetActive(false);
+  return panel;
+}
+
+void OpenSettings(SceneObject& canvas) {
+  if (SceneObject* panel = canvas.FindChild(kPanelName)) panel->SetActive(true);
+}
+
+}  // namespace tw

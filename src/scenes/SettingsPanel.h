@@ -1,0 +1,40 @@
+// The settings panel, one for the front screen and the pause panel: sound and volume, tilt
+// sensitivity, invert, "set level here", keyboard and gamepad strength, vibration, and the
+// hints shown again. Every change applies at once and is kept (Engine::ChangeSettings).
+#pragma once
+
+#include <functional>
+
+#include "platform/Audio.h"
+#include "platform/Component.h"
+#include "platform/Handle.h"
+
+namespace tw {
+
+class Engine;
+class SceneObject;
+
+// On the panel's root: writes the shown values from the engine's settings. Escape or back
+// closes the panel (it carries ClosesOnBack).
+class SettingsView : public Behaviour<SettingsView> {
+ public:
+  ComponentHandle<AudioSource> click;
+
+  void Refresh();
+  void Close();
+  // Feedback under the tilt-level and hints rows after a press ("Level set", ...).
+  void Note(const char* row, const char* text);
+
+  void OnEnable() override { Refresh(); }
+};
+
+// Built hidden under `canvas`, above everything built before it. The root is named
+// "SettingsPanel". Every press plays `click`; `eachButton` (may be empty) is handed each
+// button made, for a scene that marks its buttons its own way.
+SceneObject& BuildSettingsPanel(Engine& engine, SceneObject& canvas,
+                                ComponentHandle<AudioSource> click,
+                                const std::function<void(SceneObject&)>& eachButton = {});
+// Shows the panel under `canvas` (nothing when there is none).
+void OpenSettings(SceneObject& canvas);
+
+}  // namespace tw
