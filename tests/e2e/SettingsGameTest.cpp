@@ -1,0 +1,210 @@
+// The settings panel through the real scenes: reached from the front screen and the pause
+// panel, kept across restarts, and felt in play (sound, tilt tuning, vibration).
+#include <memory>
+
+#include "E2EKit.h"
+#include "pieces/BallFeel.h"
+#include "platform/Audio.h"
+#include "platform/Systems.h"
+
+namespace tw::e2e {
+namespace {
+
+// Stands in for the sound device: every sound that would reach the speakers.
+class HeardSounds : public AudioSystem {
+ public:
+  std::vector<float> volumes;
+  void Play(std::shared_ptr<const Sound>, float volume) override { volumes.push_back(volume); }
+};
+
+class FeltRumbles : public HapticsSystem {
+ public:
+  std::vector<float> strengths;
+  void Rumble(float strength, float) override { strengths.push_back(strength); }
+};
+
+class SettingsGameTest : public E2ETest {
+ protected:
+  void TearDown() override {
+    if (driver_) {
+      game().engine().SetAudio(nullptr);
+      game().engine().SetHaptics(nullptr);
+    }
+    E2ETest::TearDown();
+  }
+  bool Press(const std::string& row, const char* control, int times = 1) {
+    for (int i = 0; i < times; ++i) {
+      if (!game().Click("SettingsPanel/Card/" + row + "/" + control)) return false;
+    }
+    return true;
+  }
+  // A level of mode one in play, paused, with the settings open over the pause panel.
+  void SettingsFromPause() {
+    ASSERT_TRUE(game().Click("UI/ReturnMenu/Pause"));
+    ASSERT_TRUE(game().Click("UI/Pause/Settings"));
+    ASSERT_TRUE(game().IsShown("SettingsPanel"));
+  }
+  void CloseSettingsAndResume() {
+    ASSERT_TRUE(game().Click("SettingsPanel/Card/Close"));
+    ASSERT_TRUE(game().Click("UI/Pause/Card/Resume"));
+  }
+  // The tilt as a phone's sensor reports it (not set by code, so the tuning applies).
+  void TiltDevice(Vec3 g) {
+    Input& input = game().engine().input();
+    input.ClearOverrides();
+    input.SetDesktopDevelopment(false);
+    input.SetSensorAcceleration(g);
+  }
+  Vec2 Push() {
+    game().Frames(3);
+    return game().Get("Level").Child(0).GetComponent<Ball>() ? Ball0().PrevAcceleration() : Vec2{};
+  }
+  Ball& Ball0() { return *Balls<Mode::ONE>().at(0)->GetComponent<Ball>(); }
+};
+
+TEST_F(SettingsGameTest, SoundOffPlaysNothingAndIsKeptAcrossARestart) {
+  Start(0);
+  HeardSounds heard;
+  game().engine().SetAudio(&heard);
+  ASSERT_TRUE(game().Click("Settings"));
+  ASSERT_FALSE(heard.volumes.empty()) << "the click is heard while the sound is on";
+  ASSERT_TRUE(Press("Volume", "Less", 5));
+  EXPECT_EQ(game().engine().settings().volume, 50);
+  heard.volumes.clear();
+  ASSERT_TRUE(game().Click("SettingsPanel/Card/Close"));
+  ASSERT_EQ(heard.volumes.size(), 1u);
+  EXPECT_FLOAT_EQ(heard.volumes[0], 0.6f * 0.5f) << "the click at half the player's volume";
+
+  ASSERT_TRUE(game().Click("Settings"));
+  ASSERT_TRUE(Press("Sound", "Toggle"));
+  heard.volumes.clear();
+  ASSERT_TRUE(game().Click("SettingsPanel/Card/Close"));
+  ASSERT_TRUE(game().Click("HowToPlay"));
+  EXPECT_TRUE(heard.volumes.empty()) << "sound off: nothing reaches the device";
+  game().engine().SetAudio(nullptr);
+
+  Restart();
+  Start(1);
+  EXPECT_FALSE(game().engine().settings().soundOn);
+  EXPECT_EQ(game().engine().settings().volume, 50);
+  HeardSounds later;
+  game().engine().SetAudio(&later);
+  ASSERT_TRUE(game().Click("0"));
+  Roll(1);
+  ASSERT_TRUE(ShownWithin("LevelComplete", 20));
+  EXPECT_TRUE(later.volumes.empty()) << "no click, no knock, no exit sound";
+  EXPECT_EQ(Stored("level"), 1) << "progress is kept beside the settings";
+}
+
+TEST_F(SettingsGameTest, SensitivityScalesTheBallsPushAndInvertFlipsIt) {
+  Start(1);
+  ASSERT_TRUE(game().Click("0"));
+  TiltDevice({0.1f, 0.05f, -0.99f});
+  Vec2 base = Push();
+  EXPECT_NEAR(base.x, 0.2f, 1e-4f);
+  EXPECT_NEAR(base.y, 0.1f, 1e-4f);
+
+  SettingsFromPause();
+  ASSERT_TRUE(Press("Sensitivity", "More", 4));  // 100% -> 200%
+  ASSERT_TRUE(Press("InvertX", "Toggle"));
+  CloseSettingsAndResume();
+  Vec2 tuned = Push();
+  EXPECT_NEAR(tuned.x, -0.4f, 1e-4f) << "twice as strong, and to the other side";
+  EXPECT_NEAR(tuned.y, 0.2f, 1e-4f);
+}
+
+TEST_F(SettingsGameTest, SetLevelHereMakesTheTiltedDeviceFlatForGood) {
+  Start(1);
+  ASSERT_TRUE(game().Click("0"));
+  Vec3 holding{0.25f, 0.35f, -0.9f};
+  TiltDevice(holding);
+  EXPECT_GT(Push().Magnitude(), 0.5f) << "held like this the ball runs off";
+  SettingsFromPause();
+  ASSERT_TRUE(Press("Level", "SetLevel"));
+  CloseSettingsAndResume();
+  EXPECT_LT(Push().Magnitude(), 1e-3f) << "the way the player holds it is flat now";
+
+  Restart();
+  Start(1);
+  ASSERT_TRUE(game().Click("0"));
+  TiltDevice(holding);
+  EXPECT_LT(Push().Magnitude(), 1e-3f) << "kept across a restart";
+  SettingsFromPause();
+  ASSERT_TRUE(Press("Level", "Reset"));
+  CloseSettingsAndResume();
+  EXPECT_GT(Push().Magnitude(), 0.5f);
+}
+
+TEST_F(SettingsGameTest, KeyboardStrengthDefaultsToTodaysPush) {
+  Start(1);
+  ASSERT_TRUE(game().Click("0"));
+  Input& input = game().engine().input();
+  input.ClearOverrides();
+  input.SetKeyboardAxis("Horizontal", 1);
+  input.Ramp(1);
+  EXPECT_NEAR(Push().x, 0.25f, 1e-4f);
+  SettingsFromPause();
+  ASSERT_TRUE(Press("Keyboard", "More", 4));  // 200%
+  CloseSettingsAndResume();
+  input.Ramp(1);
+  EXPECT_NEAR(Push().x, 0.5f, 1e-4f);
+}
+
+TEST_F(SettingsGameTest, VibrationOnAHardHitAndAtTheEndUnlessSwitchedOff) {
+  Start(1);
+  FeltRumbles felt;
+  game().engine().SetHaptics(&felt);
+  ASSERT_TRUE(game().Click("0"));
+  Roll(1);
+  ASSERT_TRUE(ShownWithin("LevelComplete", 20));
+  EXPECT_FALSE(felt.strengths.empty()) << "the level's end is felt";
+
+  ASSERT_TRUE(game().Click("LevelComplete/Home"));
+  game().Frames(2);
+  ASSERT_TRUE(game().Click("Settings"));
+  ASSERT_TRUE(Press("Vibration", "Toggle"));
+  ASSERT_TRUE(game().Click("SettingsPanel/Card/Close"));
+  ASSERT_TRUE(game().Click("Play"));
+  ASSERT_TRUE(game().Click("Classic"));
+  ASSERT_TRUE(game().WaitForScene(1));
+  game().Frames(2);
+  felt.strengths.clear();
+  ASSERT_TRUE(game().Click("0"));
+  Roll(1);
+  ASSERT_TRUE(ShownWithin("LevelComplete", 20));
+  EXPECT_TRUE(felt.strengths.empty());
+}
+
+// Level 1 has no exit: the ball runs into the board's right edge at the keyboard's top
+// speed, a hard hit, heard as a knock between soft and full and felt as a rumble.
+TEST_F(SettingsGameTest, ABallHittingAWallKnocksAsHardAsItHits) {
+  Start(1);
+  game().engine().prefs().SetInt("level", 1);
+  Restart();
+  Start(1);
+  FeltRumbles felt;
+  game().engine().SetHaptics(&felt);
+  ASSERT_TRUE(game().Click("1"));
+  SceneObject* ball = Balls<Mode::ONE>().at(0);
+  auto* feel = ball->GetComponent<BallFeel>();
+  ASSERT_NE(feel, nullptr);
+  Roll(1);
+  ASSERT_TRUE(game().RunUntil([&] { return feel->LastHitLoudness() > 0; }, 2.5f));
+  EXPECT_GT(feel->LastHitLoudness(), 0.4f);
+  EXPECT_LT(feel->LastHitLoudness(), 1.0f);
+  ASSERT_EQ(felt.strengths.size(), 1u) << "one hard hit, one rumble";
+  EXPECT_GT(felt.strengths[0], 0.5f);
+}
+
+TEST_F(SettingsGameTest, EscapeClosesTheSettingsAndLeavesThePausePanel) {
+  Start(1);
+  ASSERT_TRUE(game().Click("0"));
+  SettingsFromPause();
+  game().PressPause();
+  EXPECT_FALSE(game().IsShown("SettingsPanel"));
+  EXPECT_TRUE(game().IsShown("UI/Pause")) << "still paused underneath";
+  EXPECT_EQ(game().engine().TimeScale(), 0);
+}
+
+}  // namespace
+}  // namespace tw::e2e

@@ -1,0 +1,100 @@
+// The player's settings in the preference store: an older store reads as the defaults and
+// is left as it was, changes survive a restart, nonsense is clamped.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "platform/Engine.h"
+#include "platform/PlayerSettings.h"
+#include "platform/PreferenceStore.h"
+
+namespace tw {
+namespace {
+
+namespace fs = std::filesystem;
+
+class PlayerSettingsTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    dir_ = fs::temp_directory_path() /
+           ("tiltwick-settings-" +
+            std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+    fs::remove_all(dir_);
+    fs::create_directories(dir_);
+  }
+  void TearDown() override { fs::remove_all(dir_); }
+  std::string File() const { return (dir_ / "prefs.json").string(); }
+  std::string Text() const {
+    std::ifstream in(File());
+    return std::string(std::istreambuf_iterator<char>(in), {});
+  }
+  fs::path dir_;
+};
+
+TEST_F(PlayerSettingsTest, AnOlderStoreReadsAsTheDefaultsAndIsNotRewritten) {
+  std::ofstream(File()) << "{\"level\": 7, \"levels\": 2}\n";
+  std::string before = Text();
+  Engine engine;
+  engine.SetPreferenceStore(std::make_unique<PreferenceStore>(dir_.string()));
+  EXPECT_EQ(engine.settings(), PlayerSettings{});
+  EXPECT_EQ(engine.prefs().GetInt("level"), 7);
+  EXPECT_EQ(Text(), before) << "loading settings writes nothing";
+  // Keeping the defaults is not a change either.
+  engine.ChangeSettings(PlayerSettings{});
+  EXPECT_EQ(Text(), before);
+}
+
+TEST_F(PlayerSettingsTest, ChangesAreKeptAndApplyToTheInputAtTheNextStart) {
+  PlayerSettings changed;
+  changed.soundOn = false;
+  changed.volume = 40;
+  changed.tiltSensitivity = 150;
+  changed.invertTiltY = true;
+  changed.level = {0, -0.6f, -0.8f};
+  changed.keyboardStrength = 200;
+  changed.gamepadStrength = 75;
+  changed.haptics = false;
+  {
+    Engine engine;
+    engine.SetPreferenceStore(std::make_unique<PreferenceStore>(dir_.string()));
+    engine.ChangeSettings(changed);
+  }
+  Engine engine;
+  engine.SetPreferenceStore(std::make_unique<PreferenceStore>(dir_.string()));
+  EXPECT_EQ(engine.settings(), changed);
+  EXPECT_FLOAT_EQ(engine.settings().SoundScale(), 0);
+  const InputTuning& t = engine.input().Tuning();
+  EXPECT_FLOAT_EQ(t.tiltSensitivity, 1.5f);
+  EXPECT_TRUE(t.invertTiltY);
+  EXPECT_FALSE(t.invertTiltX);
+  EXPECT_FLOAT_EQ(t.keyboardStrength, 2);
+  EXPECT_FLOAT_EQ(t.stickStrength, 0.75f);
+  EXPECT_NEAR(t.level.y, -0.6f, 1e-3f);
+}
+
+TEST_F(PlayerSettingsTest, OutOfRangeValuesAreClampedNotRefused) {
+  std::ofstream(File()) << R"({"settings.volume": 900, "settings.tiltSensitivity": -5,
+    "settings.keyboardStrength": 0, "settings.levelX": 0, "settings.levelY": 0,
+    "settings.levelZ": 1000, "level": 3})";
+  PreferenceStore store(dir_.string());
+  PlayerSettings s = LoadPlayerSettings(store);
+  EXPECT_EQ(s.volume, 100);
+  EXPECT_EQ(s.tiltSensitivity, PlayerSettings::kMinSensitivity);
+  EXPECT_EQ(s.keyboardStrength, PlayerSettings::kMinStrength);
+  EXPECT_EQ(s.level, (Vec3{0, 0, -1})) << "face down is no level: back to flat";
+  EXPECT_EQ(store.GetInt("level"), 3);
+}
+
+TEST(UsableLevel, OnlyARealAttitudeHeldStill) {
+  EXPECT_TRUE(IsUsableLevel({0, 0, -1}));
+  EXPECT_TRUE(IsUsableLevel({0, -1, 0}));  // upright
+  EXPECT_TRUE(IsUsableLevel({0.3f, 0.2f, -0.9f}));
+  EXPECT_FALSE(IsUsableLevel({0, 0, 1}));  // face down
+  EXPECT_FALSE(IsUsableLevel({0, 0, 0}));  // no reading
+  EXPECT_FALSE(IsUsableLevel({0, 3, 0}));  // being shaken
+  EXPECT_FALSE(IsUsableLevel({NAN, 0, -1}));
+}
+
+}  // namespace
+}  // namespace tw
