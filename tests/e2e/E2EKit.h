@@ -8,6 +8,8 @@
 #include <filesystem>
 #include <string>
 
+#include <unistd.h>
+
 #include "clock/TimeCounter.h"
 #include "maps/MapDecoder.h"
 #include "menu/LockedNudge.h"
@@ -51,8 +53,10 @@ inline const std::vector<AsciiLevel>& KeyLevels() {
 class E2ETest : public ::testing::Test {
  protected:
   void SetUp() override {
+    // The process id keeps two runs of the suite at once (two checkouts, one machine) out
+    // of each other's files.
     root_ = fs::temp_directory_path() /
-            ("tiltwick-e2e-" +
+            ("tiltwick-e2e-" + std::to_string(getpid()) + "-" +
              std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
     fs::remove_all(root_);
     WriteAsciiPack((root_ / "levels" / "classic").string(), ClassicPack());
