@@ -9,6 +9,7 @@
 #include "platform/Engine.h"
 #include "platform/SceneObject.h"
 #include "platform/UI.h"
+#include "scenes/HowToPlayPanel.h"
 #include "scenes/Palette.h"
 #include "scenes/SettingsPanel.h"
 #include "scenes/Sounds.h"
@@ -144,38 +145,10 @@ void BuildFrontScene(Engine& engine) {
   b.Button(*modeCard, "Close", "Close", kSecondary, kInk, kBottomCentre, {0, 60}, {420, 120},
            [](LevelLoader& l, int) { l.CloseSelectAGBtn(); });
 
-  // How to play, the controls of this build, and the two modes.
+  // How to play: the pieces as the board draws them, the controls of this device, the modes.
   SceneObject* infoCard = nullptr;
-  SceneObject& info = b.Overlay(canvasObj, "Info", {980, 1420}, infoCard);
-  Label(engine, *infoCard, "Heading", "How to play", kHeadingSize, kInk, kTopCentre, {0, -60},
-        {900, 120}, true);
-  struct Line {
-    const char* text;
-    bool heading;
-  };
-  const Line lines[] = {
-      {"Tilt the maze to roll the ball", false},
-      {"into the exit before time runs out.", false},
-      {"Time boosts add seconds; teleports", false},
-      {"send the ball to a teleport exit.", false},
-      {"Controls", true},
-      {"Arrow keys / WASD or a gamepad stick", false},
-      {"--tilt: steer with a motion sensor", false},
-      {"Escape or P: pause    F11: fullscreen", false},
-      {"Modes", true},
-      {"Classic: reach the exit in time.", false},
-      {"Keys: collect the key to open the exit;", false},
-      {"every teleport locks it again.", false},
-  };
-  float y = -210;
-  int n = 0;
-  for (const Line& line : lines) {
-    if (line.heading) y -= 36;
-    Label(engine, *infoCard, "Line" + std::to_string(n++), line.text, line.heading ? 56 : kBodySize,
-          line.heading ? kAccent : kInk, kTopCentre, {0, y}, {920, line.heading ? 80.0f : 64.0f},
-          line.heading);
-    y -= line.heading ? 88 : 70;
-  }
+  SceneObject& info = b.Overlay(canvasObj, "Info", {980, 1720}, infoCard);
+  FillHowToPlay(engine, *infoCard);
   b.Button(*infoCard, "Close", "Close", kSecondary, kInk, kBottomCentre, {0, 60}, {420, 120},
            [](LevelLoader& l, int) { l.CloseInfoPanal(); });
 

@@ -18,6 +18,7 @@
 #include "platform/UI.h"
 #include "play/GameView.h"
 #include "scenes/LevelNumber.h"
+#include "scenes/PieceHints.h"
 #include "scenes/SettingsPanel.h"
 #include "scenes/Sounds.h"
 #include "scenes/UiStyle.h"
@@ -351,6 +352,15 @@ ModeUI<M> BuildModeUI(Engine& engine, GameViewOf<M>& game) {
       Label(engine, hud, "LevelNumber", "", kBodySize, kInk, kTopLeft, {176, -54}, {300, 72}, true);
   levelNumber.alignment = TextAlign::LEFT;
   levelNumber.gameObject().AddComponent<LevelInPlayLabel<M>>().game = &game;
+
+  // First-appearance hints: a bubble over the board, under the pause card.
+  SceneObject& bubble = Element(engine, canvasObj, "Hint", {0, 0}, {0, 0}, {820, 110});
+  Paint(bubble, kCard, 30).blocksPointer = false;
+  Label(engine, bubble, "Text", "", kSmallSize, kInk, kCentre, {0, 0}, {790, 100}, true);
+  bubble.SetActive(false);
+  auto& hints = canvasObj.AddComponent<PieceHintsOf<M>>();
+  hints.game = &game;
+  hints.bubble = bubble;
 
   // Pause: a card over the dimmed board.
   SceneObject& pause = Fill(engine, canvasObj, "Pause");

@@ -3,7 +3,9 @@
 #include <memory>
 
 #include "E2EKit.h"
+#include "menu/Hints.h"
 #include "pieces/BallFeel.h"
+#include "scenes/PieceHints.h"
 #include "platform/Audio.h"
 #include "platform/Systems.h"
 
@@ -204,6 +206,59 @@ TEST_F(SettingsGameTest, EscapeClosesTheSettingsAndLeavesThePausePanel) {
   EXPECT_FALSE(game().IsShown("SettingsPanel"));
   EXPECT_TRUE(game().IsShown("UI/Pause")) << "still paused underneath";
   EXPECT_EQ(game().engine().TimeScale(), 0);
+}
+
+}  // namespace
+}  // namespace tw::e2e
+
+namespace tw::e2e {
+namespace {
+
+using HintsGameTest = E2ETest;
+
+// Classic level 3 has a time boost. A player who has met the ball and the exit is shown the
+// boost with the pack's own amount, once; "Show them again" in the settings brings it back.
+TEST_F(HintsGameTest, ANewPieceIsPointedAtOnceUntilTheHintsAreReset) {
+  Start(1);
+  game().engine().prefs().SetInt("level", 3);
+  game().engine().prefs().SetInt(kHintsSeenKey, HINT_BALL | HINT_EXIT);
+  Restart();
+  Start(1);
+  auto& hints = *game().Get("UI").GetComponent<PieceHintsOf<Mode::ONE>>();
+  ASSERT_TRUE(game().Click("3"));
+  game().Frames(2);
+  EXPECT_EQ(hints.Showing(), HINT_TIME_BOOST);
+  ASSERT_TRUE(game().IsShown("UI/Hint"));
+  EXPECT_EQ(game().Get("UI/Hint/Text").GetComponent<Text>()->text, "This star adds 5 seconds");
+  EXPECT_TRUE(Stored(kHintsSeenKey) & HINT_TIME_BOOST);
+  game().Frames(200);
+  EXPECT_FALSE(game().IsShown("UI/Hint")) << "it goes after a few seconds";
+
+  ASSERT_TRUE(game().Click("UI/ReturnMenu/Levels"));
+  ASSERT_TRUE(game().Click("3"));
+  game().Frames(2);
+  EXPECT_EQ(hints.Showing(), 0) << "shown once per player";
+
+  ASSERT_TRUE(game().Click("UI/ReturnMenu/Pause"));
+  ASSERT_TRUE(game().Click("UI/Pause/Settings"));
+  ASSERT_TRUE(game().Click("SettingsPanel/Card/Hints/ShowAgain"));
+  EXPECT_EQ(Stored(kHintsSeenKey), 0);
+  ASSERT_TRUE(game().Click("SettingsPanel/Card/Close"));
+  ASSERT_TRUE(game().Click("UI/Pause/Card/Levels"));
+  ASSERT_TRUE(game().Click("3"));
+  game().Frames(2);
+  EXPECT_EQ(hints.Showing(), HINT_BALL) << "from the start again, the ball first";
+}
+
+// Keys mode's first level: the key's hint says the exit is hidden until it is taken.
+TEST_F(HintsGameTest, KeysModeSaysTheExitIsHiddenUntilTheKeyIsTaken) {
+  Start(2);
+  game().engine().prefs().SetInt(kHintsSeenKey, HINT_BALL);
+  ASSERT_TRUE(game().Click("0"));
+  game().Frames(2);
+  EXPECT_EQ(game().Get("UI").GetComponent<PieceHintsOf<Mode::TWO>>()->Showing(), HINT_KEY);
+  EXPECT_EQ(game().Get("UI/Hint/Text").GetComponent<Text>()->text,
+            "The exit is hidden until the ball takes this key");
 }
 
 }  // namespace

@@ -1,0 +1,98 @@
+#include "scenes/HowToPlayPanel.h"
+
+#include <memory>
+#include <string>
+
+#include "platform/Engine.h"
+#include "platform/SceneObject.h"
+#include "platform/UI.h"
+#include "scenes/Pictures.h"
+#include "scenes/UiStyle.h"
+
+namespace tw {
+
+namespace {
+
+using namespace ui;
+
+constexpr float kPieceRowStep = 112;
+constexpr float kPictureSize = 100;
+constexpr float kLineStep = 62;
+
+struct PieceLine {
+  const char* name;
+  std::shared_ptr<const Sprite> (*picture)();
+  const char* text;
+};
+
+const PieceLine kPieces[] = {
+    {"Ball", BallSprite, "Your ball: tilt to roll it"},
+    {"Exit", ExitSprite, "The exit: roll the ball in to win"},
+    {"TimeBoost", TimeBoostSprite, "Time boost: adds seconds to the clock"},
+    {"Teleport", TeleportSprite, "Teleport: sends the ball to a teleport exit"},
+    {"TeleportExit", TeleportExitSprite, "Teleport exit: where the ball comes out"},
+    {"Key", KeySprite, "Key (Keys mode): opens the hidden exit"},
+};
+
+Text& Line(Engine& engine, SceneObject& parent, const std::string& name, const char* text,
+           float y, Color color = kInk) {
+  Text& label = Label(engine, parent, name, text, 38, color, kTopCentre, {0, y}, {900, 60});
+  return label;
+}
+
+}  // namespace
+
+void ControlsText::Refresh() {
+  const Input& input = gameObject().engine().input();
+  bool keys = input.IsDesktopDevelopment();
+  const char* lines[2] = {
+      keys ? "Arrow keys or WASD, or a gamepad stick: roll" : "Tilt the device to roll the ball",
+      keys ? "Escape or P: pause      F11: full screen"
+           : "Settings: tilt sensitivity and \"Set level here\"",
+  };
+  for (int i = 0; i < 2; ++i) {
+    SceneObject* line = gameObject().FindChild("Control" + std::to_string(i));
+    if (Text* text = line ? line->GetComponent<Text>() : nullptr) text->text = lines[i];
+  }
+}
+
+void FillHowToPlay(Engine& engine, SceneObject& card) {
+  Label(engine, card, "Heading", "How to play", kHeadingSize, kInk, kTopCentre, {0, -50},
+        {900, 120}, true);
+  Line(engine, card, "Intro", "Roll the ball into the exit before time runs out.", -170,
+       kInkSoft);
+
+  float y = -250;
+  for (const PieceLine& piece : kPieces) {
+    SceneObject& row = Element(engine, card, piece.name, kTopCentre, {0, y}, {900, kPictureSize});
+    // The very picture the board draws, so the player knows it on sight.
+    SceneObject& picture =
+        Element(engine, row, "Picture", {0, 0.5f}, {10, 0}, {kPictureSize, kPictureSize});
+    UIImage& image = Paint(picture, Color::White());
+    image.sprite = piece.picture();
+    image.blocksPointer = false;
+    Text& text = Label(engine, row, "Text", piece.text, 38, kInk, {0, 0.5f}, {140, 0}, {760, 80});
+    text.alignment = TextAlign::LEFT;
+    y -= kPieceRowStep;
+  }
+
+  y -= 20;
+  Label(engine, card, "Controls", "Controls", 52, kAccent, kTopCentre, {0, y}, {900, 76}, true);
+  y -= 80;
+  SceneObject& controls = Element(engine, card, "ControlLines", kTopCentre, {0, y}, {900, 130});
+  for (int i = 0; i < 2; ++i) {
+    Line(engine, controls, "Control" + std::to_string(i), "", -kLineStep * static_cast<float>(i));
+  }
+  controls.AddComponent<ControlsText>();
+  y -= 2 * kLineStep + 30;
+
+  Label(engine, card, "Modes", "Modes", 52, kAccent, kTopCentre, {0, y}, {900, 76}, true);
+  y -= 80;
+  Line(engine, card, "Classic", "Classic: reach the exit in time.", y);
+  y -= kLineStep;
+  Line(engine, card, "Keys", "Keys: take the key to open the exit;", y);
+  y -= kLineStep;
+  Line(engine, card, "Keys2", "every teleport locks it again.", y);
+}
+
+}  // namespace tw

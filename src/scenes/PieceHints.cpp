@@ -1,0 +1,196 @@
+#include "scenes/PieceHints.h"
+
+#include <cstdio>
+#include <string>
+
+#include "menu/Hints.h"
+#include "pieces/Ball.h"
+#include "pieces/Exit.h"
+#include "pieces/Key.h"
+#include "pieces/Teleport.h"
+#include "pieces/TeleportExit.h"
+#include "pieces/TimeBoost.h"
+#include "platform/Engine.h"
+#include "platform/UI.h"
+#include "play/GameView.h"
+#include "scenes/Pictures.h"
+
+namespace tw {
+
+namespace {
+
+// Canvas units between the piece's centre and the bubble's near edge.
+constexpr float kGap = 70;
+constexpr float kMargin = 20;
+// The in-play buttons and the level number live in this band at the top of the screen.
+constexpr float kTopBand = 250;
+
+template <Mode M>
+bool HasKind(SceneObject& obj, int kind) {
+  switch (kind) {
+    case HINT_BALL:
+      return obj.GetComponent<BallOf<M>>() != nullptr;
+    case HINT_EXIT:
+      return obj.GetComponent<ExitOf<M>>() != nullptr;
+    case HINT_TIME_BOOST:
+      return obj.GetComponent<TimeBoostOf<M>>() != nullptr;
+    case HINT_TELEPORT:
+      return obj.GetComponent<TeleportOf<M>>() != nullptr;
+    case HINT_TELEPORT_EXIT:
+      return obj.GetComponent<TeleportExitOf<M>>() != nullptr;
+    case HINT_KEY:
+      if constexpr (M == Mode::TWO) return obj.GetComponent<Key>() != nullptr;
+      return false;
+    default:
+      return false;
+  }
+}
+
+template <Mode M>
+std::string HintText(int kind, int boostSeconds) {
+  switch (kind) {
+    case HINT_BALL:
+      return "This is your ball: tilt to roll it";
+    case HINT_EXIT:
+      return M == Mode::TWO ? "The exit: it opens when you take the key" : "Roll the ball in here";
+    case HINT_TIME_BOOST: {
+      char text[64];
+      std::snprintf(text, sizeof text, "This star adds %d second%s", boostSeconds,
+                    boostSeconds == 1 ? "" : "s");
+      return text;
+    }
+    case HINT_TELEPORT:
+      return M == Mode::TWO ? "A teleport sends the ball on - and locks the exit"
+                            : "A teleport sends the ball to a teleport exit";
+    case HINT_TELEPORT_EXIT:
+      return "Teleported balls come out here";
+    case HINT_KEY:
+      return "The exit is hidden until the ball takes this key";
+    default:
+      return {};
+  }
+}
+
+// The order a new player meets them: the ball and its goal first.
+constexpr int kOrder[] = {HINT_BALL, HINT_KEY,      HINT_EXIT,
+                          HINT_TIME_BOOST, HINT_TELEPORT, HINT_TELEPORT_EXIT};
+
+}  // namespace
+
+template <Mode M>
+void PieceHintsOf<M>::Update() {
+  GameViewOf<M>* view = game.Get();
+  if (!view) return;
+  SceneObject& root = view->gameObject();
+  bool active = root.ActiveSelf();
+  if (active && !levelWasActive_) Queue(root);
+  levelWasActive_ = active;
+  if (!active) {
+    queue_.clear();
+    Hide();
+    return;
+  }
+  if (showingKind_ != 0) {
+    SceneObject* piece = piece_.Get();
+    shownFor_ += Engine::Current().DeltaTime();
+    if (!piece || !piece->ActiveInHierarchy() || shownFor_ >= kShowSeconds) {
+      Hide();
+    } else {
+      Place(*piece);
+    }
+  }
+  if (showingKind_ == 0 && !queue_.empty()) {
+    Pending next = queue_.front();
+    queue_.erase(queue_.begin());
+    Show(next);
+  }
+}
+
+template <Mode M>
+void PieceHintsOf<M>::Queue(SceneObject& root) {
+  queue_.clear();
+  int seen = Engine::Current().prefs().GetInt(kHintsSeenKey);
+  for (int kind : kOrder) {
+    if (seen & kind) continue;
+    for (std::size_t i = 0; i < root.ChildCount(); ++i) {
+      SceneObject& child = root.Child(i);
+      // A piece hidden at the start (mode two's exit) is pointed at once it shows.
+      if (HasKind<M>(child, kind) && (child.ActiveSelf() || kind == HINT_EXIT)) {
+        queue_.push_back({kind, ObjectHandle(child)});
+        break;
+      }
+    }
+  }
+}
+
+template <Mode M>
+void PieceHintsOf<M>::Show(const Pending& hint) {
+  SceneObject* piece = hint.piece.Get();
+  SceneObject* b = bubble.Get();
+  if (!piece || !b) return;
+  if (!piece->ActiveInHierarchy()) {
+    // Not on the board yet (the locked exit): wait for it, ahead of the rest.
+    queue_.insert(queue_.begin(), hint);
+    return;
+  }
+  PreferenceStore& prefs = Engine::Current().prefs();
+  prefs.SetInt(kHintsSeenKey, prefs.GetInt(kHintsSeenKey) | hint.kind);
+  if (SceneObject* text = b->FindChild("Text")) {
+    if (Text* label = text->GetComponent<Text>()) {
+      label->text = HintText<M>(hint.kind, game ? game->timeBoostAmount : 0);
+    }
+  }
+  piece_ = hint.piece;
+  showingKind_ = hint.kind;
+  shownFor_ = 0;
+  Place(*piece);
+  b->SetActive(true);
+}
+
+template <Mode M>
+void PieceHintsOf<M>::Hide() {
+  if (SceneObject* b = bubble.Get(); b && b->ActiveSelf()) b->SetActive(false);
+  showingKind_ = 0;
+  piece_ = ObjectHandle();
+}
+
+template <Mode M>
+void PieceHintsOf<M>::Place(SceneObject& piece) {
+  SceneObject* b = bubble.Get();
+  auto* rect = b ? b->GetComponent<RectTransform>() : nullptr;
+  if (!rect) return;
+  Engine& engine = Engine::Current();
+  const Camera& cam = engine.mainCamera();
+  Vec3 centre = piece.Position();
+  centre.y += kPieceCentreY * piece.LossyScale().y;
+  Vec3 screen = cam.WorldToScreenPoint(centre);
+  const Canvas* canvas = nullptr;
+  for (SceneObject* o = b->Parent(); o && !canvas; o = o->Parent()) canvas = o->GetComponent<Canvas>();
+  float scale = canvas ? canvas->ScaleFor(cam.pixelWidth, cam.pixelHeight) : 1;
+  if (!(scale > 0)) scale = 1;
+  float width = static_cast<float>(cam.pixelWidth) / scale;
+  float height = static_cast<float>(cam.pixelHeight) / scale;
+  Vec2 p{screen.x / scale, screen.y / scale};
+  float half = rect->sizeDelta.x * 0.5f;
+  // Above the piece, unless that leaves the screen; kept inside it sideways.
+  bool below = p.y + kGap + rect->sizeDelta.y > height - kTopBand;
+  rect->anchorMin = rect->anchorMax = {0, 0};
+  rect->pivot = {0.5f, below ? 1.0f : 0.0f};
+  float x = p.x < half + kMargin ? half + kMargin : p.x;
+  if (x > width - half - kMargin) x = width - half - kMargin;
+  rect->anchoredPosition = {x, below ? p.y - kGap : p.y + kGap};
+}
+
+template <Mode M>
+void PieceHintsOf<M>::ResetComputedState() {
+  levelWasActive_ = false;
+  queue_.clear();
+  piece_ = ObjectHandle();
+  showingKind_ = 0;
+  shownFor_ = 0;
+}
+
+template class PieceHintsOf<Mode::ONE>;
+template class PieceHintsOf<Mode::TWO>;
+
+}  // namespace tw

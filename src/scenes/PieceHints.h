@@ -1,0 +1,63 @@
+// First-appearance hints: the first time a kind of piece is on a level's board, a short
+// bubble points at it ("This star adds 5 seconds"); in Keys mode the key's hint says the
+// exit is hidden until the ball takes it. Each kind is shown once per player (the bits
+// under kHintsSeenKey in the preference store), one hint at a time, a few seconds each.
+#pragma once
+
+#include <vector>
+
+#include "maps/Mode.h"
+#include "platform/Component.h"
+#include "platform/Handle.h"
+
+namespace tw {
+
+template <Mode M>
+class GameViewOf;
+
+enum HintKind : int {
+  HINT_BALL = 1,
+  HINT_EXIT = 2,
+  HINT_TIME_BOOST = 4,
+  HINT_TELEPORT = 8,
+  HINT_TELEPORT_EXIT = 16,
+  HINT_KEY = 32,
+};
+
+template <Mode M>
+class PieceHintsOf : public Behaviour<PieceHintsOf<M>> {
+ public:
+  static constexpr float kShowSeconds = 3.5f;
+
+  ComponentHandle<GameViewOf<M>> game;
+  // The bubble: a canvas element anchored at the bottom-left with a "Text" child label;
+  // hidden while no hint shows.
+  ObjectHandle bubble;
+
+  // The hint on screen now (0: none), for tests.
+  int Showing() const { return showingKind_; }
+
+  void Update() override;
+  void ResetComputedState() override;
+
+ private:
+  struct Pending {
+    int kind;
+    ObjectHandle piece;
+  };
+  void Queue(SceneObject& root);
+  void Show(const Pending& hint);
+  void Hide();
+  void Place(SceneObject& piece);
+
+  bool levelWasActive_ = false;
+  std::vector<Pending> queue_;
+  ObjectHandle piece_;
+  int showingKind_ = 0;
+  float shownFor_ = 0;
+};
+
+extern template class PieceHintsOf<Mode::ONE>;
+extern template class PieceHintsOf<Mode::TWO>;
+
+}  // namespace tw
