@@ -63,8 +63,13 @@ int main(int argc, char** argv) {
   // The local game service's overlay lists every achievement, earned or not.
   std::vector<std::pair<std::string, std::string>> achievements;
   for (const tw::AchievementInfo& a : tw::AllAchievements())
-    achievements.emplace_back(a.id, a.title);
+    achievements.emplace_back(a.id, tw::AchievementGoal(a));
   platform->desktopServices().SetAchievementNames(std::move(achievements));
+  platform->desktopServices().SetProgressText([&engine](const std::string& id) {
+    const tw::AchievementInfo* a = tw::FindAchievement(id.c_str());
+    return a ? tw::AchievementProgress(*a, engine.prefs().GetInt(tw::AchievementProgressKey(*a)))
+             : std::string();
+  });
   tw::RegisterScenes(engine);
   if (options.autoplay) {
     return tw::RunAutoplay(*platform, options.modeTwo ? tw::Mode::TWO : tw::Mode::ONE, std::cout);

@@ -28,6 +28,22 @@ std::array<AchievementInfo, 26> MakeTable() {
 
 }  // namespace
 
+std::string AchievementGoal(const AchievementInfo& a) {
+  return std::string(a.title) + ": " + std::to_string(a.levels) +
+         (a.mode == Mode::ONE ? " Classic level" : " Keys level") + (a.levels == 1 ? "" : "s");
+}
+
+std::string AchievementProgress(const AchievementInfo& a, int completed) {
+  int done = completed < 0 ? 0 : (completed > a.levels ? a.levels : completed);
+  return std::to_string(done) + " of " + std::to_string(a.levels) +
+         (a.levels == 1 ? " level" : " levels");
+}
+
+const char* AchievementProgressKey(const AchievementInfo& a) {
+  // The menus' own keys: the stored progress is the number of levels completed in order.
+  return a.mode == Mode::ONE ? "level" : "levels";
+}
+
 const std::array<AchievementInfo, 26>& AllAchievements() {
   static const std::array<AchievementInfo, 26> table = MakeTable();
   return table;

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <array>
+#include <string>
 
 #include "maps/Mode.h"
 
@@ -73,6 +74,13 @@ constexpr std::array<const char*, 13> AchievementIds() {
         R::achievement_tiltwicks_ii};
   }
 }
+
+// What an achievement asks, for a list: "Ten Mazes: 10 Classic levels".
+std::string AchievementGoal(const AchievementInfo& achievement);
+// How far the player is towards it with `completed` levels of its mode: "7 of 10 levels".
+std::string AchievementProgress(const AchievementInfo& achievement, int completed);
+// The progress key ("level" or "levels") of the achievement's mode.
+const char* AchievementProgressKey(const AchievementInfo& achievement);
 
 // All 26, mode one first, each with a title fit for a list.
 const std::array<AchievementInfo, 26>& AllAchievements();

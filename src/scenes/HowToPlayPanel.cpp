@@ -34,8 +34,8 @@ const PieceLine kPieces[] = {
     {"Key", KeySprite, "Key (Keys mode): opens the hidden exit"},
 };
 
-Text& Line(Engine& engine, SceneObject& parent, const std::string& name, const char* text,
-           float y, Color color = kInk) {
+Text& Line(Engine& engine, SceneObject& parent, const std::string& name, const char* text, float y,
+           Color color = kInk) {
   Text& label = Label(engine, parent, name, text, 38, color, kTopCentre, {0, y}, {900, 60});
   return label;
 }
@@ -59,8 +59,7 @@ void ControlsText::Refresh() {
 void FillHowToPlay(Engine& engine, SceneObject& card) {
   Label(engine, card, "Heading", "How to play", kHeadingSize, kInk, kTopCentre, {0, -50},
         {900, 120}, true);
-  Line(engine, card, "Intro", "Roll the ball into the exit before time runs out.", -170,
-       kInkSoft);
+  Line(engine, card, "Intro", "Roll the ball into the exit before time runs out.", -170, kInkSoft);
 
   float y = -250;
   for (const PieceLine& piece : kPieces) {

@@ -17,6 +17,7 @@
 #include "platform/SceneObject.h"
 #include "platform/UI.h"
 #include "play/GameView.h"
+#include "scenes/AchievementToast.h"
 #include "scenes/LevelNumber.h"
 #include "scenes/PieceHints.h"
 #include "scenes/SettingsPanel.h"
@@ -397,6 +398,15 @@ ModeUI<M> BuildModeUI(Engine& engine, GameViewOf<M>& game) {
     button.AddComponent<ButtonClickOf<M>>().click = settingsClick;
   });
 
+  // The toast of a newly unlocked achievement, over the panels.
+  SceneObject& toast =
+      Element(engine, canvasObj, "AchievementToast", kBottomCentre, {0, 330}, {940, 120});
+  Paint(toast, kAccent, 36).blocksPointer = false;
+  Label(engine, toast, "Text", "", kBodySize, kInkDark, kCentre, {0, 0}, {900, 100}, true);
+  toast.SetActive(false);
+  auto& toaster = canvasObj.AddComponent<AchievementToastOf<M>>();
+  toaster.toast = toast;
+
   // Mode one marks the moment the time runs out with a rising, fading message.
   ObjectHandle floatUpText;
   if constexpr (M == Mode::ONE) {
@@ -427,6 +437,7 @@ ModeUI<M> BuildModeUI(Engine& engine, GameViewOf<M>& game) {
     menu.floatUpText = floatUpText;
   }
   progressLabel.menu = &menu;
+  toaster.menu = &menu;
 
   game.menu = &menu;
   game.timeCounter = &clock;

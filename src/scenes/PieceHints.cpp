@@ -72,7 +72,7 @@ std::string HintText(int kind, int boostSeconds) {
 }
 
 // The order a new player meets them: the ball and its goal first.
-constexpr int kOrder[] = {HINT_BALL, HINT_KEY,      HINT_EXIT,
+constexpr int kOrder[] = {HINT_BALL,       HINT_KEY,      HINT_EXIT,
                           HINT_TIME_BOOST, HINT_TELEPORT, HINT_TELEPORT_EXIT};
 
 }  // namespace
@@ -165,7 +165,8 @@ void PieceHintsOf<M>::Place(SceneObject& piece) {
   centre.y += kPieceCentreY * piece.LossyScale().y;
   Vec3 screen = cam.WorldToScreenPoint(centre);
   const Canvas* canvas = nullptr;
-  for (SceneObject* o = b->Parent(); o && !canvas; o = o->Parent()) canvas = o->GetComponent<Canvas>();
+  for (SceneObject* o = b->Parent(); o && !canvas; o = o->Parent())
+    canvas = o->GetComponent<Canvas>();
   float scale = canvas ? canvas->ScaleFor(cam.pixelWidth, cam.pixelHeight) : 1;
   if (!(scale > 0)) scale = 1;
   float width = static_cast<float>(cam.pixelWidth) / scale;

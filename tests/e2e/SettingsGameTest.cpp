@@ -5,9 +5,9 @@
 #include "E2EKit.h"
 #include "menu/Hints.h"
 #include "pieces/BallFeel.h"
-#include "scenes/PieceHints.h"
 #include "platform/Audio.h"
 #include "platform/Systems.h"
+#include "scenes/PieceHints.h"
 
 namespace tw::e2e {
 namespace {
@@ -259,6 +259,45 @@ TEST_F(HintsGameTest, KeysModeSaysTheExitIsHiddenUntilTheKeyIsTaken) {
   EXPECT_EQ(game().Get("UI").GetComponent<PieceHintsOf<Mode::TWO>>()->Showing(), HINT_KEY);
   EXPECT_EQ(game().Get("UI/Hint/Text").GetComponent<Text>()->text,
             "The exit is hidden until the ball takes this key");
+}
+
+}  // namespace
+}  // namespace tw::e2e
+
+namespace tw::e2e {
+namespace {
+
+using AchievementToastTest = E2ETest;
+
+// The first completion unlocks "First Roll": a toast says so, then goes. Playing the same
+// level again unlocks nothing new and shows no toast.
+TEST_F(AchievementToastTest, AFirstUnlockIsToastedAndAReplayIsNot) {
+  Start(1);
+  ASSERT_TRUE(game().Click("0"));
+  Roll(1);
+  ASSERT_TRUE(ShownWithin("LevelComplete", 20));
+  game().Frames(1);
+  ASSERT_TRUE(game().IsShown("UI/AchievementToast"));
+  EXPECT_EQ(game().Get("UI/AchievementToast/Text").GetComponent<Text>()->text,
+            "Achievement unlocked: First Roll");
+  game().Frames(200);
+  EXPECT_FALSE(game().IsShown("UI/AchievementToast")) << "gone after a few seconds";
+
+  ASSERT_TRUE(game().Click("0"));
+  ASSERT_TRUE(ShownWithin("LevelComplete", 20));
+  game().Frames(2);
+  EXPECT_FALSE(game().IsShown("UI/AchievementToast"));
+}
+
+TEST(AchievementText, SaysWhatEachAsksAndHowFarThePlayerIs) {
+  const AchievementInfo& ten = *FindAchievement(TiltwickResources::achievement_ten);
+  EXPECT_EQ(AchievementGoal(ten), "Ten Mazes: 10 Classic levels");
+  EXPECT_EQ(AchievementProgress(ten, 7), "7 of 10 levels");
+  EXPECT_EQ(AchievementProgress(ten, 12), "10 of 10 levels") << "never past the goal";
+  const AchievementInfo& firstKey = *FindAchievement(TiltwickResources::achievement_first_ii);
+  EXPECT_EQ(AchievementGoal(firstKey), "First Key: 1 Keys level");
+  EXPECT_EQ(AchievementProgress(firstKey, 0), "0 of 1 level");
+  EXPECT_STREQ(AchievementProgressKey(firstKey), "levels");
 }
 
 }  // namespace

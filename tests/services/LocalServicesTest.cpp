@@ -202,6 +202,19 @@ TEST_F(AchievementsOverlay, ListsEveryKnownAchievementWithItsState) {
   EXPECT_EQ(overlays, 1) << "asking again while it is open opens no second one";
 }
 
+// A locked achievement shows how far the player is, as the game describes it when the list
+// opens; an unlocked one still says so.
+TEST_F(AchievementsOverlay, LockedOnesShowTheProgressAskedForWhenTheListOpens) {
+  int completed = 3;
+  services_.SetProgressText([&completed](const std::string& id) {
+    return id == "all-levels" ? std::to_string(completed) + " of 10 levels" : "?";
+  });
+  completed = 7;
+  services_.Games().ShowAchievements();
+  EXPECT_EQ(Texts(), (std::vector<std::string>{"Achievements", "First steps", "unlocked",
+                                               "Completist", "7 of 10 levels", "Close"}));
+}
+
 TEST_F(AchievementsOverlay, CloseRemovesItAtTheEndOfTheFrame) {
   services_.Games().ShowAchievements();
   std::vector<Button*> buttons;

@@ -17,7 +17,7 @@ namespace fs = std::filesystem;
 namespace {
 
 // --- the overlay's look, in canvas units of a 1080 x 1920 design ---
-constexpr float kPanelWidth = 920;
+constexpr float kPanelWidth = 1040;
 constexpr float kTitleBand = 170;   // title and the gap under it
 constexpr float kButtonBand = 210;  // close button and the gaps around it
 constexpr float kLineHeight = 70;
@@ -114,14 +114,20 @@ void LocalGameService::ShowAchievements() {
   struct Line {
     std::string name;
     bool unlocked;
+    std::string state;
   };
   std::vector<Line> lines;
-  for (const auto& [id, name] : names_) lines.push_back({name.empty() ? id : name, IsUnlocked(id)});
+  for (const auto& [id, name] : names_) {
+    bool unlocked = IsUnlocked(id);
+    std::string state = unlocked || !progress_ ? std::string() : progress_(id);
+    if (state.empty()) state = unlocked ? "unlocked" : "locked";
+    lines.push_back({name.empty() ? id : name, unlocked, std::move(state)});
+  }
   // Unlocks the game no longer names still belong to the player: list them by id.
   for (const std::string& id : unlocked_) {
     bool named = std::any_of(names_.begin(), names_.end(),
                              [&id](const auto& entry) { return entry.first == id; });
-    if (!named) lines.push_back({id, true});
+    if (!named) lines.push_back({id, true, "unlocked"});
   }
 
   float rows = static_cast<float>(std::max<std::size_t>(lines.size(), 1));
@@ -167,7 +173,7 @@ void LocalGameService::ShowAchievements() {
     SceneObject& state = engine_.CreateObject("State");
     state.SetParent(&row, false);
     state.AddComponent<RectTransform>().Stretch();
-    AddText(state, lines[i].unlocked ? "unlocked" : "locked", fontSize, TextAlign::RIGHT,
+    AddText(state, lines[i].state, fontSize, TextAlign::RIGHT,
             lines[i].unlocked ? kUnlocked : kLocked);
   }
   if (lines.empty()) {

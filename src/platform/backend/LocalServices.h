@@ -48,6 +48,11 @@ class LocalGameService : public GameService {
   void SetAchievementNames(std::vector<std::pair<std::string, std::string>> idAndName) {
     names_ = std::move(idAndName);
   }
+  // What the list shows beside a locked achievement ("7 of 10 levels"), asked each time the
+  // list opens; without one, or for an empty answer, it says "locked".
+  void SetProgressText(std::function<std::string(const std::string& id)> progress) {
+    progress_ = std::move(progress);
+  }
   bool IsSignedIn() const { return signedIn_; }
   bool IsUnlocked(const std::string& id) const { return unlocked_.count(id) != 0; }
   const std::set<std::string>& Unlocked() const { return unlocked_; }
@@ -70,6 +75,7 @@ class LocalGameService : public GameService {
   bool signedIn_ = false;
   std::set<std::string> unlocked_;
   std::vector<std::pair<std::string, std::string>> names_;
+  std::function<std::string(const std::string&)> progress_;
   std::vector<std::function<void()>> pending_;
   ObjectHandle overlay_;
 };
@@ -95,6 +101,9 @@ class DesktopServices : public MobileServices {
   const LocalGameService& LocalGames() const { return games_; }
   void SetAchievementNames(std::vector<std::pair<std::string, std::string>> idAndName) {
     games_.SetAchievementNames(std::move(idAndName));
+  }
+  void SetProgressText(std::function<std::string(const std::string& id)> progress) {
+    games_.SetProgressText(std::move(progress));
   }
   // Once per frame, on the main thread: delivers the queued callbacks.
   void Poll() { games_.Poll(); }

@@ -1,0 +1,84 @@
+#include "scenes/AchievementToast.h"
+
+#include <string>
+
+#include "menu/MenuView.h"
+#include "menu/TiltwickResources.h"
+#include "platform/Engine.h"
+#include "platform/UI.h"
+
+namespace tw {
+
+template <Mode M>
+void AchievementToastOf<M>::Update() {
+  MenuViewOf<M>* m = menu.Get();
+  if (!m) return;
+  int top = m->TopLevel();
+  // The progress the scene starts with was earned before: nothing to celebrate.
+  if (!primed_) {
+    primed_ = true;
+    lastTop_ = top;
+    pending_.reserve(kAchievementThresholds.size());
+  }
+  if (top > lastTop_) {
+    for (std::size_t i = 0; i < kAchievementThresholds.size(); ++i) {
+      int t = kAchievementThresholds[i];
+      if (lastTop_ < t && t <= top) pending_.push_back(static_cast<int>(i));
+    }
+  }
+  lastTop_ = top;
+
+  if (shownFor_ >= 0) {
+    shownFor_ += Engine::Current().DeltaTime();
+    float left = kShowSeconds - shownFor_;
+    if (left <= 0) {
+      shownFor_ = -1;
+      if (SceneObject* t = toast.Get()) t->SetActive(false);
+    } else {
+      SetAlpha(left < kFadeSeconds ? left / kFadeSeconds : 1.0f);
+    }
+  }
+  if (shownFor_ < 0 && !pending_.empty()) {
+    int next = pending_.front();
+    pending_.erase(pending_.begin());
+    Show(next);
+  }
+}
+
+template <Mode M>
+void AchievementToastOf<M>::Show(int index) {
+  SceneObject* t = toast.Get();
+  const AchievementInfo* a = FindAchievement(AchievementIds<M>()[static_cast<std::size_t>(index)]);
+  if (!t || !a) return;
+  if (SceneObject* text = t->FindChild("Text")) {
+    if (Text* label = text->GetComponent<Text>()) {
+      label->text = std::string("Achievement unlocked: ") + a->title;
+    }
+  }
+  shownFor_ = 0;
+  SetAlpha(1);
+  t->SetActive(true);
+}
+
+template <Mode M>
+void AchievementToastOf<M>::SetAlpha(float alpha) {
+  SceneObject* t = toast.Get();
+  if (!t) return;
+  if (UIImage* pill = t->GetComponent<UIImage>()) pill->color.a = alpha;
+  if (SceneObject* text = t->FindChild("Text")) {
+    if (Text* label = text->GetComponent<Text>()) label->color.a = alpha;
+  }
+}
+
+template <Mode M>
+void AchievementToastOf<M>::ResetComputedState() {
+  primed_ = false;
+  lastTop_ = 0;
+  pending_.clear();
+  shownFor_ = -1;
+}
+
+template class AchievementToastOf<Mode::ONE>;
+template class AchievementToastOf<Mode::TWO>;
+
+}  // namespace tw
