@@ -30,6 +30,8 @@ constexpr float kFullPushOffCells = 0.25f;
 constexpr double kStuckSeconds = 3.0;
 // Noticed as a jump (a teleport) rather than rolling: this many cells in one frame.
 constexpr int kJumpCells = 2;
+// The human model presses a key once the bot would push at least this share of it.
+constexpr float kKeyPressShare = 0.35f;
 
 Vec2 Unit(Vec2 v) {
   float len = v.Magnitude();
@@ -55,8 +57,12 @@ struct BotOf<M>::Track {
 };
 
 template <Mode M>
-BotOf<M>::BotOf(Engine& engine, SceneObject& levelRoot, BotInput input)
-    : engine_(engine), root_(levelRoot), input_(input) {
+BotOf<M>::BotOf(Engine& engine, SceneObject& levelRoot, const BotStyle& style)
+    : engine_(engine),
+      root_(levelRoot),
+      input_(style.input),
+      human_(style.human),
+      errorState_(style.human.seed != 0 ? style.human.seed : 1) {
   if (const auto* decoder = levelRoot.GetComponent<MapDecoderOf<M>>()) {
     board_ = ReadBoard(levelRoot, *decoder);
     geometry_ = GeometryOf(*decoder);
@@ -196,6 +202,7 @@ Vec2 BotOf<M>::Control(Track& t) {
   const Vec2 p = BallCentre(*ball);
   const Vec2 v = BallVelocity(*ball);
   const int last = static_cast<int>(t.corners.size()) - 1;
+  const int segmentBefore = t.segment;
 
   // Take the turn at the end of this stretch once the ball has come to its centre line.
   while (t.segment + 1 < last) {
@@ -210,6 +217,10 @@ Vec2 BotOf<M>::Control(Track& t) {
       break;
     }
   }
+  const double now = engine_.GameTime();
+  if (human_.enabled && t.segment != segmentBefore) waitUntil_ = now + human_.reactionSeconds;
+  // A person has seen the ball reach the corner but not yet pressed the new key.
+  if (human_.enabled && now < waitUntil_) return held_;
   const Vec2 a = t.points[static_cast<std::size_t>(t.corners[static_cast<std::size_t>(t.segment)])];
   const Vec2 b =
       t.points[static_cast<std::size_t>(t.corners[static_cast<std::size_t>(t.segment + 1)])];
@@ -228,6 +239,8 @@ Vec2 BotOf<M>::Control(Track& t) {
     const float cornerSpeed = kCornerSpeedCells * u;
     const float room = std::max(0.0f, remaining - 0.1f * u);
     wanted = std::sqrt(cornerSpeed * cornerSpeed + 2 * brake * room);
+    // A person rolls flat out until the corner is close enough to look at.
+    if (human_.enabled && remaining > human_.sightCells * u) wanted = 1000;
     // Past the corner's centre line: come back to it.
     if (remaining < 0) wanted = remaining * 4 / u;
   }
@@ -236,7 +249,32 @@ Vec2 BotOf<M>::Control(Track& t) {
   const float kp = force / (kFullPushOffCells * u);
   const float kd = 2 * std::sqrt(kp * mass);
   const float side = -kp * offLine - kd * Dot(v, across);
-  return along * push + across * side;
+  Vec2 f = along * push + across * side;
+  if (human_.enabled) {
+    const Vec2 e = PushError();
+    f = f + e * (f.Magnitude() + force);
+  }
+  held_ = f;
+  return f;
+}
+
+template <Mode M>
+Vec2 BotOf<M>::PushError() {
+  const double now = engine_.GameTime();
+  if (now >= errorUntil_) {
+    // xorshift32 by hand: the same draws on every standard library.
+    auto draw = [this] {
+      errorState_ ^= errorState_ << 13;
+      errorState_ ^= errorState_ >> 17;
+      errorState_ ^= errorState_ << 5;
+      return static_cast<float>(errorState_ % 20001u) / 10000.0f - 1.0f;  // -1 .. 1
+    };
+    const float ex = draw();
+    const float ey = draw();
+    error_ = Vec2{ex, ey} * human_.pushError;
+    errorUntil_ = now + human_.errorSeconds;
+  }
+  return error_;
 }
 
 template <Mode M>
@@ -247,8 +285,16 @@ void BotOf<M>::Apply(Vec2 f) {
     input.OverrideDesktopDevelopment(true);
     // The ball takes a quarter of each axis as its control vector.
     const float perAxis = full * 0.25f;
-    input.SetAxis("Horizontal", std::clamp(f.x / perAxis, -1.0f, 1.0f));
-    input.SetAxis("Vertical", std::clamp(f.y / perAxis, -1.0f, 1.0f));
+    float h = std::clamp(f.x / perAxis, -1.0f, 1.0f);
+    float v = std::clamp(f.y / perAxis, -1.0f, 1.0f);
+    if (human_.enabled) {
+      // A key is pressed or it is not.
+      auto key = [](float a) { return a > kKeyPressShare ? 1.0f : a < -kKeyPressShare ? -1.0f : 0.0f; };
+      h = key(h);
+      v = key(v);
+    }
+    input.SetAxis("Horizontal", h);
+    input.SetAxis("Vertical", v);
     return;
   }
   input.ClearOverrides();
@@ -281,7 +327,14 @@ void BotOf<M>::Steer() {
     const CellPos cell = geometry_.CellAt(BallCentre(*ball));
     const bool jumped =
         std::abs(cell.x - t->lastCell.x) + std::abs(cell.y - t->lastCell.y) > kJumpCells;
-    if (jumped) ++stats_.teleports;
+    if (jumped) {
+      ++stats_.teleports;
+      // A person first finds the ball again.
+      if (human_.enabled) {
+        waitUntil_ = now + human_.reactionSeconds;
+        held_ = {};
+      }
+    }
     t->lastCell = cell;
     if (!t->planned || jumped || keyChanged) Replan(*t, hasKey);
   }

@@ -14,6 +14,7 @@
 // control switched off), so a run with a bot is a run with a player.
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -33,6 +34,28 @@ enum class BotInput {
   TILT,  // the accelerometer, as a phone player
 };
 
+// A person steering the bot's route, for time limits fit for people: the route is the
+// bot's, but the turns come a reaction time late, a corner is braked for only once it is
+// close enough to be looked at, the keys are either pressed or not, and the push is a
+// little off. The figures are fitted to a script that played the real window by key
+// presses (see docs/levels.md).
+struct HumanModel {
+  bool enabled = false;
+  double reactionSeconds = 0.25;  // from the ball reaching a corner to the new key press
+  float sightCells = 2.5f;        // how far ahead of a corner a person starts braking
+  float pushError = 0.3f;        // share of the push that goes astray, drawn now and then
+  double errorSeconds = 0.3;
+  unsigned seed = 1;              // the error draws; the same seed makes the same run
+};
+
+// How the bot is driven: the input it uses and, optionally, a person's steering.
+struct BotStyle {
+  BotStyle(BotInput in = BotInput::KEYS) : input(in) {}  // NOLINT: a plain input reads well
+  BotStyle(BotInput in, const HumanModel& h) : input(in), human(h) {}
+  BotInput input;
+  HumanModel human;
+};
+
 struct BotStats {
   int plans = 0;      // times a path was planned
   int teleports = 0;  // jumps noticed
@@ -43,7 +66,7 @@ template <Mode M>
 class BotOf {
  public:
   // `levelRoot` carries the level controller and the map decoder; the level must be built.
-  BotOf(Engine& engine, SceneObject& levelRoot, BotInput input);
+  BotOf(Engine& engine, SceneObject& levelRoot, const BotStyle& style);
   ~BotOf();
   BotOf(const BotOf&) = delete;
   BotOf& operator=(const BotOf&) = delete;
@@ -72,10 +95,17 @@ class BotOf {
   void Replan(Track& t, bool hasKey);
   Vec2 Control(Track& t);
   void Apply(Vec2 force);
+  Vec2 PushError();
 
   Engine& engine_;
   ObjectHandle root_;
   BotInput input_;
+  HumanModel human_;
+  std::uint32_t errorState_ = 1;
+  double errorUntil_ = -1;
+  Vec2 error_;
+  double waitUntil_ = -1;  // a person's reaction: the previous push lasts until then
+  Vec2 held_;
   CellGrid board_;
   BoardGeometry geometry_;
   std::vector<std::unique_ptr<Track>> tracks_;

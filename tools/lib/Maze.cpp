@@ -196,8 +196,14 @@ CellPos Maze::PixelOf(Room r) const {
 Image Maze::Draw() const {
   Image map = Image::Filled(ImageWidth(), ImageHeight(), Color::White());
   const int p = corridor_ + 1;
+  // A pillar with every wall around it open stands alone in a hall: a lone black pixel
+  // makes no wall, so it is left out.
   for (int a = 1; a < columns_; ++a) {
-    for (int b = 1; b < rows_; ++b) map.SetPixel(a * p, b * p, Color::Black());
+    for (int b = 1; b < rows_; ++b) {
+      const bool anyWall = !IsOpen({a - 1, b - 1}, 0) || !IsOpen({a - 1, b}, 0) ||
+                           !IsOpen({a - 1, b - 1}, 1) || !IsOpen({a, b - 1}, 1);
+      if (anyWall) map.SetPixel(a * p, b * p, Color::Black());
+    }
   }
   for (int k = 0; k < RoomCount(); ++k) {
     Room r = RoomAt(k);

@@ -18,10 +18,11 @@
 namespace tw {
 
 const char* const kPlayUsage =
-    "usage: tiltwick-level play MAP.png [--mode one|two] [--input tilt|keys] [--limit SECONDS]";
+    "usage: tiltwick-level play MAP.png [--mode one|two] [--input tilt|keys] [--limit SECONDS] "
+    "[--human] [--window]";
 
 template <Mode M>
-PlayResult PlayLevel(Engine& engine, GameViewOf<M>& game, int level, BotInput input,
+PlayResult PlayLevel(Engine& engine, GameViewOf<M>& game, int level, const BotStyle& input,
                      double maxSeconds, bool (*onFrame)(Engine&, void*), void* context) {
   PlayResult result;
   MenuViewOf<M>* menu = game.menu.Get();
@@ -103,9 +104,9 @@ PlayResult PlayLevel(Engine& engine, GameViewOf<M>& game, int level, BotInput in
   return result;
 }
 
-template PlayResult PlayLevel(Engine&, GameViewOf<Mode::ONE>&, int, BotInput, double,
+template PlayResult PlayLevel(Engine&, GameViewOf<Mode::ONE>&, int, const BotStyle&, double,
                               bool (*)(Engine&, void*), void*);
-template PlayResult PlayLevel(Engine&, GameViewOf<Mode::TWO>&, int, BotInput, double,
+template PlayResult PlayLevel(Engine&, GameViewOf<Mode::TWO>&, int, const BotStyle&, double,
                               bool (*)(Engine&, void*), void*);
 
 namespace {
@@ -128,7 +129,7 @@ PlayResult PlayOn(Engine& engine, const Image& map, const PlayOptions& options) 
     return result;
   }
   const BotInput input = options.input == PlayInput::TILT ? BotInput::TILT : BotInput::KEYS;
-  return PlayLevel<M>(engine, *game, 0, input, options.maxSeconds);
+  return PlayLevel<M>(engine, *game, 0, BotStyle(input, options.human), options.maxSeconds);
 }
 
 }  // namespace
@@ -150,7 +151,7 @@ PlayResult PlayMapHeadless(const Image& map, const PlayOptions& options) {
 namespace {
 
 template <Mode M>
-bool PlayPackOn(Engine& engine, int first, int count, BotInput input,
+bool PlayPackOn(Engine& engine, int first, int count, const BotStyle& input,
                 std::vector<PackLevelRun>& out, std::string& error, FrameHook onFrame,
                 void* context, const std::function<void(const PackLevelRun&)>& onLevel) {
   const int scene = M == Mode::TWO ? 2 : 1;
@@ -189,7 +190,7 @@ bool PlayPackOn(Engine& engine, int first, int count, BotInput input,
 
 }  // namespace
 
-bool PlayPackLevels(Platform& platform, Mode mode, int first, int count, BotInput input,
+bool PlayPackLevels(Platform& platform, Mode mode, int first, int count, const BotStyle& input,
                     std::vector<PackLevelRun>& out, std::string& error, FrameHook onFrame,
                     void* context, const std::function<void(const PackLevelRun&)>& onLevel) {
   Engine& engine = platform.engine();
@@ -199,11 +200,27 @@ bool PlayPackLevels(Platform& platform, Mode mode, int first, int count, BotInpu
                                                    context, onLevel);
 }
 
-bool PlayPackLevelsHeadless(Mode mode, int first, int count, BotInput input,
+bool PlayPackLevelsHeadless(Mode mode, int first, int count, const BotStyle& input,
                             std::vector<PackLevelRun>& out, std::string& error) {
   std::unique_ptr<Platform> platform = Platform::Create(PlatformOptions{}, error);
   if (!platform) return false;
   return PlayPackLevels(*platform, mode, first, count, input, out, error);
+}
+
+PlayResult PlayHumanModel(const Image& map, const PlayOptions& options) {
+  PlayResult mean;
+  double total = 0;
+  for (int run = 0; run < kHumanModelRuns; ++run) {
+    PlayOptions one = options;
+    one.human.enabled = true;
+    one.human.seed = options.human.seed + static_cast<unsigned>(run) * 7717u;
+    const PlayResult r = PlayMapHeadless(map, one);
+    if (!r.won) return r;
+    total += r.seconds;
+    mean = r;
+  }
+  mean.seconds = total / kHumanModelRuns;
+  return mean;
 }
 
 int SuggestTimeLimit(double botSeconds) {
@@ -230,8 +247,9 @@ int RunPlay(const std::vector<std::string>& args, std::ostream& out, std::ostrea
   std::string mapPath;
   PlayOptions options;
   int exitCode = kExitOk;
-  const ArgumentSpec spec{kPlayUsage, kPrefix, {"--mode", "--input", "--limit"}, {}};
+  const ArgumentSpec spec{kPlayUsage, kPrefix, {"--mode", "--input", "--limit"}, {"--human"}};
   auto option = [&](const std::string& name, const std::string& value, std::string& error) {
+    if (name == "--human") options.human.enabled = true;
     if (name == "--mode") ParseMode(value, options.mode, error);
     if (name == "--limit") ParseSeconds(value, options.timeLimit, error);
     if (name != "--input") return;
@@ -250,16 +268,26 @@ int RunPlay(const std::vector<std::string>& args, std::ostream& out, std::ostrea
     err << kPrefix << error << "\n";
     return 2;
   }
-  const PlayResult r = PlayMapHeadless(map, options);
-  char line[256];
-  if (r.won) {
+  PlayResult r;
+  if (options.human.enabled) {
+    r = PlayHumanModel(map, options);
+  } else {
+    r = PlayMapHeadless(map, options);
+  }
+  char line[512];
+  const char* how = options.human.enabled
+                        ? (options.input == PlayInput::TILT ? "tilt, human model" : "keys, human model")
+                        : (options.input == PlayInput::TILT ? "tilt" : "keys");
+  if (r.won && !options.human.enabled) {
     std::snprintf(line, sizeof line, "%s: won in %.2f s (mode %s, %s); suggested time limit %d s\n",
-                  mapPath.c_str(), r.seconds, ModeName(options.mode),
-                  options.input == PlayInput::TILT ? "tilt" : "keys", SuggestTimeLimit(r.seconds));
+                  mapPath.c_str(), r.seconds, ModeName(options.mode), how,
+                  SuggestTimeLimit(r.seconds));
+  } else if (r.won) {
+    std::snprintf(line, sizeof line, "%s: won in %.2f s (mode %s, %s)\n", mapPath.c_str(),
+                  r.seconds, ModeName(options.mode), how);
   } else {
     std::snprintf(line, sizeof line, "%s: not won after %.2f s (mode %s, %s): %s\n",
-                  mapPath.c_str(), r.seconds, ModeName(options.mode),
-                  options.input == PlayInput::TILT ? "tilt" : "keys", r.detail.c_str());
+                  mapPath.c_str(), r.seconds, ModeName(options.mode), how, r.detail.c_str());
   }
   out << line;
   return r.won ? 0 : 1;

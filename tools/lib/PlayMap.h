@@ -31,6 +31,7 @@ struct PlayOptions {
   int timeLimit = 0;        // seconds on the clock; 0: no limit
   double maxSeconds = 900;  // game time after which the bot gives up
   unsigned randomSeed = 0;  // reseeds the engine's random numbers (teleport draws); 0: not
+  HumanModel human;         // enabled: steer as a person would (see HumanModel)
 };
 
 struct PlayResult {
@@ -57,11 +58,18 @@ constexpr double kPlayGraceSeconds = 10;
 // kPlayGraceSeconds of game time.
 using FrameHook = bool (*)(Engine&, void*);
 template <Mode M>
-PlayResult PlayLevel(Engine& engine, GameViewOf<M>& game, int level, BotInput input,
+PlayResult PlayLevel(Engine& engine, GameViewOf<M>& game, int level, const BotStyle& input,
                      double maxSeconds, FrameHook onFrame = nullptr, void* context = nullptr);
 
 // A fresh headless platform with the mode scene built on a pack of this one map.
 PlayResult PlayMapHeadless(const Image& map, const PlayOptions& options);
+
+// The human model's time on one map: the mean of kHumanModelRuns runs, each with its own
+// draws of the push error (options.human.seed onwards). A person's run through a corner
+// can go a little better or worse; one run alone would make the limit a matter of luck.
+// Lost as soon as one run is lost (that run's result is returned).
+constexpr int kHumanModelRuns = 5;
+PlayResult PlayHumanModel(const Image& map, const PlayOptions& options);
 
 // The shipped packs are played in runs of this many levels, each run on a fresh headless
 // platform: how the level tests split the work, and how the generator times the levels
@@ -80,12 +88,12 @@ struct PackLevelRun {
 // play, and each level is opened from the menu's grid. False with `error` when the scene
 // does not come up; one entry per level played otherwise.
 // `onLevel`, when given, hears of each level as soon as it is over.
-bool PlayPackLevels(Platform& platform, Mode mode, int first, int count, BotInput input,
+bool PlayPackLevels(Platform& platform, Mode mode, int first, int count, const BotStyle& input,
                     std::vector<PackLevelRun>& out, std::string& error, FrameHook onFrame = nullptr,
                     void* context = nullptr,
                     const std::function<void(const PackLevelRun&)>& onLevel = {});
 // The same on a fresh headless platform.
-bool PlayPackLevelsHeadless(Mode mode, int first, int count, BotInput input,
+bool PlayPackLevelsHeadless(Mode mode, int first, int count, const BotStyle& input,
                             std::vector<PackLevelRun>& out, std::string& error);
 
 // A time limit that leaves a player a margin over the bot: about twice its time, rounded
