@@ -1,11 +1,16 @@
-// The order in which the levels teach. Each mode starts on small boards with wide
-// corridors, then narrows them and grows the board up to 28 x 48 pixels; every piece first
-// appears on its own on a smaller board before it is combined with the others:
-//   mode one: plain mazes, time boosts, teleports (a bridge to a cut-off part, then traps
-//             in side branches), two balls steered by one tilt, then all of them together;
-//   mode two: the key (on the way, then off it), time boosts, teleports that lock the exit
-//             again (the key waits beyond the bridge; traps that send the ball back), two
-//             balls, then everything.
+// The order in which the levels teach, one line per level: the board's shape and size,
+// then its pieces. Each mode opens on small boards with wide corridors and introduces one
+// shape family after another in its first ten levels (open halls, long sweeps, mazes, open
+// rooms, spirals, mirrored boards, chambers joined by teleports, boosts on detours, two
+// balls); from level 11 on the families take turns, never the same one twice in a row,
+// each coming back larger and with more pieces. Every piece first appears on its own
+// before levels combine it with others. Boards stay phone-sized (at most 18 x 32 pixels, a
+// cell of at least 4 mm on a 6-inch phone) except a handful of large ones late in the set.
+//   mode one: reach the exit; time boosts, teleports (a bridge into the next chamber, then
+//             traps on wrong turns), two balls steered by one tilt;
+//   mode two: the key opens the exit, and lies off the shortest way; exits hidden in plain
+//             sight a few rooms from the ball while the key waits at the far end; teleport
+//             traps that lock the exit again and send the ball back for the key.
 // Maze sizes keep the portrait shape of the screen (width / height near 9 / 16).
 #include "LevelDesign.h"
 
@@ -15,6 +20,7 @@ namespace {
 
 using T = TeleportUse;
 using K = KeyPlace;
+using S = Shape;
 
 struct Size {
   int columns;
@@ -23,31 +29,35 @@ struct Size {
 };
 
 // Image sizes: corridor 3 -> 4 px a room, 2 -> 3 px, 1 -> 2 px.
-constexpr Size kTiny{2, 4, 3};       // 8 x 16
-constexpr Size kWide{3, 5, 3};       // 12 x 20
-constexpr Size kRoomy{3, 5, 2};      // 9 x 15
-constexpr Size kRoomy2{4, 7, 2};     // 12 x 21
-constexpr Size kS1{5, 9, 1};         // 10 x 18
-constexpr Size kS2{6, 10, 1};        // 12 x 20
-constexpr Size kS3{6, 11, 1};        // 12 x 22
-constexpr Size kM1{7, 12, 1};        // 14 x 24
-constexpr Size kM2{8, 14, 1};        // 16 x 28
-constexpr Size kM3{9, 16, 1};        // 18 x 32
-constexpr Size kL1{10, 18, 1};       // 20 x 36
-constexpr Size kL2{11, 19, 1};       // 22 x 38
-constexpr Size kL3{11, 20, 1};       // 22 x 40
-constexpr Size kX1{12, 21, 1};       // 24 x 42
-constexpr Size kX2{13, 23, 1};       // 26 x 46
-constexpr Size kX3{14, 24, 1};       // 28 x 48
-constexpr Size kBigRoomy{6, 11, 2};  // 18 x 33
+constexpr Size kTiny{2, 4, 3};      // 8 x 16
+constexpr Size kWide{3, 5, 3};      // 12 x 20
+constexpr Size kWideTall{4, 7, 3};  // 16 x 28
+constexpr Size kRoomy{3, 5, 2};     // 9 x 15
+constexpr Size kRoomy2{4, 7, 2};    // 12 x 21
+constexpr Size kRoomy3{5, 9, 2};    // 15 x 27
+constexpr Size kRoomy4{6, 10, 2};   // 18 x 30
+constexpr Size kS1{5, 9, 1};        // 10 x 18
+constexpr Size kS2{6, 10, 1};       // 12 x 20
+constexpr Size kS3{6, 11, 1};       // 12 x 22
+constexpr Size kM1{7, 12, 1};       // 14 x 24
+constexpr Size kM2{8, 14, 1};       // 16 x 28
+constexpr Size kM3{9, 16, 1};       // 18 x 32, the largest phone-sized board
+constexpr Size kL1{10, 18, 1};      // 20 x 36, large
+constexpr Size kL2{11, 20, 1};      // 22 x 40, large
 
 struct R {
   LevelRecipe recipe;
-  explicit R(Size s, const char* note = "") {
+  R(Shape shape, Size s, const char* note = "") {
+    recipe.shape = shape;
     recipe.columns = s.columns;
     recipe.rows = s.rows;
     recipe.corridor = s.corridor;
     recipe.note = note;
+  }
+  // Pillars (halls), islands (rooms), shortcuts (sweeps, spirals, mazes), joins (mirrors).
+  R& Islands(int n) {
+    recipe.islands = n;
+    return *this;
   }
   R& Braid(float chance) {
     recipe.braid = chance;
@@ -61,8 +71,22 @@ struct R {
     recipe.boosts = n;
     return *this;
   }
-  R& Teleports(TeleportUse use, int count = 1, int landings = 1) {
-    recipe.teleports = use;
+  // Boosts on detours: the level is about whether a quick player should fetch them.
+  R& Detours(int n) {
+    recipe.boosts = n;
+    recipe.detours = true;
+    return *this;
+  }
+  R& Traps(int count, int landings) {
+    recipe.teleports = T::DETOUR;
+    recipe.teleportCount = count;
+    recipe.landings = landings;
+    return *this;
+  }
+  // Chambers: the ball's chamber in this level's shape, the landing chamber in `landing`.
+  R& Chambers(Shape landing, int count = 1, int landings = 1) {
+    recipe.teleports = T::BRIDGE;
+    recipe.chamberShape = landing;
     recipe.teleportCount = count;
     recipe.landings = landings;
     return *this;
@@ -76,149 +100,148 @@ struct R {
     recipe.key = place;
     return *this;
   }
+  // The exit a few rooms from the ball, the key far away.
+  R& ExitNear() {
+    recipe.exitNear = true;
+    recipe.key = K::FAR;
+    return *this;
+  }
   operator LevelRecipe() const { return recipe; }  // NOLINT: the table reads better
 };
 
 std::vector<LevelRecipe> Classic() {
   return {
-      // 1-7: rolling and turning, the corridors narrowing.
-      R(kTiny, "first roll"),
-      R(kWide),
-      R(kRoomy),
-      R(kRoomy2),
-      R(kS1, "narrow corridors"),
-      R(kS2),
-      R(kS3).Braid(0.3f),
-      // 8-13: time boosts.
-      R(kRoomy2, "time boost").Boosts(1),
-      R(kS1).Boosts(1),
-      R(kS2).Boosts(2),
-      R(kM1).Boosts(2).Braid(0.2f),
-      R(kM1).Boosts(1).Loops(3),
-      R(kM2).Boosts(3),
-      // 14-19: teleports, first as the only way on, then as traps.
-      R(kRoomy2, "teleport").Teleports(T::BRIDGE),
-      R(kS1).Teleports(T::BRIDGE),
-      R(kS2).Teleports(T::BRIDGE, 1, 2),
-      R(kS3, "teleport trap").Teleports(T::DETOUR, 2, 1),
-      R(kM1).Teleports(T::BRIDGE, 2, 2),
-      R(kM1).Teleports(T::DETOUR, 3, 2),
-      // 20-25: two balls under one tilt.
-      R(kRoomy2, "two balls").TwoBalls(true),
-      R(kS2).TwoBalls(true),
-      R(kS3, "two balls, one maze").TwoBalls(false),
-      R(kM1).TwoBalls(true).Braid(0.3f),
-      R(kM2).TwoBalls(true),
-      R(kM2).TwoBalls(false).Braid(0.2f),
-      // 26-40: combinations on growing boards.
-      R(kM1, "mixing it up").Boosts(1).Teleports(T::BRIDGE),
-      R(kM2).Boosts(2).Teleports(T::DETOUR, 2, 1),
-      R(kM2).TwoBalls(true).Boosts(2),
-      R(kM3).Boosts(2).Teleports(T::BRIDGE, 1, 2),
-      R(kM3).TwoBalls(false).Teleports(T::DETOUR, 2, 1),
-      R(kBigRoomy).Braid(0.3f).Boosts(2),
-      R(kM3).Boosts(3).Teleports(T::DETOUR, 2, 2),
-      R(kL1).Teleports(T::BRIDGE, 2, 1),
-      R(kL1).TwoBalls(true).Boosts(2),
-      R(kL1).Boosts(2).Teleports(T::DETOUR, 3, 2),
-      R(kL1).TwoBalls(false).Boosts(2).Braid(0.2f),
-      R(kL2).Boosts(2).Teleports(T::BRIDGE, 1, 2),
-      R(kL2).Loops(6),
-      R(kL3).TwoBalls(true).Teleports(T::DETOUR, 2, 2),
-      R(kL3).Boosts(3).TwoBalls(false).Teleports(T::DETOUR, 2, 1),
-      // 41-60: the large boards.
-      R(kX1, "the big boards").Boosts(2),
-      R(kX1).Teleports(T::BRIDGE, 2, 2).Boosts(1),
-      R(kX1).TwoBalls(true).Braid(0.2f),
-      R(kX1).Teleports(T::DETOUR, 3, 2).Boosts(2),
-      R(kX1).TwoBalls(false).Boosts(3),
-      R(kX2).Loops(8).Boosts(2),
-      R(kX2).Teleports(T::BRIDGE, 1, 3).Boosts(2),
-      R(kX2).TwoBalls(true).Boosts(2).Teleports(T::DETOUR, 2, 2),
-      R(kX2).Teleports(T::DETOUR, 4, 2).Braid(0.2f),
-      R(kX2).TwoBalls(false).Teleports(T::DETOUR, 2, 1),
-      R(kX3).Boosts(3),
-      R(kX3).Teleports(T::BRIDGE, 2, 2).Boosts(2),
-      R(kX3).TwoBalls(true).Boosts(3),
-      R(kX3).Teleports(T::DETOUR, 4, 3).Boosts(2),
-      R(kX3).TwoBalls(false).Braid(0.25f).Boosts(2),
-      R(kX3).Teleports(T::BRIDGE, 3, 3).Boosts(3),
-      R(kX3).TwoBalls(true).Teleports(T::DETOUR, 3, 2).Boosts(2),
-      R(kX3).Loops(10).Teleports(T::DETOUR, 4, 2),
-      R(kX3).TwoBalls(false).Teleports(T::DETOUR, 3, 2).Boosts(3),
-      R(kX3, "the last one").Teleports(T::BRIDGE, 2, 3).Boosts(4),
+      // 1-10: one family after another, small boards, wide corridors first.
+      R(S::HALL, kTiny, "first roll"),
+      R(S::SWEEP, kWide, "the long way round"),
+      R(S::MAZE, kRoomy, "a maze"),
+      R(S::ROOMS, kRoomy2, "rooms").Islands(1),
+      R(S::SPIRAL, kWide, "a spiral"),
+      R(S::MAZE, kS1, "narrow corridors"),
+      R(S::HALL, kRoomy2, "time boost").Islands(3).Boosts(1),
+      R(S::MIRROR, kS2, "a mirrored board").Islands(1),
+      R(S::HALL, kRoomy2, "teleport").Chambers(S::MAZE),
+      R(S::MAZE, kS1, "boosts off the way").Braid(0.2f).Detours(2),
+      // 11-50: the families take turns, growing.
+      R(S::MAZE, kRoomy2, "two balls").TwoBalls(true),
+      R(S::SWEEP, kS3).Islands(2),
+      R(S::ROOMS, kRoomy3).Islands(2).Boosts(1),
+      R(S::SPIRAL, kRoomy2).Islands(1).Boosts(1),
+      R(S::MAZE, kM1, "teleport trap").Traps(2, 1),
+      R(S::SPIRAL, kS2).Chambers(S::HALL),
+      R(S::HALL, kRoomy3, "pillars").Islands(5).Boosts(2),
+      R(S::MAZE, kS2, "two balls, one maze").TwoBalls(false),
+      R(S::MIRROR, kM2).Islands(2).Boosts(2),
+      R(S::MAZE, kM1).Braid(0.3f).Detours(3),
+      R(S::ROOMS, kS2).Islands(2).Traps(1, 1),
+      R(S::SPIRAL, kS3).Islands(2).Boosts(1),
+      R(S::ROOMS, kM1).Chambers(S::MAZE, 1, 2),
+      R(S::SWEEP, kRoomy3).Islands(3).Boosts(2),
+      R(S::MAZE, kM1).TwoBalls(true).Braid(0.2f),
+      R(S::HALL, kRoomy4).Islands(6).Boosts(2),
+      R(S::MAZE, kM2).Traps(2, 2).Boosts(1),
+      R(S::MIRROR, kS2).Islands(1).Boosts(2),
+      R(S::MAZE, kM1).Loops(3).Detours(3),
+      R(S::ROOMS, kM2).Islands(3).Boosts(2),
+      R(S::SWEEP, kM2).Chambers(S::ROOMS, 1, 2),
+      R(S::SPIRAL, kM1).Islands(3).Boosts(2),
+      R(S::MAZE, kS3).TwoBalls(false).Braid(0.2f).Boosts(1),
+      R(S::SWEEP, kM2).Islands(4).Boosts(2),
+      R(S::MAZE, kM3).Braid(0.15f).Traps(3, 2),
+      R(S::HALL, kWideTall, "a wide hall").Islands(4).Boosts(3),
+      R(S::MIRROR, kM2).Islands(2).Traps(2, 1),
+      R(S::MAZE, kM2).Braid(0.25f).Detours(4),
+      R(S::MAZE, kM3).Chambers(S::SPIRAL, 2, 2).Boosts(1),
+      R(S::ROOMS, kRoomy4).Islands(3).Traps(1, 1).Boosts(1),
+      R(S::MAZE, kM2).TwoBalls(true).Boosts(2),
+      R(S::SPIRAL, kRoomy3).Islands(2).Boosts(2),
+      R(S::MAZE, kM3).Loops(4).Boosts(2),
+      R(S::SWEEP, kM3).Islands(4).Boosts(2),
+      R(S::HALL, kM2).Chambers(S::MAZE, 1, 3).Boosts(2),
+      R(S::MIRROR, kRoomy4).Islands(2).Boosts(2),
+      R(S::MAZE, kM2).TwoBalls(false).Braid(0.2f).Boosts(2),
+      R(S::HALL, kM3, "a field of pillars").Islands(10).Boosts(2),
+      R(S::MAZE, kM3).Braid(0.3f).Detours(4),
+      R(S::ROOMS, kM3).Islands(4).Traps(2, 2).Boosts(2),
+      // 51-60: the finale, with the few large boards.
+      R(S::MAZE, kL1, "a big board").Braid(0.1f).Boosts(2),
+      R(S::SPIRAL, kM2).Islands(3).Boosts(2),
+      R(S::ROOMS, kL1).Chambers(S::MAZE, 2, 2).Boosts(2),
+      R(S::MAZE, kM3).TwoBalls(true).Boosts(2),
+      R(S::MIRROR, kL1).Islands(3).Traps(2, 2),
+      R(S::SWEEP, kM3).Islands(5).Boosts(3),
+      R(S::MAZE, kM3).Loops(5).Detours(5),
+      R(S::MAZE, kM3).TwoBalls(false).Traps(2, 1),
+      R(S::HALL, kRoomy4).Islands(6).Boosts(3),
+      R(S::MAZE, kL2, "the last one").Chambers(S::ROOMS, 3, 3).Boosts(4),
   };
 }
 
 std::vector<LevelRecipe> Keys() {
   return {
-      // 1-7: the key opens the exit; first on the way, then off it.
-      R(kTiny, "the key").Key(K::ON_PATH),
-      R(kWide).Key(K::ON_PATH),
-      R(kRoomy).Key(K::BRANCH),
-      R(kRoomy2).Key(K::BRANCH),
-      R(kS1, "narrow corridors").Key(K::BRANCH),
-      R(kS2).Key(K::FAR),
-      R(kS3).Key(K::BRANCH).Braid(0.3f),
-      // 8-12: time boosts.
-      R(kRoomy2, "time boost").Boosts(1).Key(K::BRANCH),
-      R(kS1).Boosts(1).Key(K::FAR),
-      R(kS2).Boosts(2).Key(K::BRANCH),
-      R(kM1).Boosts(2).Key(K::BRANCH).Braid(0.2f),
-      R(kM1).Boosts(3).Key(K::FAR).Loops(3),
-      // 13-19: teleports lock the exit again: the key waits beyond the bridge, and traps
-      // send a careless ball back to fetch it once more.
-      R(kRoomy2, "teleport").Teleports(T::BRIDGE).Key(K::ON_PATH),
-      R(kS1).Teleports(T::BRIDGE).Key(K::BRANCH),
-      R(kS2, "teleport trap").Teleports(T::DETOUR, 1, 1).Key(K::BRANCH),
-      R(kS3).Teleports(T::BRIDGE, 1, 2).Key(K::BRANCH),
-      R(kM1).Teleports(T::DETOUR, 2, 1).Key(K::FAR),
-      R(kM1).Teleports(T::BRIDGE, 2, 2).Key(K::BRANCH),
-      R(kM2).Teleports(T::DETOUR, 3, 2).Key(K::BRANCH),
-      // 20-25: two balls, one key, one exit.
-      R(kRoomy2, "two balls").TwoBalls(false).Key(K::ON_PATH),
-      R(kS1).TwoBalls(false).Key(K::BRANCH),
-      R(kS2).TwoBalls(false).Key(K::BRANCH),
-      R(kS3).TwoBalls(false).Key(K::FAR).Braid(0.3f),
-      R(kM1).TwoBalls(false).Key(K::BRANCH),
-      R(kM2).TwoBalls(false).Key(K::BRANCH).Braid(0.2f),
-      // 26-40: combinations on growing boards.
-      R(kM1, "mixing it up").Boosts(1).Teleports(T::BRIDGE).Key(K::BRANCH),
-      R(kM2).Boosts(2).Teleports(T::DETOUR, 2, 1).Key(K::FAR),
-      R(kM2).TwoBalls(false).Boosts(2).Key(K::BRANCH),
-      R(kM3).Boosts(2).Teleports(T::BRIDGE, 1, 2).Key(K::BRANCH),
-      R(kM3).TwoBalls(false).Teleports(T::DETOUR, 2, 1).Key(K::BRANCH),
-      R(kBigRoomy).Braid(0.3f).Boosts(2).Key(K::FAR),
-      R(kM3).Boosts(3).Teleports(T::DETOUR, 2, 2).Key(K::BRANCH),
-      R(kL1).Teleports(T::BRIDGE, 2, 1).Key(K::FAR),
-      R(kL1).TwoBalls(false).Boosts(2).Key(K::BRANCH),
-      R(kL1).Boosts(2).Teleports(T::DETOUR, 3, 2).Key(K::BRANCH),
-      R(kL1).Loops(5).Boosts(2).Key(K::FAR),
-      R(kL2).Boosts(2).Teleports(T::BRIDGE, 1, 2).Key(K::BRANCH),
-      R(kL2).Braid(0.3f).Key(K::FAR),
-      R(kL3).TwoBalls(false).Teleports(T::DETOUR, 2, 2).Key(K::BRANCH),
-      R(kL3).Boosts(3).Teleports(T::DETOUR, 2, 1).Key(K::FAR),
-      // 41-60: the large boards.
-      R(kX1, "the big boards").Boosts(2).Key(K::BRANCH),
-      R(kX1).Teleports(T::BRIDGE, 2, 2).Boosts(1).Key(K::BRANCH),
-      R(kX1).TwoBalls(false).Braid(0.2f).Key(K::FAR),
-      R(kX1).Teleports(T::DETOUR, 3, 2).Boosts(2).Key(K::BRANCH),
-      R(kX1).Loops(6).Boosts(3).Key(K::FAR),
-      R(kX2).Teleports(T::BRIDGE, 1, 3).Boosts(2).Key(K::BRANCH),
-      R(kX2).TwoBalls(false).Boosts(2).Key(K::BRANCH),
-      R(kX2).Teleports(T::DETOUR, 4, 2).Braid(0.2f).Key(K::FAR),
-      R(kX2).TwoBalls(false).Teleports(T::DETOUR, 2, 1).Key(K::BRANCH),
-      R(kX2).Boosts(3).Braid(0.25f).Key(K::BRANCH),
-      R(kX3).Boosts(3).Key(K::FAR),
-      R(kX3).Teleports(T::BRIDGE, 2, 2).Boosts(2).Key(K::BRANCH),
-      R(kX3).TwoBalls(false).Boosts(3).Key(K::BRANCH),
-      R(kX3).Teleports(T::DETOUR, 4, 3).Boosts(2).Key(K::FAR),
-      R(kX3).TwoBalls(false).Braid(0.25f).Boosts(2).Key(K::BRANCH),
-      R(kX3).Teleports(T::BRIDGE, 3, 3).Boosts(3).Key(K::FAR),
-      R(kX3).Loops(10).Teleports(T::DETOUR, 3, 2).Key(K::BRANCH),
-      R(kX3).TwoBalls(false).Teleports(T::DETOUR, 3, 2).Boosts(2).Key(K::BRANCH),
-      R(kX3).Braid(0.3f).Teleports(T::DETOUR, 4, 2).Boosts(3).Key(K::FAR),
-      R(kX3, "the last one").Teleports(T::BRIDGE, 2, 3).Boosts(4).Key(K::FAR),
+      // 1-10: the key, then each family with it, small boards first.
+      R(S::ROOMS, kTiny, "the key").Key(K::ON_PATH),
+      R(S::MAZE, kRoomy, "the key off the way").Key(K::BRANCH),
+      R(S::SWEEP, kWide, "the exit in plain sight").ExitNear(),
+      R(S::MAZE, kRoomy2).Loops(1).Key(K::BRANCH),
+      R(S::SPIRAL, kRoomy2, "there and back").ExitNear(),
+      R(S::MIRROR, kS2, "a mirrored board").Islands(1).Key(K::BRANCH),
+      R(S::HALL, kRoomy2, "time boost").Islands(3).Boosts(1).Key(K::FAR),
+      R(S::MAZE, kS1, "narrow corridors").Key(K::FAR),
+      R(S::HALL, kRoomy2, "teleport").Chambers(S::MAZE).Key(K::BRANCH),
+      R(S::MAZE, kS1, "boosts off the way").Braid(0.2f).Detours(2).Key(K::BRANCH),
+      // 11-50: the families take turns, growing.
+      R(S::MAZE, kRoomy2, "two balls").TwoBalls(false).Key(K::ON_PATH),
+      R(S::MAZE, kS3, "teleport trap: back for the key").Traps(1, 1).Key(K::BRANCH),
+      R(S::ROOMS, kRoomy3).Islands(2).ExitNear(),
+      R(S::SWEEP, kS2).Islands(2).Boosts(1).Key(K::FAR),
+      R(S::SPIRAL, kS3).Islands(1).ExitNear(),
+      R(S::SPIRAL, kS2).Chambers(S::MAZE).Key(K::BRANCH),
+      R(S::HALL, kRoomy3).Islands(5).Boosts(2).ExitNear(),
+      R(S::MAZE, kS2).TwoBalls(false).Key(K::BRANCH),
+      R(S::MIRROR, kM2).Islands(2).Traps(2, 1).Key(K::BRANCH),
+      R(S::MAZE, kM1).Braid(0.3f).Detours(3).Key(K::FAR),
+      R(S::ROOMS, kS2).Islands(2).Traps(1, 1).Key(K::FAR),
+      R(S::MAZE, kM1).Traps(2, 1).ExitNear(),
+      R(S::ROOMS, kM1).Chambers(S::MAZE, 1, 2).Key(K::FAR),
+      R(S::SWEEP, kRoomy3).Islands(3).Boosts(1).ExitNear(),
+      R(S::MAZE, kM1).TwoBalls(false).Braid(0.2f).Key(K::BRANCH),
+      R(S::SPIRAL, kM1).Islands(2).Boosts(1).ExitNear(),
+      R(S::MAZE, kM2).Traps(2, 2).Boosts(1).Key(K::BRANCH),
+      R(S::MIRROR, kS2).Islands(1).Boosts(2).ExitNear(),
+      R(S::MAZE, kM1).Loops(3).Detours(3).Key(K::BRANCH),
+      R(S::HALL, kRoomy4).Islands(6).Boosts(2).ExitNear(),
+      R(S::SWEEP, kM2).Chambers(S::ROOMS, 1, 2).Key(K::FAR),
+      R(S::ROOMS, kM2).Islands(3).Traps(1, 1).ExitNear(),
+      R(S::MAZE, kS3).TwoBalls(false).Braid(0.2f).Boosts(1).Key(K::FAR),
+      R(S::SPIRAL, kRoomy3).Islands(2).Boosts(2).Key(K::FAR),
+      R(S::MAZE, kM3).Braid(0.15f).Traps(3, 2).ExitNear(),
+      R(S::SWEEP, kM2).Islands(4).Boosts(2).Key(K::FAR),
+      R(S::MIRROR, kM2).Islands(2).Traps(2, 1).ExitNear(),
+      R(S::MAZE, kM2).Braid(0.25f).Detours(4).Key(K::FAR),
+      R(S::SPIRAL, kM3).Chambers(S::MAZE, 2, 2).Boosts(1).Key(K::BRANCH),
+      R(S::HALL, kWideTall, "a wide hall").Islands(4).Boosts(3).ExitNear(),
+      R(S::MAZE, kM2).TwoBalls(false).Boosts(2).Key(K::BRANCH),
+      R(S::ROOMS, kRoomy4).Islands(3).Traps(1, 1).Key(K::FAR),
+      R(S::MAZE, kM3).Loops(4).Boosts(2).ExitNear(),
+      R(S::SPIRAL, kM2).Islands(3).Boosts(2).ExitNear(),
+      R(S::HALL, kM2).Chambers(S::MAZE, 1, 3).Boosts(2).Key(K::BRANCH),
+      R(S::SWEEP, kM3).Islands(4).Boosts(2).Key(K::FAR),
+      R(S::MAZE, kM2).TwoBalls(false).Braid(0.2f).Boosts(2).Key(K::FAR),
+      R(S::MIRROR, kRoomy4).Islands(2).Boosts(2).ExitNear(),
+      R(S::MAZE, kM3).Braid(0.3f).Detours(4).Key(K::BRANCH),
+      R(S::ROOMS, kM3).Islands(4).Traps(2, 2).ExitNear(),
+      // 51-60: the finale, with the few large boards.
+      R(S::MAZE, kL1, "a big board").Braid(0.1f).Boosts(2).Key(K::FAR),
+      R(S::HALL, kM3, "a field of pillars").Islands(10).Boosts(3).ExitNear(),
+      R(S::ROOMS, kL1).Chambers(S::MAZE, 2, 2).Boosts(2).Key(K::BRANCH),
+      R(S::MAZE, kM3).TwoBalls(false).Boosts(2).Key(K::BRANCH),
+      R(S::MIRROR, kL1).Islands(3).Traps(2, 2).Key(K::FAR),
+      R(S::SPIRAL, kM3).Islands(3).Boosts(3).ExitNear(),
+      R(S::MAZE, kM3).Loops(5).Detours(5).Key(K::FAR),
+      R(S::MAZE, kM3).TwoBalls(false).Traps(2, 1).Key(K::BRANCH),
+      R(S::SWEEP, kM3).Islands(5).Boosts(3).ExitNear(),
+      R(S::MAZE, kL2, "the last one").Chambers(S::ROOMS, 3, 3).Boosts(4).Key(K::FAR),
   };
 }
 

@@ -105,9 +105,16 @@ class Builder {
   bool Build(LevelMap& out) {
     KeepClearOfTheClock();
     Layout();
-    maze_.CarveBacktracker(rng_);
+    CarveShape(maze_, 0, recipe_.shape, recipe_.islands, rng_);
+    if (Bridge() || Halves()) {
+      CarveShape(maze_, 1, Bridge() ? recipe_.chamberShape : recipe_.shape, recipe_.islands, rng_);
+    }
     if (recipe_.braid > 0) maze_.Braid(rng_, recipe_.braid);
     if (recipe_.loops > 0) maze_.AddLoops(rng_, recipe_.loops);
+    // Pillars and islands are rooms shut all round: nothing can stand there.
+    for (int k = 0; k < maze_.RoomCount(); ++k) {
+      if (maze_.Degree(maze_.RoomAt(k)) == 0) taken_.Add(maze_, maze_.RoomAt(k));
+    }
     if (!PlaceStartsAndExits() || !PlaceKey() || !PlaceBoosts() || !PlaceTeleports()) {
       return false;
     }
@@ -175,6 +182,12 @@ class Builder {
       (void)b;
       Put(PieceKind::BALL, a);
       std::vector<Room> startDead = maze_.DeadEnds(0);
+      if (static_cast<int>(startDead.size()) < recipe_.teleportCount + 1) {
+        // An open chamber: its far corners will do.
+        for (Room r : RoomsOf(maze_, 0)) {
+          if (maze_.Degree(r) == 2) startDead.push_back(r);
+        }
+      }
       std::vector<int> fromBall = maze_.Distances(a);
       std::sort(startDead.begin(), startDead.end(),
                 [&](Room x, Room y) { return At(fromBall, maze_, x) > At(fromBall, maze_, y); });
@@ -202,6 +215,18 @@ class Builder {
     }
     // One maze for everyone.
     auto [a, b] = FarPair(maze_, 0, taken_, rng_);
+    if (recipe_.exitNear && mode_ == Mode::TWO) {
+      // Hidden in plain sight: the exit a short roll from the ball, the key far away.
+      std::vector<int> fromBall = maze_.Distances(a);
+      const int span = At(fromBall, maze_, b);
+      const int want = std::clamp(span / 5, 2, 5);
+      Room near = b;
+      for (Room r : RoomsOf(maze_, 0)) {
+        if (taken_.Has(maze_, r) || At(fromBall, maze_, r) < 2) continue;
+        if (std::abs(At(fromBall, maze_, r) - want) < std::abs(At(fromBall, maze_, near) - want)) near = r;
+      }
+      b = near;
+    }
     Put(PieceKind::BALL, a);
     Put(PieceKind::EXIT, b);
     exit_ = b;
@@ -238,6 +263,11 @@ class Builder {
   bool PlaceMoreLandings(int region, int count, Room exit) {
     if (count <= 0) return true;
     std::vector<Room> dead = maze_.DeadEnds(region);
+    if (static_cast<int>(dead.size()) < count + 2) {
+      for (Room r : RoomsOf(maze_, region)) {
+        if (maze_.Degree(r) == 2) dead.push_back(r);
+      }
+    }
     std::vector<int> fromExit = maze_.Distances(exit);
     std::sort(dead.begin(), dead.end(),
               [&](Room x, Room y) { return At(fromExit, maze_, x) > At(fromExit, maze_, y); });
@@ -288,6 +318,13 @@ class Builder {
         scored.push_back({At(fromStart, maze_, d) + At(fromExit, maze_, d), d});
       }
     }
+    if (scored.empty() && recipe_.key == KeyPlace::FAR) {
+      // No dead ends (an open floor, a sweep): the room farthest from both ends of the way.
+      for (Room d : RoomsOf(maze_, region)) {
+        if (taken_.Has(maze_, d) || Contains(path, d) || At(fromStart, maze_, d) < 0) continue;
+        scored.push_back({At(fromStart, maze_, d) + At(fromExit, maze_, d), d});
+      }
+    }
     if (scored.empty()) return false;
     std::sort(scored.begin(), scored.end(),
               [](const auto& x, const auto& y) { return x.first > y.first; });
@@ -310,6 +347,14 @@ class Builder {
       Room r = maze_.RoomAt(k);
       const int off = At(detour, maze_, r);
       if (!taken_.Has(maze_, r) && maze_.Degree(r) == 1 && off >= 1 && off <= 4) near.push_back(r);
+    }
+    if (static_cast<int>(near.size()) < wanted) {
+      // An open floor has few dead ends: a spot a little off the straight way.
+      for (int k = 0; k < maze_.RoomCount(); ++k) {
+        Room r = maze_.RoomAt(k);
+        const int off = At(detour, maze_, r);
+        if (!taken_.Has(maze_, r) && maze_.Degree(r) > 1 && off >= 2 && off <= 3) near.push_back(r);
+      }
     }
     std::vector<Room> chosen;
     while (wanted > 0 && !near.empty()) {
@@ -353,6 +398,15 @@ class Builder {
       const int off = At(detour, maze_, d);
       if (taken_.Has(maze_, d) || off < 2) continue;
       traps.push_back({off, d});
+    }
+    if (static_cast<int>(traps.size()) < recipe_.teleportCount) {
+      // Open floors have few dead ends: a corner of a room off the way will do.
+      for (int k = 0; k < maze_.RoomCount(); ++k) {
+        const Room r = maze_.RoomAt(k);
+        const int off = At(detour, maze_, r);
+        if (taken_.Has(maze_, r) || maze_.Degree(r) != 2 || off < 2) continue;
+        traps.push_back({off + 100, r});
+      }
     }
     if (static_cast<int>(traps.size()) < recipe_.teleportCount) return false;
     // Short branches: the trap should look like the way on, not be a long walk away.
@@ -404,8 +458,8 @@ class Builder {
     int counts[6] = {0, 0, 0, 0, 0, 0};
     for (const Placed& p : placed_) ++counts[static_cast<int>(p.kind)];
     char buf[160];
-    std::snprintf(buf, sizeof buf, "%dx%d map, %dx%d rooms, corridors %d wide", maze_.ImageWidth(),
-                  maze_.ImageHeight(), maze_.Columns(), maze_.Rows(), maze_.Corridor());
+    std::snprintf(buf, sizeof buf, "%dx%d %s, corridors %d wide", maze_.ImageWidth(),
+                  maze_.ImageHeight(), FamilyOf(recipe_).c_str(), maze_.Corridor());
     std::string s = buf;
     auto add = [&](int n, const char* one, const char* many) {
       if (n == 0) return;
@@ -434,6 +488,13 @@ class Builder {
 };
 
 }  // namespace
+
+std::string FamilyOf(const LevelRecipe& recipe) {
+  if (recipe.balls > 1) return "two balls";
+  if (recipe.teleports == TeleportUse::BRIDGE) return "chambers";
+  if (recipe.detours) return "detours";
+  return ShapeName(recipe.shape);
+}
 
 bool BuildLevel(const LevelRecipe& recipe, Mode mode, unsigned seed, LevelMap& out) {
   Builder builder(recipe, mode, seed);

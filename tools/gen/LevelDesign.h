@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "Shapes.h"
 #include "maps/Mode.h"
 #include "platform/Image.h"
 
@@ -26,6 +27,11 @@ enum class TeleportUse {
 enum class KeyPlace { ON_PATH, BRANCH, FAR };
 
 struct LevelRecipe {
+  Shape shape = Shape::MAZE;
+  Shape chamberShape = Shape::MAZE;  // the landing chamber's shape, with BRIDGE teleports
+  int islands = 0;                   // pillars, islands, shortcuts or joins (see Shapes.h)
+  bool exitNear = false;             // mode two: the exit a few rooms from the ball
+  bool detours = false;              // the boosts are the point: a family of their own
   int columns = 5;  // rooms across
   int rows = 9;     // rooms up
   int corridor = 1;
@@ -47,6 +53,10 @@ struct LevelMap {
   Image image;
   std::string summary;  // "12x22 maze, 2 time boosts"
 };
+
+// The family a recipe belongs to, for the order of the levels and the pack's table:
+// "two balls", "chambers" (teleport bridges), "detours" (boosts off the way) or the shape.
+std::string FamilyOf(const LevelRecipe& recipe);
 
 // False when the recipe cannot be met with this seed (the caller tries the next one).
 bool BuildLevel(const LevelRecipe& recipe, Mode mode, unsigned seed, LevelMap& out);

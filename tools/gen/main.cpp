@@ -58,6 +58,9 @@ struct Made {
   unsigned seed = 0;
   int timeLimit = 0;
   double botSeconds = 0;
+  double humanSeconds = 0;
+  std::string family;
+  std::string note;
 };
 
 bool MakePack(Mode mode, unsigned baseSeed, std::vector<Made>& levels) {
@@ -65,6 +68,14 @@ bool MakePack(Mode mode, unsigned baseSeed, std::vector<Made>& levels) {
   SetBoardCamera(engine, ScreenSize{});
   const BoardDecoder decoder(engine, mode);
   const std::vector<LevelRecipe> recipes = Curriculum(mode);
+  // After the first ten, which introduce the families, no family twice in a row.
+  for (std::size_t i = 11; i < recipes.size(); ++i) {
+    if (FamilyOf(recipes[i]) == FamilyOf(recipes[i - 1])) {
+      std::cerr << "tiltwick-levelgen: mode " << ModeName(mode) << " levels " << i << " and "
+                << i + 1 << " are both " << FamilyOf(recipes[i]) << "\n";
+      return false;
+    }
+  }
   for (std::size_t i = 0; i < recipes.size(); ++i) {
     bool found = false;
     for (int attempt = 0; attempt < kAttempts && !found; ++attempt) {
@@ -81,6 +92,8 @@ bool MakePack(Mode mode, unsigned baseSeed, std::vector<Made>& levels) {
       for (const Made& earlier : levels)
         repeated = repeated || SameImage(earlier.map.image, made.map.image);
       if (repeated) continue;
+      made.family = FamilyOf(recipes[i]);
+      made.note = recipes[i].note;
       levels.push_back(std::move(made));
       found = true;
     }
@@ -132,10 +145,23 @@ bool TimePack(Mode mode, const fs::path& root, std::vector<Made>& levels) {
           worst = std::max(worst, other.seconds);
         }
       }
-      levels[i].timeLimit = SuggestTimeLimit(r.seconds, worst);
-      std::printf("mode %s level %2zu: %-78s bot %6.2f s (worst draw %6.2f s), limit %3d s\n",
+      PlayOptions person;
+      person.mode = mode;
+      person.human.enabled = true;
+      person.human.seed = 101u + static_cast<unsigned>(i);
+      const PlayResult human = PlayHumanModel(levels[i].map.image, person);
+      if (!human.won) {
+        std::cerr << "tiltwick-levelgen: mode " << ModeName(mode) << " level " << i + 1
+                  << ": the human model did not win (" << human.detail << ")\n";
+        return false;
+      }
+      levels[i].humanSeconds = human.seconds;
+      levels[i].timeLimit =
+          FairTimeLimit(static_cast<int>(i), r.seconds, human.seconds, worst);
+      std::printf("mode %s level %2zu: %-60s bot %6.2f s (worst %6.2f s), human %6.2f s, limit %3d s\n",
                   ModeName(mode), i + 1, levels[i].map.summary.c_str(), r.seconds, worst,
-                  levels[i].timeLimit);
+                  human.seconds, levels[i].timeLimit);
+      std::fflush(stdout);
     }
   }
   return true;
@@ -172,16 +198,40 @@ bool WritePack(const fs::path& dir, const std::vector<Made>& levels) {
   return true;
 }
 
+// The pack as a Markdown table, for docs/levels.md.
+bool WriteTable(const fs::path& file, Mode mode, const std::vector<Made>& levels) {
+  std::ofstream out(file, std::ios::binary | std::ios::trunc);
+  out << "| " << (mode == Mode::TWO ? "keys" : "classic")
+      << " | size | family | pieces | limit | bot | human model |\n|---|---|---|---|---|---|---|\n";
+  for (std::size_t i = 0; i < levels.size(); ++i) {
+    const Made& m = levels[i];
+    // The summary reads "WxH family, corridors N wide, pieces...": keep the pieces.
+    std::string pieces = m.map.summary;
+    const std::size_t wide = pieces.find(" wide");
+    pieces = wide == std::string::npos ? "" : pieces.substr(wide + 5);
+    if (pieces.rfind(", ", 0) == 0) pieces = pieces.substr(2);
+    char line[512];
+    std::snprintf(line, sizeof line, "| %zu%s%s | %dx%d | %s | %s | %d s | %.1f s | %.1f s |\n",
+                  i + 1, m.note.empty() ? "" : ": ", m.note.c_str(), m.map.image.width(),
+                  m.map.image.height(), m.family.c_str(), pieces.c_str(), m.timeLimit,
+                  m.botSeconds, m.humanSeconds);
+    out << line;
+  }
+  return static_cast<bool>(out);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   const char* const kUsage =
-      "usage: tiltwick-levelgen [--out DIR] [--mode one|two|both] [--seed N] [--no-timing]";
+      "usage: tiltwick-levelgen [--out DIR] [--mode one|two|both] [--seed N] [--no-timing] "
+      "[--table DIR]";
   std::vector<std::string> args(argv + 1, argv + argc);
   std::string out = "assets/levels";
   std::string modes = "both";
   unsigned seed = 20261223u;
   bool timing = true;
+  std::string tableDir;
   for (std::size_t i = 0; i < args.size(); ++i) {
     std::string value;
     std::string error;
@@ -191,6 +241,8 @@ int main(int argc, char** argv) {
     }
     if (args[i] == "--no-timing") {
       timing = false;
+    } else if (TakeOptionValue(args, i, "--table", value, error)) {
+      tableDir = value;
     } else if (TakeOptionValue(args, i, "--out", value, error)) {
       out = value;
     } else if (TakeOptionValue(args, i, "--mode", value, error)) {
@@ -222,6 +274,12 @@ int main(int argc, char** argv) {
     // the limits its times give.
     if (!WritePack(dir, levels)) return 1;
     if (timing && (!TimePack(mode, fs::path(out), levels) || !WritePack(dir, levels))) return 1;
+    if (timing && !tableDir.empty() &&
+        !WriteTable(fs::path(tableDir) / (std::string("levels-") + ModeName(mode) + ".md"), mode,
+                    levels)) {
+      std::cerr << "tiltwick-levelgen: cannot write the table into " << tableDir << "\n";
+      return 1;
+    }
     std::cout << "mode " << ModeName(mode) << ": " << levels.size() << " levels written to "
               << dir.string() << "\n";
   }

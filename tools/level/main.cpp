@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "ContactSheet.h"
 #include "Inspect.h"
 #include "LevelCommand.h"
 #include "PlayMap.h"
@@ -23,6 +24,7 @@ const Command kCommands[] = {
     {"validate", "report what keeps a map from playing as intended", tw::RunValidate},
     {"render", "draw the board as the game shows it, into a PNG", tw::RunRender},
     {"play", "let the autoplay bot play a map and suggest a time limit", tw::RunPlay},
+    {"sheet", "draw every level of a pack side by side, into one PNG", tw::RunSheet},
 };
 
 void PrintUsage(std::ostream& os) {

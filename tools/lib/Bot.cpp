@@ -237,10 +237,15 @@ Vec2 BotOf<M>::Control(Track& t) {
   float wanted = 1000;  // as fast as it goes
   if (!toTheEnd) {
     const float cornerSpeed = kCornerSpeedCells * u;
-    const float room = std::max(0.0f, remaining - 0.1f * u);
+    float room = std::max(0.0f, remaining - 0.1f * u);
+    // A person sees the need to brake a reaction time late: by then the ball has rolled
+    // on, so the braking starts that much nearer the corner.
+    if (human_.enabled) {
+      room = std::max(0.0f, room - std::max(0.0f, Dot(v, along)) *
+                                       static_cast<float>(human_.reactionSeconds) -
+                                human_.lateCells * u);
+    }
     wanted = std::sqrt(cornerSpeed * cornerSpeed + 2 * brake * room);
-    // A person rolls flat out until the corner is close enough to look at.
-    if (human_.enabled && remaining > human_.sightCells * u) wanted = 1000;
     // Past the corner's centre line: come back to it.
     if (remaining < 0) wanted = remaining * 4 / u;
   }

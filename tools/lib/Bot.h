@@ -42,7 +42,7 @@ enum class BotInput {
 struct HumanModel {
   bool enabled = false;
   double reactionSeconds = 0.25;  // from the ball reaching a corner to the new key press
-  float sightCells = 2.5f;        // how far ahead of a corner a person starts braking
+  float lateCells = 1.0f;         // and how much later again than the bot's braking
   float pushError = 0.3f;        // share of the push that goes astray, drawn now and then
   double errorSeconds = 0.3;
   unsigned seed = 1;              // the error draws; the same seed makes the same run

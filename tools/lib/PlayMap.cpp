@@ -214,6 +214,8 @@ PlayResult PlayHumanModel(const Image& map, const PlayOptions& options) {
     PlayOptions one = options;
     one.human.enabled = true;
     one.human.seed = options.human.seed + static_cast<unsigned>(run) * 7717u;
+    // Teleports draw their exits afresh too: the mean covers a person's luck as well.
+    one.randomSeed = one.human.seed;
     const PlayResult r = PlayMapHeadless(map, one);
     if (!r.won) return r;
     total += r.seconds;
@@ -232,6 +234,15 @@ int SuggestTimeLimit(double botSeconds) {
   if (limit > high) limit = high;
   if (limit < low) limit = low;
   return limit;
+}
+
+int FairTimeLimit(int level, double botSeconds, double humanSeconds, double worstBotSeconds) {
+  const bool early = level < kGenerousLevels;
+  const double human = humanSeconds * (early ? kEarlyHumanShare : kHumanShare);
+  const double bot = botSeconds * (early ? kEarlyBotShare : kBotShare);
+  const double worst = worstBotSeconds / 0.75;  // a quarter to spare on a bad draw
+  const double t = std::max(human, std::max(bot, worst));
+  return static_cast<int>(std::ceil(t / 5 - 1e-9)) * 5;
 }
 
 int SuggestTimeLimit(double botSeconds, double worstSeconds) {

@@ -104,6 +104,17 @@ int SuggestTimeLimit(double botSeconds);
 // allows.
 int SuggestTimeLimit(double botSeconds, double worstSeconds);
 
+// The time limit of a shipped level, from the human model's time (PlayHumanModel) and the
+// bot's: at least kHumanShare of the human model's time and kBotShare of the bot's, and a
+// quarter to spare over the bot's worst teleport draw, rounded up to 5 s. The first
+// kGenerousLevels levels of a mode give more. `level` is 0-based.
+constexpr int kGenerousLevels = 10;
+constexpr double kHumanShare = 1.3;
+constexpr double kBotShare = 2.5;
+constexpr double kEarlyHumanShare = 1.6;
+constexpr double kEarlyBotShare = 3.0;
+int FairTimeLimit(int level, double botSeconds, double humanSeconds, double worstBotSeconds);
+
 int RunPlay(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
 extern const char* const kPlayUsage;
 
