@@ -1,5 +1,6 @@
 #include "scenes/LevelPack.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <nlohmann/json.hpp>
@@ -37,6 +38,53 @@ std::optional<int> Seconds(const nlohmann::json& value) {
   return static_cast<int>(v);
 }
 
+// Finds where a broken pack file stops making sense. A reader of events rather than a
+// thrown error, so that builds without exceptions tell the place too.
+struct ErrorPlace : nlohmann::json_sax<nlohmann::json> {
+  std::size_t byte = 0;
+  bool null() override { return true; }
+  bool boolean(bool) override { return true; }
+  bool number_integer(number_integer_t) override { return true; }
+  bool number_unsigned(number_unsigned_t) override { return true; }
+  bool number_float(number_float_t, const string_t&) override { return true; }
+  bool string(string_t&) override { return true; }
+  bool binary(binary_t&) override { return true; }
+  bool start_object(std::size_t) override { return true; }
+  bool key(string_t&) override { return true; }
+  bool end_object() override { return true; }
+  bool start_array(std::size_t) override { return true; }
+  bool end_array() override { return true; }
+  bool parse_error(std::size_t position, const std::string& lastToken,
+                   const nlohmann::detail::exception&) override {
+    // The position is just past the token that broke the reading: point at its start.
+    byte = position >= lastToken.size() ? position - lastToken.size() + 1 : position;
+    return false;
+  }
+};
+
+// A broken pack file is told by its line and column, as an editor shows them.
+bool ParsePackText(const std::string& text, nlohmann::json& doc, std::string& error) {
+  doc = nlohmann::json::parse(text, nullptr, false);
+  if (!doc.is_discarded()) return true;
+  ErrorPlace place;
+  nlohmann::json::sax_parse(text, &place);
+  // The position counts from 1 and points at the character where the reading stopped.
+  const std::size_t at = place.byte > 0 ? std::min<std::size_t>(place.byte - 1, text.size()) : 0;
+  int line = 1;
+  int column = 1;
+  for (std::size_t i = 0; i < at; ++i) {
+    if (text[i] == '\n') {
+      ++line;
+      column = 1;
+    } else {
+      ++column;
+    }
+  }
+  error = std::to_string(line) + ":" + std::to_string(column) +
+          ": not a valid level pack (the JSON breaks off here)";
+  return false;
+}
+
 }  // namespace
 
 bool LoadLevelPack(const std::string& directory, LevelPack& out, std::string& error) {
@@ -45,8 +93,12 @@ bool LoadLevelPack(const std::string& directory, LevelPack& out, std::string& er
   std::string path = (fs::path(directory) / "pack.json").string();
   std::string text;
   if (!ReadRegularFile(path, kMaxPackFileBytes, "level pack", text, error)) return false;
-  nlohmann::json doc = nlohmann::json::parse(text, nullptr, false);
-  if (doc.is_discarded() || !doc.is_object()) {
+  nlohmann::json doc;
+  if (!ParsePackText(text, doc, error)) {
+    error = path + ":" + error;
+    return false;
+  }
+  if (!doc.is_object()) {
     error = path + ": not a valid level pack (expected a JSON object)";
     return false;
   }

@@ -20,6 +20,8 @@ struct LevelEntry {
 
 struct LevelPack {
   std::string directory;
+  // Why the pack could not be read (empty when it was): the mode's screen shows it.
+  std::string error;
   int timeBoostAmount = 5;
   std::vector<LevelEntry> levels;
   std::vector<std::shared_ptr<const Image>> maps;  // one per level, in order

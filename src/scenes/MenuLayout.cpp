@@ -5,6 +5,7 @@
 #include <memory>
 #include <string>
 #include <system_error>
+#include <vector>
 
 #include "clock/TimeCounter.h"
 #include "front/ButtonClick.h"
@@ -50,6 +51,38 @@ MenuViewOf<M>* MenuOn(const ObjectHandle& canvas) {
 template <Mode M>
 void ClickSound(SceneObject& button) {
   if (auto* click = button.GetComponent<ButtonClickOf<M>>()) click->ButtonClickSound();
+}
+
+// A pack's error in lines of at most `width` characters, broken at spaces and, inside a
+// long path, after its slashes.
+constexpr std::size_t kPackErrorLineChars = 44;
+constexpr std::size_t kPackErrorLines = 6;
+std::vector<std::string> WrapWords(const std::string& text, std::size_t width) {
+  std::vector<std::string> pieces;
+  std::string piece;
+  for (char c : text) {
+    piece += c;
+    if (c == ' ' || c == '/') {
+      pieces.push_back(piece);
+      piece.clear();
+    }
+  }
+  if (!piece.empty()) pieces.push_back(piece);
+  std::vector<std::string> lines(1);
+  for (std::string& p : pieces) {
+    while (p.size() > width) {  // a piece too long for any line is cut where it must be
+      if (!lines.back().empty()) lines.emplace_back();
+      lines.back() = p.substr(0, width);
+      p = p.substr(width);
+      lines.emplace_back();
+    }
+    if (lines.back().size() + p.size() > width && !lines.back().empty()) lines.emplace_back();
+    lines.back() += p;
+  }
+  for (std::string& l : lines) {
+    while (!l.empty() && l.back() == ' ') l.pop_back();
+  }
+  return lines;
 }
 
 // "12 of 60 complete" under the level-select heading, kept up to date from the menu.
@@ -252,7 +285,7 @@ void BuildHeaderButtons(Builder<M>& b, SceneObject& panel, const char* primary,
 }  // namespace
 
 template <Mode M>
-ModeUI<M> BuildModeUI(Engine& engine, GameViewOf<M>& game) {
+ModeUI<M> BuildModeUI(Engine& engine, GameViewOf<M>& game, const std::string& packError) {
   UICanvas ui = MakeUICanvas(engine, "UI");
   SceneObject& canvasObj = ui.object;
   AudioSource& clickSource = ui.click;
@@ -286,8 +319,8 @@ ModeUI<M> BuildModeUI(Engine& engine, GameViewOf<M>& game) {
       Label(engine, select, "Progress", "", kBodySize, kInkSoft, kTopCentre, {0, -290}, {1000, 70});
   auto& progressLabel = progress.gameObject().AddComponent<ProgressLabel<M>>();
   progressLabel.game = &game;
-  Label(engine, select, "Hint", "Tap a level to play", kSmallSize, kInkSoft, kTopCentre, {0, -370},
-        {1000, 60});
+  Label(engine, select, "Hint", packError.empty() ? "Tap a level to play" : "", kSmallSize,
+        kInkSoft, kTopCentre, {0, -370}, {1000, 60});
   b.Button(select, "Home", "Home", kSecondary, kInk, kTopLeft, {36, -36}, {220, 104}, b.Home());
 
   // Level complete: straight on to the next level, or home; the grid below offers the rest.
@@ -311,6 +344,18 @@ ModeUI<M> BuildModeUI(Engine& engine, GameViewOf<M>& game) {
   };
   complete.GetComponent<ClosesOnBack>()->close = toLevels;
   timeUp.GetComponent<ClosesOnBack>()->close = toLevels;
+
+  // A pack that could not be read: say why where the grid would be, so that the author of
+  // the pack (or a player with a damaged install) sees more than an empty screen.
+  if (!packError.empty()) {
+    Label(engine, select, "PackError", "These levels cannot be read:", kBodySize, kWarning,
+          kTopCentre, {0, -(kGridTop + 40)}, {1000, 64}, true);
+    const std::vector<std::string> lines = WrapWords(packError, kPackErrorLineChars);
+    for (std::size_t i = 0; i < lines.size() && i < kPackErrorLines; ++i) {
+      Label(engine, select, "PackErrorLine" + std::to_string(i), lines[i], kSmallSize, kInkSoft,
+            kTopCentre, {0, -(kGridTop + 120 + 56 * static_cast<float>(i))}, {1040, 56});
+    }
+  }
 
   // The grid sits outside the panels so that it shows under every one of them.
   SceneObject& grid = Element(engine, canvasObj, "LevelGrid", kTopCentre, {0, -kGridTop},
@@ -447,7 +492,9 @@ ModeUI<M> BuildModeUI(Engine& engine, GameViewOf<M>& game) {
   return {canvasObj, &menu, &clock, hud, pause};
 }
 
-template ModeUI<Mode::ONE> BuildModeUI<Mode::ONE>(Engine&, GameViewOf<Mode::ONE>&);
-template ModeUI<Mode::TWO> BuildModeUI<Mode::TWO>(Engine&, GameViewOf<Mode::TWO>&);
+template ModeUI<Mode::ONE> BuildModeUI<Mode::ONE>(Engine&, GameViewOf<Mode::ONE>&,
+                                                  const std::string&);
+template ModeUI<Mode::TWO> BuildModeUI<Mode::TWO>(Engine&, GameViewOf<Mode::TWO>&,
+                                                  const std::string&);
 
 }  // namespace tw

@@ -4,6 +4,8 @@
 // floating out-of-time text. It wires the menu and the level controller to each other.
 #pragma once
 
+#include <string>
+
 #include "maps/Mode.h"
 #include "platform/Handle.h"
 
@@ -28,11 +30,14 @@ struct ModeUI {
 
 // Builds the UI for `game`'s scene and sets game.menu, game.timeCounter, game.returnMenu
 // and game.pauseMenu. The menu is added last so that its first-frame setup, which hides
-// the clock and the in-play controls, runs after theirs.
+// the clock and the in-play controls, runs after theirs. A `packError` (why the level pack
+// could not be read) is shown where the level grid would be.
 template <Mode M>
-ModeUI<M> BuildModeUI(Engine& engine, GameViewOf<M>& game);
+ModeUI<M> BuildModeUI(Engine& engine, GameViewOf<M>& game, const std::string& packError = {});
 
-extern template ModeUI<Mode::ONE> BuildModeUI<Mode::ONE>(Engine&, GameViewOf<Mode::ONE>&);
-extern template ModeUI<Mode::TWO> BuildModeUI<Mode::TWO>(Engine&, GameViewOf<Mode::TWO>&);
+extern template ModeUI<Mode::ONE> BuildModeUI<Mode::ONE>(Engine&, GameViewOf<Mode::ONE>&,
+                                                         const std::string&);
+extern template ModeUI<Mode::TWO> BuildModeUI<Mode::TWO>(Engine&, GameViewOf<Mode::TWO>&,
+                                                         const std::string&);
 
 }  // namespace tw

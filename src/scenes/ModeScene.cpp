@@ -21,6 +21,7 @@ SceneAssets LoadModeAssets(Mode mode, const LoadProgress& progress) {
   if (!LoadLevelPack(PackDirectory(mode == Mode::TWO), *pack, error)) {
     std::fprintf(stderr, "tiltwick: %s\n", error.c_str());
     *pack = LevelPack{};
+    pack->error = error;
   }
   progress(0.6f);
   // Pictures and sounds are made once and shared: making them here, off the main thread,
@@ -51,7 +52,7 @@ void BuildModeScene(Engine& engine, const LevelPack& pack) {
   game.timeLimits = pack.TimeLimits();
   game.timeBoostAmount = pack.timeBoostAmount;
 
-  BuildModeUI<M>(engine, game);
+  BuildModeUI<M>(engine, game, pack.error);
 
   SceneObject& keys = engine.CreateObject("Pause keys");
   keys.AddComponent<PauseControlOf<M>>().game = ComponentHandle<GameViewOf<M>>(game);

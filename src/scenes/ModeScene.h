@@ -10,7 +10,8 @@ namespace tw {
 struct LevelPack;
 
 // Loads the mode's pack (worker-thread safe). A pack that cannot be read gives an empty
-// level list and one line on standard error, so the scene still opens.
+// level list, its reason in the pack's `error` and one line on standard error, so the
+// scene still opens and says on screen why it has no levels.
 SceneAssets LoadModeAssets(Mode mode, const LoadProgress& progress);
 
 template <Mode M>

@@ -1,11 +1,13 @@
-// Every shipped level of both modes can be won: the autoplay bot plays each one in the
-// real mode scene (loaded through RegisterScenes, opened from the menu's grid, the real
-// level controller, clock, tweens and physics) with keyboard-strength control, and must
-// finish with at least a quarter of the level's time limit to spare. The limits must also
-// not be generous past reason: none more than three times the bot's time.
+// Every shipped level of both modes can be won, by the bot and by a person: the autoplay
+// bot plays each one in the real mode scene (loaded through RegisterScenes, opened from the
+// menu's grid, the real level controller, clock, tweens and physics) with keyboard-strength
+// control and must finish with at least a quarter of the level's time limit to spare, and
+// the limit must be at least two and a half times its time; then the human model (the
+// bot's route steered with a person's reaction, keys and aim) plays the same levels and
+// must finish each within its limit too.
 //
-// Ten levels per test case, so that ctest runs the runs side by side; each run is the one
-// the level generator timed (PlayPackLevels), so the times are the same here.
+// Ten levels per test case, so that ctest runs the runs side by side; each bot run is the
+// one the level generator timed (PlayPackLevels), so the times are the same here.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -46,9 +48,26 @@ TEST_P(PlayShippedLevels, BotWinsEachWithinItsLimit) {
     EXPECT_TRUE(r.result.won) << r.result.detail << " after " << r.result.seconds << " s";
     EXPECT_LE(r.result.seconds, 0.75 * r.timeLimit)
         << "the bot must finish with a quarter of the " << r.timeLimit << " s to spare";
-    EXPECT_LE(r.timeLimit, 3 * r.result.seconds)
-        << "a limit of " << r.timeLimit << " s is more than three times the bot's "
+    EXPECT_GE(r.timeLimit, kBotShare * r.result.seconds - 1e-6)
+        << "a limit of " << r.timeLimit << " s is less than " << kBotShare << " times the bot's "
         << r.result.seconds << " s";
+  }
+}
+
+TEST_P(PlayShippedLevels, HumanModelWinsEachWithinItsLimit) {
+  const Chunk run = GetParam();
+  std::vector<PackLevelRun> runs;
+  std::string error;
+  HumanModel person;
+  person.enabled = true;
+  ASSERT_TRUE(PlayPackLevelsHeadless(run.mode, run.first, kLevelsPerRun,
+                                     BotStyle(BotInput::KEYS, person), runs, error))
+      << error;
+  ASSERT_EQ(runs.size(), static_cast<std::size_t>(kLevelsPerRun));
+  for (const PackLevelRun& r : runs) {
+    SCOPED_TRACE("level " + std::to_string(r.level + 1));
+    EXPECT_TRUE(r.result.won) << r.result.detail << " after " << r.result.seconds << " s";
+    EXPECT_LE(r.result.seconds, r.timeLimit);
   }
 }
 

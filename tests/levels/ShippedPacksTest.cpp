@@ -4,6 +4,7 @@
 // its own before it is combined with others.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <fstream>
 #include <string>
@@ -78,8 +79,11 @@ TEST_P(ShippedPack, EveryMapIsCleanUnderValidate) {
   }
 }
 
-TEST_P(ShippedPack, BoardsArePortraitAndGrowFromSmallToLarge) {
+// Phone-sized: a cell of at least 4 mm on a 6-inch phone allows 18 x 32 pixels. A handful
+// of large boards may come late in the set, and none beyond 28 x 48.
+TEST_P(ShippedPack, BoardsArePortraitPhoneSizedAndGrow) {
   std::vector<int> areas;
+  int large = 0;
   for (std::size_t i = 0; i < pack.maps.size(); ++i) {
     const Image& map = *pack.maps[i];
     const float ratio = static_cast<float>(map.width()) / static_cast<float>(map.height());
@@ -87,14 +91,19 @@ TEST_P(ShippedPack, BoardsArePortraitAndGrowFromSmallToLarge) {
     EXPECT_LE(ratio, 0.62f) << pack.levels[i].map;
     EXPECT_LE(map.width(), 28) << pack.levels[i].map;
     EXPECT_LE(map.height(), 48) << pack.levels[i].map;
+    if (map.width() > 18 || map.height() > 32) {
+      ++large;
+      EXPECT_GE(i, 40u) << pack.levels[i].map << " is a large board early in the set";
+    }
     areas.push_back(map.width() * map.height());
   }
+  EXPECT_LE(large, 5) << "more than a handful of large boards";
   ASSERT_EQ(areas.size(), 60u);
   int firstMax = 0;
-  int lastMin = 1 << 30;
   for (int i = 0; i < 10; ++i) firstMax = std::max(firstMax, areas[static_cast<std::size_t>(i)]);
-  for (int i = 50; i < 60; ++i) lastMin = std::min(lastMin, areas[static_cast<std::size_t>(i)]);
-  EXPECT_LT(firstMax * 3, lastMin) << "the first ten boards are small, the last ten large";
+  std::vector<int> late(areas.begin() + 40, areas.end());
+  std::sort(late.begin(), late.end());
+  EXPECT_LT(firstMax, late[late.size() / 2]) << "the first ten boards are smaller than most late ones";
 }
 
 // On the tall boards the top rows of cells lie under the clock and the buttons.

@@ -181,9 +181,13 @@ TEST(ValidateCommand, ExitCodeSaysWhetherTheMapCanBePlayed) {
   EXPECT_EQ(RunCommand({Fixture("gap.png")}).code, 0);
   CommandRun bad = RunCommand({Fixture("unreachable_exit.png"), "--mode=one"});
   EXPECT_EQ(bad.code, 1);
-  EXPECT_NE(bad.out.find("unreachable_exit.png:6,4: error: exit cannot be reached"),
-            std::string::npos)
-      << bad.out;
+  // Where a paint program shows the pixel (y from the top), and the map's own cell.
+  Image map;
+  std::string error;
+  ASSERT_TRUE(LoadPng(Fixture("unreachable_exit.png"), map, error)) << error;
+  const std::string where = "unreachable_exit.png:6," + std::to_string(map.height() - 1 - 4) +
+                            " (cell 6,4 from the bottom): error: exit cannot be reached";
+  EXPECT_NE(bad.out.find(where), std::string::npos) << bad.out;
   EXPECT_NE(bad.out.find("1 error, 0 warnings"), std::string::npos) << bad.out;
 }
 

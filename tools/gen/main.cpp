@@ -37,14 +37,15 @@ constexpr int kTimeBoostAmount = 5;
 constexpr int kAttempts = 400;
 constexpr unsigned kExtraDraws = 4;
 
-bool SameImage(const Image& a, const Image& b) {
+// Two boards of one size that differ in no more than a tenth of their pixels: a moved
+// piece, not a new level (the pack tests hold the packs to the same rule).
+bool Alike(const Image& a, const Image& b) {
   if (a.width() != b.width() || a.height() != b.height()) return false;
+  int differing = 0;
   for (int y = 0; y < a.height(); ++y) {
-    for (int x = 0; x < a.width(); ++x) {
-      if (!(a.GetPixel(x, y) == b.GetPixel(x, y))) return false;
-    }
+    for (int x = 0; x < a.width(); ++x) differing += a.GetPixel(x, y) == b.GetPixel(x, y) ? 0 : 1;
   }
-  return true;
+  return differing <= a.width() * a.height() / 10;
 }
 
 std::string MapName(std::size_t index) {
@@ -90,7 +91,7 @@ bool MakePack(Mode mode, unsigned baseSeed, std::vector<Made>& levels) {
       if (!report.findings.empty()) continue;
       bool repeated = false;
       for (const Made& earlier : levels)
-        repeated = repeated || SameImage(earlier.map.image, made.map.image);
+        repeated = repeated || Alike(earlier.map.image, made.map.image);
       if (repeated) continue;
       made.family = FamilyOf(recipes[i]);
       made.note = recipes[i].note;
@@ -118,8 +119,23 @@ bool TimePack(Mode mode, const fs::path& root, std::vector<Made>& levels) {
       std::cerr << "tiltwick-levelgen: " << error << "\n";
       return false;
     }
+    // The human model through the same runs as the tests play it, too.
+    std::vector<PackLevelRun> humanRuns;
+    HumanModel model;
+    model.enabled = true;
+    if (!PlayPackLevelsHeadless(mode, first, kLevelsPerRun, BotStyle(BotInput::KEYS, model),
+                                humanRuns, error)) {
+      std::cerr << "tiltwick-levelgen: " << error << "\n";
+      return false;
+    }
     for (const PackLevelRun& run : runs) {
       const std::size_t i = static_cast<std::size_t>(run.level);
+      const std::size_t k = static_cast<std::size_t>(run.level - first);
+      if (k >= humanRuns.size() || !humanRuns[k].result.won) {
+        std::cerr << "tiltwick-levelgen: mode " << ModeName(mode) << " level " << i + 1
+                  << ": the human model did not win in the pack's run\n";
+        return false;
+      }
       const PlayResult& r = run.result;
       if (!r.won) {
         std::cerr << "tiltwick-levelgen: mode " << ModeName(mode) << " level " << i + 1
@@ -155,12 +171,14 @@ bool TimePack(Mode mode, const fs::path& root, std::vector<Made>& levels) {
                   << ": the human model did not win (" << human.detail << ")\n";
         return false;
       }
-      levels[i].humanSeconds = human.seconds;
+      // The mean of the model's runs, or the pack's own run when that went worse: the
+      // tests replay that run and must see it win with the same share to spare.
+      levels[i].humanSeconds = std::max(human.seconds, humanRuns[k].result.seconds);
       levels[i].timeLimit =
-          FairTimeLimit(static_cast<int>(i), r.seconds, human.seconds, worst);
+          FairTimeLimit(static_cast<int>(i), r.seconds, levels[i].humanSeconds, worst);
       std::printf("mode %s level %2zu: %-60s bot %6.2f s (worst %6.2f s), human %6.2f s, limit %3d s\n",
                   ModeName(mode), i + 1, levels[i].map.summary.c_str(), r.seconds, worst,
-                  human.seconds, levels[i].timeLimit);
+                  levels[i].humanSeconds, levels[i].timeLimit);
       std::fflush(stdout);
     }
   }

@@ -205,9 +205,15 @@ ValidationReport ValidateMap(const BoardDecoder& decoder, const Image& map) {
   return ValidateBoard(map, decoder.mode(), decoder.Decode(map));
 }
 
-std::string FormatFinding(const std::string& file, const Finding& finding) {
+std::string FormatFinding(const std::string& file, const Finding& finding, int mapHeight) {
   std::string where = file;
-  if (finding.hasCell) {
+  if (finding.hasCell && mapHeight > 0) {
+    // As a paint program counts (y from the top), then the map's own cell (y from the bottom).
+    char buf[96];
+    std::snprintf(buf, sizeof buf, ":%d,%d (cell %d,%d from the bottom)", finding.cell.x,
+                  mapHeight - 1 - finding.cell.y, finding.cell.x, finding.cell.y);
+    where += buf;
+  } else if (finding.hasCell) {
     char buf[48];
     std::snprintf(buf, sizeof buf, ":%d,%d", finding.cell.x, finding.cell.y);
     where += buf;

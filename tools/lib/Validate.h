@@ -55,6 +55,9 @@ ValidationReport ValidateBoard(const Image& map, Mode mode, const CellGrid& boar
 ValidationReport ValidateMap(const BoardDecoder& decoder, const Image& map);
 
 // "maps/01.png:3,5: warning: ..." or "maps/01.png: error: ..." for whole-map findings.
-std::string FormatFinding(const std::string& file, const Finding& finding);
+// Given the map's height, the place reads as a paint program shows it, x from the left and
+// y from the top, with the map's own bottom-up cell beside it:
+// "maps/01.png:3,14 (cell 3,5 from the bottom): warning: ...".
+std::string FormatFinding(const std::string& file, const Finding& finding, int mapHeight = 0);
 
 }  // namespace tw

@@ -33,7 +33,7 @@ int RunValidate(const std::vector<std::string>& args, std::ostream& out, std::os
   SetBoardCamera(engine, ScreenSize{});
   const BoardDecoder decoder(engine, mode);
   const ValidationReport report = ValidateMap(decoder, map);
-  for (const Finding& f : report.findings) out << FormatFinding(mapPath, f) << "\n";
+  for (const Finding& f : report.findings) out << FormatFinding(mapPath, f, map.height()) << "\n";
   const int errors = report.Errors();
   const int warnings = report.Warnings();
   out << mapPath << ": " << errors << (errors == 1 ? " error, " : " errors, ") << warnings
