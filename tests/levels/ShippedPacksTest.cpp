@@ -110,7 +110,7 @@ TEST_P(ShippedPack, BoardsArePortraitPhoneSizedAndGrow) {
 TEST_P(ShippedPack, NoPieceHidesUnderTheClock) {
   for (std::size_t i = 0; i < pack.maps.size(); ++i) {
     const Image& map = *pack.maps[i];
-    if (map.height() < 28) continue;
+    if (map.height() < 24) continue;
     for (int y = map.height() - 2; y < map.height(); ++y) {
       for (int x = 0; x < map.width(); ++x) {
         const Color c = map.GetPixel(x, y);

@@ -15,6 +15,7 @@
 #include "Maze.h"
 #include "PlayMap.h"
 #include "platform/Engine.h"
+#include "platform/PngFile.h"
 #include "platform/PreferenceStore.h"
 #include "platform/backend/Platform.h"
 #include "support/AsciiMap.h"
@@ -139,6 +140,56 @@ TEST(SuggestTimeLimit, LeavesAQuarterToSpareAndAtMostThreeTimesTheBot) {
   }
 }
 
+// Limits for people: at least 1.3 times the human model and 2.5 times the bot, a quarter
+// to spare on the bot's worst teleport draw, rounded up to 5 s; the first ten levels give
+// 1.6 and 3 times.
+TEST(FairTimeLimit, FollowsTheHumanModelAndTheBot) {
+  struct Case {
+    int level;
+    double bot, human, worst;
+    int limit;
+  };
+  for (const Case& c : std::vector<Case>{
+           {20, 10.0, 20.0, 10.0, 30},   // 1.3 x 20 = 26
+           {20, 12.0, 15.0, 12.0, 30},   // 2.5 x 12 = 30 beats 1.3 x 15
+           {20, 10.0, 15.0, 30.0, 40},   // a bad draw of 30 s: 40 leaves a quarter
+           {20, 10.0, 23.1, 10.0, 35},   // 30.03 rounds up
+           {3, 10.0, 20.0, 10.0, 35},    // early: 1.6 x 20 = 32
+           {3, 12.0, 15.0, 12.0, 40}}) {  // early: 3 x 12 = 36
+    EXPECT_EQ(FairTimeLimit(c.level, c.bot, c.human, c.worst), c.limit)
+        << c.level << " " << c.bot << " " << c.human << " " << c.worst;
+  }
+  for (double t = 1; t < 200; t += 0.71) {
+    const int limit = FairTimeLimit(30, t, 2.2 * t, t);
+    EXPECT_EQ(limit % 5, 0);
+    EXPECT_GE(limit, 1.3 * 2.2 * t);
+    EXPECT_GE(limit, 2.5 * t);
+    EXPECT_LT(limit, 1.3 * 2.2 * t + 5);
+  }
+}
+
+// The human model plays the bot's route as a person would: it still wins, more slowly,
+// and the same seed gives the same run.
+TEST(HumanModel, WinsMoreSlowlyThanTheBotAndRepeats) {
+  for (Mode mode : {Mode::ONE, Mode::TWO}) {
+    SCOPED_TRACE(mode == Mode::TWO ? "mode two" : "mode one");
+    const Image map = PerfectMaze(7, 12, 11, mode == Mode::TWO);
+    PlayOptions options;
+    options.mode = mode;
+    const PlayResult bot = PlayMapHeadless(map, options);
+    ASSERT_TRUE(bot.won) << bot.detail;
+    options.human.enabled = true;
+    const PlayResult human = PlayMapHeadless(map, options);
+    ASSERT_TRUE(human.won) << human.detail;
+    EXPECT_GT(human.seconds, 1.2 * bot.seconds);
+    EXPECT_LT(human.seconds, 4 * bot.seconds);
+    EXPECT_DOUBLE_EQ(PlayMapHeadless(map, options).seconds, human.seconds);
+    const PlayResult mean = PlayHumanModel(map, options);
+    ASSERT_TRUE(mean.won) << mean.detail;
+    EXPECT_GT(mean.seconds, bot.seconds);
+  }
+}
+
 struct CommandRun {
   int code;
   std::string out;
@@ -185,6 +236,27 @@ TEST(PlayCommand, AMapWithNoBallIsAnsweredAtOnce) {
     EXPECT_EQ(result.detail, "the map has no ball");
     EXPECT_LT(result.seconds, 1) << "game time spent before answering";
   }
+}
+
+// The author's loop: the map in the real level scene in a window (the test's video
+// driver draws nowhere), with the clock running; a shot of it after some frames.
+TEST(PlayCommand, OpensTheMapInAWindowToPlayByHand) {
+  namespace fs = std::filesystem;
+  const std::string fixtures = std::string(TILTWICK_TEST_FIXTURES) + "/validate/";
+  const fs::path shot = fs::path(TILTWICK_BINARY_DIR) / "play_window_test.png";
+  fs::remove(shot);
+  CommandRun run = Play({fixtures + "clean_one.png", "--window", "--frames", "10", "--screenshot",
+                         shot.string(), "--size", "270x480"});
+  ASSERT_EQ(run.code, 0) << run.err;
+  // No --limit: the one a shipped level would get, worked out first.
+  EXPECT_NE(run.out.find("time limit"), std::string::npos) << run.out;
+  EXPECT_NE(run.out.find("human model"), std::string::npos) << run.out;
+  Image frame;
+  std::string error;
+  ASSERT_TRUE(LoadPng(shot.string(), frame, error, 1 << 14)) << error;
+  EXPECT_GT(frame.width(), 0);
+  CommandRun both = Play({fixtures + "clean_one.png", "--window", "--human"});
+  EXPECT_EQ(both.code, 2);
 }
 
 // `tiltwick --autoplay`: the pack in order, one line per level, and the player's own saved

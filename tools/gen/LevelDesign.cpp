@@ -14,7 +14,7 @@ namespace {
 // Rooms already holding a piece, so that no two pieces share one.
 // From maps this many pixels high, cells are small enough for the top row of rooms to
 // hide under the clock.
-constexpr int kHeightUnderTheClock = 28;
+constexpr int kHeightUnderTheClock = 24;
 
 class Taken {
  public:

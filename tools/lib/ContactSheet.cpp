@@ -37,10 +37,7 @@ int RunSheet(const std::vector<std::string>& args, std::ostream& out, std::ostre
     }
     if (name == "--screen") ParseScreen(value, options.screen, error);
     if (name == "--out") outPath = value;
-    if (name == "--columns") {
-      ParseSeconds(value, columns, error);
-      if (error.empty() && columns < 1) error = "--columns must be at least 1";
-    }
+    if (name == "--columns") ParseCount(name, value, columns, error);
   };
   if (!ParseLevelArguments(args, spec, option, dir, out, err, exitCode)) return exitCode;
   if (outPath.empty()) {

@@ -87,4 +87,15 @@ bool ParseSeconds(const std::string& text, int& out, std::string& error) {
   return true;
 }
 
+bool ParseCount(const std::string& name, const std::string& text, int& out, std::string& error) {
+  char* end = nullptr;
+  long n = std::strtol(text.c_str(), &end, 10);
+  if (text.empty() || *end != '\0' || n < 1 || n > 1000000) {
+    error = name + " must be a whole number from 1 to 1000000, not '" + text + "'";
+    return false;
+  }
+  out = static_cast<int>(n);
+  return true;
+}
+
 }  // namespace tw

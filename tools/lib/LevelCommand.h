@@ -53,6 +53,9 @@ bool LoadMapFile(const std::string& path, Image& out, std::string& error);
 
 // Whole seconds from 0 to 100000, for --limit.
 bool ParseSeconds(const std::string& text, int& out, std::string& error);
+// A whole number from 1 up, for counts such as --frames; `name` is the option's, for the
+// message.
+bool ParseCount(const std::string& name, const std::string& text, int& out, std::string& error);
 
 // The argument loop every subcommand shares: exactly one map path, and options. `valued`
 // lists the options that take a value ("--mode"); each is handed to `onOption(name, value,

@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "LevelCommand.h"
+#include "PlayWindow.h"
 #include "menu/MenuView.h"
 #include "platform/Engine.h"
 #include "platform/PngFile.h"
@@ -19,7 +20,7 @@ namespace tw {
 
 const char* const kPlayUsage =
     "usage: tiltwick-level play MAP.png [--mode one|two] [--input tilt|keys] [--limit SECONDS] "
-    "[--human] [--window]";
+    "[--human] [--window [--size WxH] [--frames N [--screenshot FILE]]]";
 
 template <Mode M>
 PlayResult PlayLevel(Engine& engine, GameViewOf<M>& game, int level, const BotStyle& input,
@@ -258,9 +259,23 @@ int RunPlay(const std::vector<std::string>& args, std::ostream& out, std::ostrea
   std::string mapPath;
   PlayOptions options;
   int exitCode = kExitOk;
-  const ArgumentSpec spec{kPlayUsage, kPrefix, {"--mode", "--input", "--limit"}, {"--human"}};
+  bool windowed = false;
+  WindowOptions window;
+  const ArgumentSpec spec{kPlayUsage,
+                          kPrefix,
+                          {"--mode", "--input", "--limit", "--size", "--frames", "--screenshot"},
+                          {"--human", "--window"}};
   auto option = [&](const std::string& name, const std::string& value, std::string& error) {
     if (name == "--human") options.human.enabled = true;
+    if (name == "--window") windowed = true;
+    if (name == "--frames") ParseCount(name, value, window.frames, error);
+    if (name == "--screenshot") window.screenshot = value;
+    if (name == "--size") {
+      ScreenSize size;
+      ParseScreen(value, size, error);
+      window.width = size.width;
+      window.height = size.height;
+    }
     if (name == "--mode") ParseMode(value, options.mode, error);
     if (name == "--limit") ParseSeconds(value, options.timeLimit, error);
     if (name != "--input") return;
@@ -278,6 +293,14 @@ int RunPlay(const std::vector<std::string>& args, std::ostream& out, std::ostrea
   if (!LoadMapFile(mapPath, map, error)) {
     err << kPrefix << error << "\n";
     return 2;
+  }
+  if (windowed) {
+    if (options.human.enabled) {
+      err << kPrefix << "--human is the model's headless play; --window is yours (" << kPlayUsage
+          << ")\n";
+      return kExitBadUsage;
+    }
+    return PlayInWindow(map, options, window, out, err);
   }
   PlayResult r;
   if (options.human.enabled) {
