@@ -103,7 +103,8 @@ TEST_P(ShippedPack, BoardsArePortraitPhoneSizedAndGrow) {
   for (int i = 0; i < 10; ++i) firstMax = std::max(firstMax, areas[static_cast<std::size_t>(i)]);
   std::vector<int> late(areas.begin() + 40, areas.end());
   std::sort(late.begin(), late.end());
-  EXPECT_LT(firstMax, late[late.size() / 2]) << "the first ten boards are smaller than most late ones";
+  EXPECT_LT(firstMax, late[late.size() / 2])
+      << "the first ten boards are smaller than most late ones";
 }
 
 // On the tall boards the top rows of cells lie under the clock and the buttons.

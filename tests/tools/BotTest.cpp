@@ -149,13 +149,13 @@ TEST(FairTimeLimit, FollowsTheHumanModelAndTheBot) {
     double bot, human, worst;
     int limit;
   };
-  for (const Case& c : std::vector<Case>{
-           {20, 10.0, 20.0, 10.0, 30},   // 1.3 x 20 = 26
-           {20, 12.0, 15.0, 12.0, 30},   // 2.5 x 12 = 30 beats 1.3 x 15
-           {20, 10.0, 15.0, 30.0, 40},   // a bad draw of 30 s: 40 leaves a quarter
-           {20, 10.0, 23.1, 10.0, 35},   // 30.03 rounds up
-           {3, 10.0, 20.0, 10.0, 35},    // early: 1.6 x 20 = 32
-           {3, 12.0, 15.0, 12.0, 40}}) {  // early: 3 x 12 = 36
+  for (const Case& c :
+       std::vector<Case>{{20, 10.0, 20.0, 10.0, 30},    // 1.3 x 20 = 26
+                         {20, 12.0, 15.0, 12.0, 30},    // 2.5 x 12 = 30 beats 1.3 x 15
+                         {20, 10.0, 15.0, 30.0, 40},    // a bad draw of 30 s: 40 leaves a quarter
+                         {20, 10.0, 23.1, 10.0, 35},    // 30.03 rounds up
+                         {3, 10.0, 20.0, 10.0, 35},     // early: 1.6 x 20 = 32
+                         {3, 12.0, 15.0, 12.0, 40}}) {  // early: 3 x 12 = 36
     EXPECT_EQ(FairTimeLimit(c.level, c.bot, c.human, c.worst), c.limit)
         << c.level << " " << c.bot << " " << c.human << " " << c.worst;
   }

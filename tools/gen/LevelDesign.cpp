@@ -223,7 +223,8 @@ class Builder {
       Room near = b;
       for (Room r : RoomsOf(maze_, 0)) {
         if (taken_.Has(maze_, r) || At(fromBall, maze_, r) < 2) continue;
-        if (std::abs(At(fromBall, maze_, r) - want) < std::abs(At(fromBall, maze_, near) - want)) near = r;
+        if (std::abs(At(fromBall, maze_, r) - want) < std::abs(At(fromBall, maze_, near) - want))
+          near = r;
       }
       b = near;
     }

@@ -32,8 +32,8 @@ struct LevelRecipe {
   int islands = 0;                   // pillars, islands, shortcuts or joins (see Shapes.h)
   bool exitNear = false;             // mode two: the exit a few rooms from the ball
   bool detours = false;              // the boosts are the point: a family of their own
-  int columns = 5;  // rooms across
-  int rows = 9;     // rooms up
+  int columns = 5;                   // rooms across
+  int rows = 9;                      // rooms up
   int corridor = 1;
   float braid = 0;  // chance that a dead end is opened into a loop
   int loops = 0;    // extra openings anywhere

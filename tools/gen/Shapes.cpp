@@ -46,8 +46,8 @@ void Backtrack(Maze& maze, int region, std::mt19937& rng, Keep keep) {
   }
   if (rooms.empty()) return;
   std::vector<std::uint8_t> seen(static_cast<std::size_t>(maze.RoomCount()), 0);
-  std::vector<Room> stack{rooms[static_cast<std::size_t>(
-      RandomBelow(rng, static_cast<int>(rooms.size())))]};
+  std::vector<Room> stack{
+      rooms[static_cast<std::size_t>(RandomBelow(rng, static_cast<int>(rooms.size())))]};
   seen[static_cast<std::size_t>(maze.Index(stack.back()))] = 1;
   while (!stack.empty()) {
     const Room r = stack.back();
@@ -112,11 +112,13 @@ void Pillars(Maze& maze, int region, const Box& b, int count, std::mt19937& rng)
   }
   std::vector<Room> placed;
   for (int n = 0; n < count && !spots.empty(); ++n) {
-    const std::size_t k = static_cast<std::size_t>(RandomBelow(rng, static_cast<int>(spots.size())));
+    const std::size_t k =
+        static_cast<std::size_t>(RandomBelow(rng, static_cast<int>(spots.size())));
     const Room r = spots[k];
     spots.erase(spots.begin() + static_cast<std::ptrdiff_t>(k));
     bool crowded = false;
-    for (Room p : placed) crowded = crowded || (std::abs(p.i - r.i) <= 1 && std::abs(p.j - r.j) <= 1);
+    for (Room p : placed)
+      crowded = crowded || (std::abs(p.i - r.i) <= 1 && std::abs(p.j - r.j) <= 1);
     bool open = true;
     for (int d = 0; d < 4; ++d) open = open && maze.IsOpen(r, d);
     if (crowded || !open) {
@@ -166,14 +168,17 @@ void Rooms(Maze& maze, int region, int islands, std::mt19937& rng) {
         if (!In(maze, region, {i, j}) || !In(maze, region, n)) continue;
         const int x = blockOf({i, j});
         const int y = blockOf(n);
-        if (x != y) doors[static_cast<std::size_t>(std::min(x, y) * blocks + std::max(x, y))].push_back({{i, j}, d});
+        if (x != y)
+          doors[static_cast<std::size_t>(std::min(x, y) * blocks + std::max(x, y))].push_back(
+              {{i, j}, d});
       }
     }
   }
   auto openDoor = [&](int x, int y) {
     auto& list = doors[static_cast<std::size_t>(std::min(x, y) * blocks + std::max(x, y))];
     if (list.empty()) return false;
-    const auto& door = list[static_cast<std::size_t>(RandomBelow(rng, static_cast<int>(list.size())))];
+    const auto& door =
+        list[static_cast<std::size_t>(RandomBelow(rng, static_cast<int>(list.size())))];
     maze.SetOpen(door.first, door.second, true);
     list.clear();
     return true;

@@ -176,9 +176,10 @@ bool TimePack(Mode mode, const fs::path& root, std::vector<Made>& levels) {
       levels[i].humanSeconds = std::max(human.seconds, humanRuns[k].result.seconds);
       levels[i].timeLimit =
           FairTimeLimit(static_cast<int>(i), r.seconds, levels[i].humanSeconds, worst);
-      std::printf("mode %s level %2zu: %-60s bot %6.2f s (worst %6.2f s), human %6.2f s, limit %3d s\n",
-                  ModeName(mode), i + 1, levels[i].map.summary.c_str(), r.seconds, worst,
-                  levels[i].humanSeconds, levels[i].timeLimit);
+      std::printf(
+          "mode %s level %2zu: %-60s bot %6.2f s (worst %6.2f s), human %6.2f s, limit %3d s\n",
+          ModeName(mode), i + 1, levels[i].map.summary.c_str(), r.seconds, worst,
+          levels[i].humanSeconds, levels[i].timeLimit);
       std::fflush(stdout);
     }
   }
@@ -231,8 +232,8 @@ bool WriteTable(const fs::path& file, Mode mode, const std::vector<Made>& levels
     char line[512];
     std::snprintf(line, sizeof line, "| %zu%s%s | %dx%d | %s | %s | %d s | %.1f s | %.1f s |\n",
                   i + 1, m.note.empty() ? "" : ": ", m.note.c_str(), m.map.image.width(),
-                  m.map.image.height(), m.family.c_str(), pieces.c_str(), m.timeLimit,
-                  m.botSeconds, m.humanSeconds);
+                  m.map.image.height(), m.family.c_str(), pieces.c_str(), m.timeLimit, m.botSeconds,
+                  m.humanSeconds);
     out << line;
   }
   return static_cast<bool>(out);

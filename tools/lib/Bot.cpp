@@ -241,9 +241,9 @@ Vec2 BotOf<M>::Control(Track& t) {
     // A person sees the need to brake a reaction time late: by then the ball has rolled
     // on, so the braking starts that much nearer the corner.
     if (human_.enabled) {
-      room = std::max(0.0f, room - std::max(0.0f, Dot(v, along)) *
-                                       static_cast<float>(human_.reactionSeconds) -
-                                human_.lateCells * u);
+      room = std::max(
+          0.0f, room - std::max(0.0f, Dot(v, along)) * static_cast<float>(human_.reactionSeconds) -
+                    human_.lateCells * u);
     }
     wanted = std::sqrt(cornerSpeed * cornerSpeed + 2 * brake * room);
     // Past the corner's centre line: come back to it.
@@ -294,7 +294,9 @@ void BotOf<M>::Apply(Vec2 f) {
     float v = std::clamp(f.y / perAxis, -1.0f, 1.0f);
     if (human_.enabled) {
       // A key is pressed or it is not.
-      auto key = [](float a) { return a > kKeyPressShare ? 1.0f : a < -kKeyPressShare ? -1.0f : 0.0f; };
+      auto key = [](float a) {
+        return a > kKeyPressShare ? 1.0f : a < -kKeyPressShare ? -1.0f : 0.0f;
+      };
       h = key(h);
       v = key(v);
     }

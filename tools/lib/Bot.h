@@ -35,17 +35,17 @@ enum class BotInput {
 };
 
 // A person steering the bot's route, for time limits fit for people: the route is the
-// bot's, but the turns come a reaction time late, a corner is braked for only once it is
-// close enough to be looked at, the keys are either pressed or not, and the push is a
-// little off. The figures are fitted to a script that played the real window by key
-// presses (see docs/levels.md).
+// bot's, but the turns come a reaction time late, so does the braking for a corner (the
+// person sees the need only once the ball is on its way there), the keys are either
+// pressed or not, and the push is a little off. The figures are fitted to a script that
+// played the real window by key presses along a perfect route (see docs/levels.md).
 struct HumanModel {
   bool enabled = false;
   double reactionSeconds = 0.25;  // from the ball reaching a corner to the new key press
-  float lateCells = 1.0f;         // and how much later again than the bot's braking
-  float pushError = 0.3f;        // share of the push that goes astray, drawn now and then
+  float lateCells = 1.0f;         // braking starts this much nearer the corner besides
+  float pushError = 0.3f;         // share of the push that goes astray, drawn now and then
   double errorSeconds = 0.3;
-  unsigned seed = 1;              // the error draws; the same seed makes the same run
+  unsigned seed = 1;  // the error draws; the same seed makes the same run
 };
 
 // How the bot is driven: the input it uses and, optionally, a person's steering.

@@ -52,7 +52,8 @@ int RunSheet(const std::vector<std::string>& args, std::ostream& out, std::ostre
   }
   if (!modeGiven) {
     const std::string leaf = std::filesystem::path(dir).lexically_normal().filename().string();
-    const std::string name = leaf.empty() ? std::filesystem::path(dir).parent_path().filename().string() : leaf;
+    const std::string name =
+        leaf.empty() ? std::filesystem::path(dir).parent_path().filename().string() : leaf;
     options.mode = name == "keys" ? Mode::TWO : Mode::ONE;
   }
   const int count = static_cast<int>(pack.maps.size());

@@ -309,9 +309,9 @@ int RunPlay(const std::vector<std::string>& args, std::ostream& out, std::ostrea
     r = PlayMapHeadless(map, options);
   }
   char line[512];
-  const char* how = options.human.enabled
-                        ? (options.input == PlayInput::TILT ? "tilt, human model" : "keys, human model")
-                        : (options.input == PlayInput::TILT ? "tilt" : "keys");
+  const char* how = options.human.enabled ? (options.input == PlayInput::TILT ? "tilt, human model"
+                                                                              : "keys, human model")
+                                          : (options.input == PlayInput::TILT ? "tilt" : "keys");
   if (r.won && !options.human.enabled) {
     std::snprintf(line, sizeof line, "%s: won in %.2f s (mode %s, %s); suggested time limit %d s\n",
                   mapPath.c_str(), r.seconds, ModeName(options.mode), how,

@@ -65,7 +65,8 @@ int Play(Platform& platform, const Image& map, int timeLimit, const WindowOption
     last = start;
     if (last_frame) {
       std::string error;
-      if (!window.screenshot.empty() && !platform.video().SaveScreenshot(window.screenshot, error)) {
+      if (!window.screenshot.empty() &&
+          !platform.video().SaveScreenshot(window.screenshot, error)) {
         err << "tiltwick-level play: " << error << "\n";
         return kExitBadFile;
       }
