@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <stdexcept>
+#include <unordered_set>
 
 namespace tw {
 
@@ -168,43 +169,74 @@ void Engine::ComponentAttached(Component& comp) {
   comp.OnEnable();
 }
 
-void Engine::DestroyNow(SceneObject& obj) {
-  std::shared_ptr<SceneObject> keep = obj.shared_from_this();
-  // Hooks first, deepest objects last, while the whole tree is still intact.
-  std::vector<SceneObject*> stack{&obj};
-  std::vector<SceneObject*> order;
-  while (!stack.empty()) {
-    SceneObject* o = stack.back();
-    stack.pop_back();
-    order.push_back(o);
-    for (auto& child : o->children_) stack.push_back(child.get());
-  }
-  for (SceneObject* o : order) {
-    o->destroyPending_ = true;
-    for (auto& comp : o->components_) {
-      StopTasks(*comp, nullptr);
-      if (comp->enabledState_) {
-        comp->enabledState_ = false;
-        comp->OnDisable();
+void Engine::DestroyNow(const std::vector<SceneObject*>& targets) {
+  // Everything due is torn down together, so that each list the objects sit in (the
+  // pending starts, a parent's children, the roots, the tasks) is swept once for the whole
+  // batch rather than once per object: tearing down a grid of n buttons costs n, not n².
+  std::vector<std::shared_ptr<SceneObject>> keep;  // freed last, after every sweep
+  std::unordered_set<const SceneObject*> torn;
+  std::vector<SceneObject*> stack;
+  bool startsQueued = false;
+  for (SceneObject* target : targets) {
+    if (!target || torn.count(target)) continue;  // under a target torn down already
+    keep.push_back(target->shared_from_this());
+    // Hooks first, deepest objects last, while the whole tree is still intact.
+    stack.assign(1, target);
+    while (!stack.empty()) {
+      SceneObject* o = stack.back();
+      stack.pop_back();
+      if (!torn.insert(o).second) continue;
+      for (auto& child : o->children_) stack.push_back(child.get());
+      o->destroyPending_ = true;
+      for (auto& comp : o->components_) {
+        StopTasks(*comp, nullptr);
+        if (!comp->started_) startsQueued = true;
+        if (comp->enabledState_) {
+          comp->enabledState_ = false;
+          comp->OnDisable();
+        }
+        if (comp->created_) comp->OnDestroy();
       }
-      if (comp->created_) comp->OnDestroy();
+      if (onSceneObjectDestroyed) onSceneObjectDestroyed(*o);
     }
-    if (onSceneObjectDestroyed) onSceneObjectDestroyed(*o);
   }
-  // Queued starts must not outlive their components.
-  pendingStart_.erase(
-      std::remove_if(pendingStart_.begin(), pendingStart_.end(),
-                     [](Component* c) { return c->owner_->destroyPending_ && !c->enabledState_; }),
-      pendingStart_.end());
-  if (obj.parent_) {
-    auto& siblings = obj.parent_->children_;
-    siblings.erase(std::remove_if(siblings.begin(), siblings.end(),
-                                  [&obj](const auto& c) { return c.get() == &obj; }),
-                   siblings.end());
-    obj.parent_ = nullptr;
-  } else {
-    DetachRoot(obj);
+  if (keep.empty()) return;
+  // Queued starts must not outlive their components (only components never started can
+  // be queued).
+  if (startsQueued) {
+    pendingStart_.erase(std::remove_if(pendingStart_.begin(), pendingStart_.end(),
+                                       [](Component* c) {
+                                         return c->owner_->destroyPending_ && !c->enabledState_;
+                                       }),
+                        pendingStart_.end());
   }
+  // Out of their parents' child lists and the root lists: one pass over each list touched.
+  std::unordered_set<const SceneObject*> leaving;
+  std::vector<SceneObject*> parents;
+  bool roots = false;
+  for (const auto& obj : keep) {
+    leaving.insert(obj.get());
+    if (SceneObject* parent = obj->parent_) {
+      if (torn.count(parent) == 0) parents.push_back(parent);
+    } else {
+      roots = true;
+    }
+  }
+  auto isLeaving = [&leaving](const std::shared_ptr<SceneObject>& c) {
+    return leaving.count(c.get()) != 0;
+  };
+  std::sort(parents.begin(), parents.end());
+  parents.erase(std::unique(parents.begin(), parents.end()), parents.end());
+  for (SceneObject* parent : parents) {
+    auto& siblings = parent->children_;
+    siblings.erase(std::remove_if(siblings.begin(), siblings.end(), isLeaving), siblings.end());
+  }
+  if (roots) {
+    for (auto* list : {&roots_, &templates_}) {
+      list->erase(std::remove_if(list->begin(), list->end(), isLeaving), list->end());
+    }
+  }
+  for (const auto& obj : keep) obj->parent_ = nullptr;
   SweepEndedTasks();
 }
 
@@ -471,9 +503,12 @@ void Engine::DestructionPhase() {
     (p.at <= gameTime_ + kTimeEpsilon ? due : later).push_back(p);
   }
   pendingDestroy_ = std::move(later);
+  std::vector<SceneObject*> objects;
+  objects.reserve(due.size());
   for (auto& p : due) {
-    if (SceneObject* obj = p.obj.Get()) DestroyNow(*obj);
+    if (SceneObject* obj = p.obj.Get()) objects.push_back(obj);
   }
+  DestroyNow(objects);
 }
 
 // ---------------------------------------------------------------- scenes
@@ -538,11 +573,11 @@ void Engine::ScenePhase() {
 }
 
 void Engine::UnloadScene() {
-  std::vector<std::shared_ptr<SceneObject>> doomed;
+  std::vector<SceneObject*> doomed;
   for (const auto& root : roots_) {
-    if (!root->survivesSceneLoad) doomed.push_back(root);
+    if (!root->survivesSceneLoad) doomed.push_back(root.get());
   }
-  for (auto& root : doomed) DestroyNow(*root);
+  DestroyNow(doomed);
   templates_.clear();
 }
 

@@ -182,7 +182,8 @@ class Engine {
   void OnActivityChanged(SceneObject& obj);
   void RefreshActivity(SceneObject& obj, bool parentActive);
   void ComponentAttached(Component& comp);
-  void DestroyNow(SceneObject& obj);
+  // Tears down every target and all under it, at once (see Engine.cpp).
+  void DestroyNow(const std::vector<SceneObject*>& targets);
   void FreeTree(SceneObject& obj);
 
   // tasks

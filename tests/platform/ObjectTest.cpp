@@ -1,6 +1,9 @@
 // Scene objects: transforms through the hierarchy, templates and clones, destruction.
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include "platform/Engine.h"
 
 namespace tw {
@@ -89,6 +92,59 @@ TEST(ObjectTest, DestroyTakesEffectAtTheEndOfTheFrameAndHandlesThenReadEmpty) {
   EXPECT_FALSE(childHandle);
   EXPECT_EQ(handle.Get(), nullptr);
   EXPECT_TRUE(engine.Roots().empty());
+}
+
+// Everything due at a frame's end goes in one teardown: a child and its parent both asked
+// for, siblings here and there, roots and an object made this frame; what stays keeps its
+// order and each hook runs once.
+TEST(ObjectTest, ManyDestroysInOneFrameLeaveTheRestInOrder) {
+  struct Hooks : Behaviour<Hooks> {
+    int* destroyed = nullptr;
+    int* started = nullptr;
+    void Start() override { ++*started; }
+    void OnDestroy() override { ++*destroyed; }
+  };
+  Engine engine;
+  int destroyed = 0;
+  int started = 0;
+  SceneObject& grid = engine.CreateObject("grid");
+  std::vector<SceneObject*> cells;
+  for (int i = 0; i < 8; ++i) {
+    SceneObject& cell = engine.CreateObject("cell" + std::to_string(i));
+    cell.SetParent(&grid);
+    Hooks& hooks = cell.AddComponent<Hooks>();
+    hooks.destroyed = &destroyed;
+    hooks.started = &started;
+    cells.push_back(&cell);
+  }
+  SceneObject& inner = engine.CreateObject("inner");
+  inner.SetParent(cells[3]);
+  SceneObject& rootA = engine.CreateObject("a");
+  SceneObject& rootB = engine.CreateObject("b");
+  engine.RunFrames(1);
+  ASSERT_EQ(started, 8);
+  // A cell made before the frame in which it is destroyed.
+  SceneObject& fresh = engine.CreateObject("fresh");
+  fresh.SetParent(&grid);
+  Hooks& freshHooks = fresh.AddComponent<Hooks>();
+  freshHooks.destroyed = &destroyed;
+  freshHooks.started = &started;
+  engine.Destroy(inner);
+  engine.Destroy(*cells[3]);  // inner's parent: inner is torn down once
+  engine.Destroy(*cells[0]);
+  engine.Destroy(*cells[6]);
+  engine.Destroy(fresh);
+  engine.Destroy(rootA);
+  engine.RunFrames(2);
+  EXPECT_EQ(destroyed, 4) << "cells 0, 3 and 6 and the fresh one, each once";
+  EXPECT_EQ(started, 9);
+  std::vector<std::string> left;
+  for (const auto& child : grid.Children()) left.push_back(child->name);
+  EXPECT_EQ(left, (std::vector<std::string>{"cell1", "cell2", "cell4", "cell5", "cell7"}));
+  std::vector<std::string> roots;
+  for (const auto& root : engine.Roots()) roots.push_back(root->name);
+  EXPECT_EQ(roots, (std::vector<std::string>{"grid", "b"}));
+  EXPECT_EQ(engine.Roots()[1].get(), &rootB);
 }
 
 TEST(ObjectTest, DestroyWithADelayWaitsForThatMuchGameTime) {

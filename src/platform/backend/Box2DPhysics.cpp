@@ -65,6 +65,7 @@ struct ColliderSlot {
 // object freed without notice and keeps its address from being reused while we hold it.
 struct BodyRecord {
   SceneObject* obj = nullptr;
+  std::size_t index = 0;  // in Impl::records, so forgetting one costs no search
   ObjectHandle handle;
   b2Body* body = nullptr;
   Rigidbody2D* rigidbody = nullptr;
@@ -215,6 +216,7 @@ struct Box2DPhysics::Impl {
     rec->obj = &obj;
     rec->handle = ObjectHandle(obj);
     BodyRecord& ref = *rec;
+    ref.index = records.size();
     records.push_back(std::move(rec));
     byObject[&obj] = &ref;
     return ref;
@@ -224,12 +226,14 @@ struct Box2DPhysics::Impl {
   void Forget(BodyRecord* rec) {
     if (rec->body) world.DestroyBody(rec->body);
     byObject.erase(rec->obj);
-    auto it = std::find_if(records.begin(), records.end(),
-                           [rec](const auto& r) { return r.get() == rec; });
-    if (it != records.end()) {
-      *it = std::move(records.back());
-      records.pop_back();
+    // The last record takes its place: tearing down a board of n bodies costs n, not n².
+    std::size_t i = rec->index;
+    if (i >= records.size() || records[i].get() != rec) return;
+    if (i + 1 != records.size()) {
+      records[i] = std::move(records.back());
+      records[i]->index = i;
     }
+    records.pop_back();
   }
 
   void CreateBody(BodyRecord& rec) {
