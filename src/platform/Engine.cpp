@@ -482,6 +482,7 @@ void Engine::RenderPhase() {
     if (!rec->ended && rec->wait == WaitKind::END_OF_FRAME) someoneReads = true;
   }
   if (renderer_->IsWindowed() || renderRequested_ || someoneReads) {
+    if (renderRequested_ || someoneReads) renderer_->ExpectReadBack();
     renderer_->Render();
     frameDrawn_ = true;
     renderRequested_ = false;

@@ -50,8 +50,12 @@ class PhysicsSystem {
 class RenderSystem {
  public:
   virtual ~RenderSystem() = default;
-  // Draws the world sprites, then the UI, into the current target.
+  // Draws the world sprites, then the UI, into the current target. A backend may skip a
+  // frame identical to the one its target holds: that frame is still there to read.
   virtual void Render() = 0;
+  // Called before Render() when this frame will be read back (an end-of-frame task, a
+  // screenshot), for a backend that draws the frame it reads apart from the one it shows.
+  virtual void ExpectReadBack() {}
   // After Render: a rectangle of the drawn frame. Returns false when nothing was drawn.
   virtual bool ReadPixels(int x, int y, int width, int height, PixelRect& out) = 0;
   virtual void Present() = 0;

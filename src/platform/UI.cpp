@@ -76,19 +76,27 @@ void CollectCanvases(const SceneObject& obj,
 }  // namespace
 
 std::vector<UIElement> LayoutUI(const Engine& engine, int screenWidth, int screenHeight) {
-  std::vector<std::pair<const Canvas*, const SceneObject*>> canvases;
+  std::vector<UIElement> out;
+  LayoutUI(engine, screenWidth, screenHeight, out);
+  return out;
+}
+
+void LayoutUI(const Engine& engine, int screenWidth, int screenHeight,
+              std::vector<UIElement>& out) {
+  out.clear();
+  // Kept between calls (the main thread's only), so a steady frame allocates nothing.
+  thread_local std::vector<std::pair<const Canvas*, const SceneObject*>> canvases;
+  canvases.clear();
   for (const auto& root : engine.Roots()) CollectCanvases(*root, canvases);
   std::stable_sort(canvases.begin(), canvases.end(), [](const auto& a, const auto& b) {
     return a.first->sortingOrder < b.first->sortingOrder;
   });
-  std::vector<UIElement> out;
   for (const auto& [canvas, obj] : canvases) {
     if (!obj->ActiveInHierarchy()) continue;
     float scale = canvas->ScaleFor(screenWidth, screenHeight);
     Frame root{{0, 0, static_cast<float>(screenWidth), static_cast<float>(screenHeight)}, scale};
     Walk(*obj, canvas, root, out);
   }
-  return out;
 }
 
 ScreenRect RectOnScreen(const SceneObject& obj, int screenWidth, int screenHeight) {

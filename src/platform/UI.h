@@ -122,6 +122,8 @@ struct UIElement {
 // Every active element of every active canvas, in draw order: canvases by sortingOrder,
 // then the hierarchy depth first (later draws on top).
 std::vector<UIElement> LayoutUI(const Engine& engine, int screenWidth, int screenHeight);
+// The same into `out` (cleared first), reusing its storage: the renderer's per-frame form.
+void LayoutUI(const Engine& engine, int screenWidth, int screenHeight, std::vector<UIElement>& out);
 // The screen rectangle of one element (zero when it is not under an active canvas).
 ScreenRect RectOnScreen(const SceneObject& obj, int screenWidth, int screenHeight);
 

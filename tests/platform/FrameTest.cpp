@@ -50,6 +50,8 @@ struct Recorder : PhysicsSystem, RenderSystem, InputBackend, UISystem {
   void BodyChanged(Rigidbody2D&) override {}
   void DeliverPointer(Engine&) override { g_log.push_back("ui"); }
   void Render() override { g_log.push_back("render"); }
+  void ExpectReadBack() override { ++readBacksExpected; }
+  int readBacksExpected = 0;
   bool ReadPixels(int, int, int, int, PixelRect&) override { return false; }
   void Present() override { g_log.push_back("present"); }
   bool IsWindowed() const override { return false; }
@@ -149,11 +151,13 @@ TEST_F(FrameTest, HeadlessFramesAreDrawnOnlyWhenSomeoneReadsThem) {
   EXPECT_FALSE(engine.RenderedLastFrame());
   engine.Frame(0.02f);  // the task now waits for the end of this frame
   EXPECT_TRUE(engine.RenderedLastFrame());
+  EXPECT_EQ(recorder.readBacksExpected, 1) << "the renderer is told the frame will be read";
   engine.Frame(0.02f);
   EXPECT_FALSE(engine.RenderedLastFrame());
   engine.RequestRender();
   engine.Frame(0.02f);
   EXPECT_TRUE(engine.RenderedLastFrame());
+  EXPECT_EQ(recorder.readBacksExpected, 2);
 }
 
 }  // namespace

@@ -24,16 +24,16 @@ class GameDriver::ScriptedPointer : public InputBackend {
   }
 };
 
-GameDriver::GameDriver(std::string dataDir, int width, int height) {
+GameDriver::GameDriver(std::string dataDir, int width, int height, bool headless) {
   PlatformOptions options;
-  options.headless = true;
+  options.headless = headless;
   options.width = width;
   options.height = height;
   options.dataDir = std::move(dataDir);
   std::string error;
   platform_ = Platform::Create(options, error);
   if (!platform_) {
-    ADD_FAILURE() << "no headless platform: " << error;
+    ADD_FAILURE() << "no platform: " << error;
     std::abort();
   }
   pointer_ = std::make_unique<ScriptedPointer>();

@@ -17,8 +17,10 @@ namespace tw {
 
 class GameDriver {
  public:
-  // An empty data directory keeps progress in memory for this driver's life.
-  explicit GameDriver(std::string dataDir = {}, int width = 1080, int height = 1920);
+  // An empty data directory keeps progress in memory for this driver's life. Not headless:
+  // a window of width x height on the SDL video driver of the environment (dummy in tests).
+  explicit GameDriver(std::string dataDir = {}, int width = 1080, int height = 1920,
+                      bool headless = true);
   ~GameDriver();
 
   Engine& engine() { return platform_->engine(); }

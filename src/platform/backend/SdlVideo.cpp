@@ -1,14 +1,27 @@
 // The SDL render backend.
 //
 // A frame: bars (windowed), then the world - the camera's background and the sprites in
-// sorting order - then the UI from LayoutUI. All geometry is computed in "view" pixels with
-// SDL's top-left origin; the window's viewport puts the view in the middle of the window.
+// sorting order - then the UI from LayoutUI. Geometry is computed in the pixels of the
+// target being drawn, with SDL's top-left origin.
+//
+// Two targets. The "screen" is what the player sees: the headless surface, or in a window
+// the letterboxed rectangle of the window, drawn at the size it is shown (never drawn large
+// and scaled down: that costs four times the pixels at the default window size). The
+// "read-back" frame, windowed only, is the game's own screen at the camera's size (1080 x
+// 1920): drawn only for a frame someone reads (the clock measuring the board, a
+// screenshot), so what is read never depends on the window's size.
+//
+// Drawing only what changed: a frame is first collected - every sprite's signature and every
+// UI primitive with its text - and compared with what the target last drew. When nothing
+// differs, the target already holds this very frame: it is neither drawn nor presented
+// again, so a still screen costs only the collection.
 //
 // Cost on the software renderer is dominated by pixels touched, so three things keep a frame
 // of a few hundred wall sprites cheap:
 //  - opaque pictures at full alpha are copied without blending (the same pixels, less work);
-//  - a tinted sprite whose picture is one flat colour (a wall) is drawn as a filled
-//    rectangle, measured a third cheaper there than a scaled, colour-modulated copy;
+//  - a sprite whose picture is one flat colour (a wall), tinted or not, is drawn as a filled
+//    rectangle, measured a third cheaper there than a scaled, colour-modulated copy and
+//    half the cost of a plain scaled copy;
 //  - the "still layer": sprites that have drawn identically for a while are drawn once into a
 //    view-sized texture together with the background, and each frame starts by copying that
 //    texture instead of clearing. Only sprites that move or change are drawn on top. A still
@@ -24,6 +37,7 @@
 #include <cstdio>
 #include <cstring>
 #include <map>
+#include <string_view>
 #include <unordered_map>
 #include <utility>
 #include <vector>
@@ -110,6 +124,41 @@ struct SpriteDraw {
   SDL_Rect bounds{};  // what it may touch, rotation included
 };
 
+// One UI primitive as DrawUI collected it: everything that decides its pixels, so that two
+// frames with equal lists (and equal text) draw the same.
+struct UiCommand {
+  enum Kind : std::uint8_t { RECT, ROUNDED, PICTURE, TEXT };
+  Kind kind = RECT;
+  SDL_Rect box{};
+  Rgba colour;
+  int radius = 0;                // ROUNDED
+  std::uint64_t textureId = 0;   // PICTURE
+  std::uint32_t textStart = 0;   // TEXT: the cache key, in the frame's text buffer
+  std::uint32_t textLength = 0;  //
+  std::uint32_t keyLength = 0;   // the key's prefix before the text itself
+  int pixels = 0;
+  bool bold = false;
+  bool multiline = false;
+  TextAlign alignment = TextAlign::CENTER;
+  float x = 0, y = 0, width = 0, height = 0;  // TEXT: the label's rect, bottom-left origin
+
+  friend bool operator==(const UiCommand& p, const UiCommand& q) {
+    return p.kind == q.kind && p.box.x == q.box.x && p.box.y == q.box.y && p.box.w == q.box.w &&
+           p.box.h == q.box.h && p.colour == q.colour && p.radius == q.radius &&
+           p.textureId == q.textureId && p.textStart == q.textStart &&
+           p.textLength == q.textLength && p.keyLength == q.keyLength && p.pixels == q.pixels &&
+           p.bold == q.bold && p.multiline == q.multiline && p.alignment == q.alignment &&
+           p.x == q.x && p.y == q.y && p.width == q.width && p.height == q.height;
+  }
+};
+
+// Text cache keys are looked up from a view into the frame's text buffer, without making a
+// string each time.
+struct KeyHash {
+  using is_transparent = void;
+  std::size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
+};
+
 struct TextEntry {
   SDL_Texture* texture = nullptr;
   int width = 0;
@@ -125,6 +174,16 @@ struct FontEntry {
 struct StillState {
   SpriteSignature sig;
   int stableFrames = 0;
+  std::uint64_t lastSeen = 0;  // the drawn frame that last met this sprite
+};
+
+// What one draw produced, to tell whether the next one would draw the same.
+struct FrameKey {
+  bool valid = false;  // the target holds the frame described here
+  Rgba background;
+  std::vector<SpriteSignature> sprites;
+  std::vector<UiCommand> ui;
+  std::string text;
 };
 
 }  // namespace
@@ -139,23 +198,44 @@ struct SdlVideo::Impl {
   SDL_Renderer* renderer = nullptr;
   int outputWidth = 0;
   int outputHeight = 0;
-  SDL_Rect view{};                      // the game's screen: the headless target, or frameTexture
-  SDL_Rect windowRect{};                // windowed: where the screen is shown, in output pixels
-  SDL_Texture* frameTexture = nullptr;  // windowed: the game's screen, drawn off screen
-  bool frameReadable = false;           // a drawn frame sits in the target
-  std::uint64_t frameNumber = 0;
+  SDL_Rect view{};             // the game's screen (the camera's size): the headless target's size,
+                               // or the screen size of the options in a window
+  SDL_Rect windowRect{};       // windowed: where the screen is shown, in output pixels
+  bool frameReadable = false;  // headless: a drawn frame sits in the surface
+  std::uint64_t frameNumber = 0;  // frames actually drawn (cache ages count these)
+  std::uint64_t renderCount = 0;  // Render() calls
   Stats stats;
+
+  // The target being drawn: its size, its SDL texture (nullptr: the window or the headless
+  // surface) and, in the window, its viewport.
+  struct Target {
+    SDL_Texture* texture = nullptr;
+    int width = 0;
+    int height = 0;
+    bool viewport = false;  // draw through windowRect (the window's letterboxed screen)
+    bool useStill = true;   // the still layer serves this target
+    FrameKey last;          // what it holds
+  };
+  Target screen;
+  Target readBack;                    // windowed only: the camera-sized frame that is read
+  bool readBackWanted = false;        // the engine said this frame will be read
+  std::uint64_t readBackDrawnAt = 0;  // renderCount of the Render() that drew readBack
+  bool presentPending = false;        // the window's back buffer holds an unshown frame
+  std::uint64_t framesPresented = 0;
+  Target* target = &screen;  // the one being drawn now
+
+  // This frame as collected, compared with a target's FrameKey before drawing.
+  FrameKey collected;
 
   std::unordered_map<std::uint64_t, TextureEntry> textures;
 
-  // Still layer.
+  // Still layer (screen only).
   bool stillLayerEnabled = true;
   SDL_Texture* stillTexture = nullptr;
   std::vector<SpriteSignature> stillKey;
   Rgba stillBackground;
   bool stillValid = false;
   std::unordered_map<const SpriteRenderer*, StillState> stillStates;
-  std::unordered_map<const SpriteRenderer*, StillState> nextStillStates;
 
   // Text.
   std::vector<std::uint8_t> fontData[2];  // regular, bold
@@ -164,38 +244,53 @@ struct SdlVideo::Impl {
   bool fontsMissing = false;
   bool syntheticBold = false;
   std::map<std::pair<int, bool>, FontEntry> fonts;
-  std::unordered_map<std::string, TextEntry> texts;
+  std::unordered_map<std::string, TextEntry, KeyHash, std::equal_to<>> texts;
 
   std::map<int, SDL_Texture*> corners;  // rounded-corner discs by radius in pixels
 
-  // Per-frame scratch, kept to avoid reallocating.
+  // Per-frame scratch, kept so that a steady frame allocates nothing.
   std::vector<Component*> components;
   std::vector<SpriteDraw> draws;
+  std::vector<const SpriteDraw*> still;
+  std::vector<const SpriteDraw*> moving;
+  std::vector<SDL_Rect> movingBounds;
+  std::vector<UIElement> elements;
 
   explicit Impl(Engine& e) : engine(e) {}
   ~Impl();
 
   // Some drivers lose render targets (and on a device reset every texture) when a window
-  // changes mode; SDL says so with an event, whoever polls it.
+  // changes mode; SDL says so with an event, whoever polls it. An exposed or resized window
+  // needs its picture again.
   static int SDLCALL WatchEvents(void* self, SDL_Event* event);
   bool watching = false;
   void ForgetTextures();
 
   bool Start(std::string& error);
+  bool PickRenderer(std::string& error);
   void UpdateView();
   void DrawFrame();
-  void DrawWorld(const Camera& cam);
+  // Collects the frame at `t`'s size into `collected`; draws it into `t` unless `t` holds it.
+  void DrawTarget(Target& t);
+  void BindTarget(const Target& t);
+  void CollectFrame(const Camera& cam);
+  void DrawWorld();
   void CollectSprites(const Camera& cam);
   void DrawSprite(const SpriteDraw& d);
+  void CollectUI();
   void DrawUI();
+  void DrawBars();
   void DrawRect(const SDL_Rect& r, Rgba c);
   void DrawRoundedRect(const SDL_Rect& r, int radius, Rgba c);
-  void DrawText(const Text& text, const UIElement& el);
+  void DrawText(const UiCommand& command);
   const TextureEntry* TextureFor(const Texture& tex);
+  const TextureEntry* CachedTexture(std::uint64_t id);
   TTF_Font* FontFor(int pixels, bool bold);
   bool LoadFonts();
   SDL_Texture* CornerTexture(int radius);
   void Sweep();
+  // Windowed: makes sure readBack holds the current frame.
+  bool EnsureReadBack();
   bool ReadTopDown(const SDL_Rect& viewRect, std::uint8_t* rgba);
   void DropStillLayer();
 };
@@ -204,9 +299,25 @@ int SDLCALL SdlVideo::Impl::WatchEvents(void* self, SDL_Event* event) {
   auto* impl = static_cast<Impl*>(self);
   if (event->type == SDL_RENDER_TARGETS_RESET) {
     impl->stillValid = false;
-    impl->frameReadable = false;  // the screen texture lost its picture
+    impl->screen.last.valid = false;
+    impl->readBack.last.valid = false;  // the read-back texture lost its picture
   }
   if (event->type == SDL_RENDER_DEVICE_RESET) impl->ForgetTextures();
+  if (event->type == SDL_WINDOWEVENT && impl->window &&
+      event->window.windowID == SDL_GetWindowID(impl->window)) {
+    switch (event->window.event) {
+      case SDL_WINDOWEVENT_EXPOSED:
+      case SDL_WINDOWEVENT_SIZE_CHANGED:
+      case SDL_WINDOWEVENT_RESIZED:
+      case SDL_WINDOWEVENT_SHOWN:
+      case SDL_WINDOWEVENT_RESTORED:
+      case SDL_WINDOWEVENT_MAXIMIZED:
+        impl->screen.last.valid = false;  // draw and show the picture again
+        break;
+      default:
+        break;
+    }
+  }
   return 0;
 }
 
@@ -222,24 +333,66 @@ void SdlVideo::Impl::ForgetTextures() {
   }
   corners.clear();
   DropStillLayer();
-  if (frameTexture) SDL_DestroyTexture(frameTexture);
-  frameTexture = nullptr;
+  if (readBack.texture) SDL_DestroyTexture(readBack.texture);
+  readBack.texture = nullptr;
+  readBack.last.valid = false;
+  screen.last.valid = false;
   frameReadable = false;
-  if (window && renderer) UpdateView();  // a new screen texture, when the renderer lives on
 }
 
 SdlVideo::Impl::~Impl() {
   if (watching) SDL_DelEventWatch(&Impl::WatchEvents, this);
-  SDL_Window* closing = window;
-  window = nullptr;  // no new screen texture while tearing down
   ForgetTextures();
-  window = closing;
   for (auto& [key, entry] : fonts) TTF_CloseFont(entry.font);
   if (renderer) SDL_DestroyRenderer(renderer);
   if (window) SDL_DestroyWindow(window);
   if (surface) SDL_FreeSurface(surface);
   if (ttfStarted) TTF_Quit();
   if (videoStarted) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+}
+
+namespace {
+
+// The name of the OpenGL implementation behind the current context, lower case; empty when
+// it cannot be asked.
+std::string GlRendererName() {
+  using GetString = const unsigned char* (*)(unsigned int);
+  auto getString = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
+  if (!getString) return {};
+  const unsigned char* name = getString(0x1F01);  // GL_RENDERER
+  std::string out = name ? reinterpret_cast<const char*>(name) : "";
+  for (char& c : out) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return out;
+}
+
+}  // namespace
+
+// An "accelerated" renderer without a GPU is Mesa rasterising on the CPU, measured at about
+// three times the cost of SDL's own software renderer for the same frames: there the
+// software renderer is the faster choice. A renderer the player picked through
+// SDL_RENDER_DRIVER is kept as it is.
+bool SdlVideo::Impl::PickRenderer(std::string& error) {
+  renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED);
+  const char* chosen = SDL_GetHint(SDL_HINT_RENDER_DRIVER);
+  if (renderer && !(chosen && *chosen)) {
+    SDL_RendererInfo info;
+    bool isGl = SDL_GetRendererInfo(renderer, &info) == 0 && info.name &&
+                std::string_view(info.name).rfind("opengl", 0) == 0;
+    std::string gl = isGl ? GlRendererName() : std::string();
+    bool cpu = gl.find("llvmpipe") != std::string::npos ||
+               gl.find("softpipe") != std::string::npos || gl.find("swrast") != std::string::npos ||
+               gl.find("software rasterizer") != std::string::npos;
+    if (cpu) {
+      SDL_DestroyRenderer(renderer);
+      renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
+    }
+  }
+  if (!renderer) renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
+  if (!renderer) {
+    error = std::string("video: cannot make a renderer for the window (") + SDL_GetError() + ")";
+    return false;
+  }
+  return true;
 }
 
 bool SdlVideo::Impl::Start(std::string& error) {
@@ -285,12 +438,7 @@ bool SdlVideo::Impl::Start(std::string& error) {
       error = std::string("video: cannot open a window (") + SDL_GetError() + ")";
       return false;
     }
-    renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED);
-    if (!renderer) renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
-    if (!renderer) {
-      error = std::string("video: cannot make a renderer for the window (") + SDL_GetError() + ")";
-      return false;
-    }
+    if (!PickRenderer(error)) return false;
     SDL_AddEventWatch(&Impl::WatchEvents, this);
     watching = true;
   }
@@ -315,6 +463,7 @@ void SdlVideo::Impl::UpdateView() {
   outputHeight = h;
   if (!window) {
     view = {0, 0, w, h};
+    windowRect = view;
   } else {
     view = {0, 0, std::max(1, options.screenWidth), std::max(1, options.screenHeight)};
     // Largest rectangle of the screen's aspect that fits the window, centred.
@@ -328,12 +477,14 @@ void SdlVideo::Impl::UpdateView() {
     vw = std::max(1, std::min(vw, w));
     vh = std::max(1, std::min(vh, h));
     windowRect = {(w - vw) / 2, (h - vh) / 2, vw, vh};
-    if (!frameTexture) {
-      frameTexture = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET,
-                                       view.w, view.h);
-      if (frameTexture) SDL_SetTextureScaleMode(frameTexture, SDL_ScaleModeLinear);
-    }
+    readBack.width = view.w;
+    readBack.height = view.h;
+    readBack.useStill = false;
   }
+  screen.width = windowRect.w;
+  screen.height = windowRect.h;
+  screen.viewport = window != nullptr;
+  screen.last.valid = false;
   Camera& cam = engine.mainCamera();
   cam.pixelWidth = view.w;
   cam.pixelHeight = view.h;
@@ -343,7 +494,7 @@ void SdlVideo::Impl::UpdateView() {
     int tw = 0;
     int th = 0;
     SDL_QueryTexture(stillTexture, nullptr, nullptr, &tw, &th);
-    if (tw != view.w || th != view.h) DropStillLayer();
+    if (tw != screen.width || th != screen.height) DropStillLayer();
   }
   frameReadable = false;
 }
@@ -392,6 +543,11 @@ const TextureEntry* SdlVideo::Impl::TextureFor(const Texture& tex) {
   return slot->second.texture ? &slot->second : nullptr;
 }
 
+const TextureEntry* SdlVideo::Impl::CachedTexture(std::uint64_t id) {
+  auto it = textures.find(id);
+  return it != textures.end() && it->second.texture ? &it->second : nullptr;
+}
+
 void SdlVideo::Impl::Sweep() {
   if (frameNumber % kSweepEvery != 0) return;
   for (auto it = textures.begin(); it != textures.end();) {
@@ -425,8 +581,9 @@ void SdlVideo::Impl::Sweep() {
 void SdlVideo::Impl::CollectSprites(const Camera& cam) {
   draws.clear();
   if (!(cam.orthographicSize > 0)) return;
-  float unitsToPixels = static_cast<float>(view.h) / (2 * cam.orthographicSize);
-  const SDL_Rect whole{0, 0, view.w, view.h};
+  const int targetHeight = cam.pixelHeight;
+  float unitsToPixels = static_cast<float>(targetHeight) / (2 * cam.orthographicSize);
+  const SDL_Rect whole{0, 0, cam.pixelWidth, cam.pixelHeight};
   engine.CollectActiveComponents(components);
   for (Component* comp : components) {
     auto* sr = dynamic_cast<SpriteRenderer*>(comp);
@@ -449,9 +606,9 @@ void SdlVideo::Impl::CollectSprites(const Camera& cam) {
     // A mirrored picture turns about its pivot: the pivot's share of the quad swaps sides.
     float pivotX = flipX ? 1 - sprite.pivot.x : sprite.pivot.x;
     float pivotY = flipY ? 1 - sprite.pivot.y : sprite.pivot.y;
-    Vec3 screen = cam.WorldToScreenPoint(obj.Position());
-    float pivotSdlY = static_cast<float>(view.h) - screen.y;
-    float left = screen.x - pivotX * wPx;
+    Vec3 pivotOnScreen = cam.WorldToScreenPoint(obj.Position());
+    float pivotSdlY = static_cast<float>(targetHeight) - pivotOnScreen.y;
+    float left = pivotOnScreen.x - pivotX * wPx;
     float top = pivotSdlY - (1 - pivotY) * hPx;
     if (!std::isfinite(left) || !std::isfinite(top) || std::fabs(left) > 1e6f ||
         std::fabs(top) > 1e6f) {
@@ -475,7 +632,7 @@ void SdlVideo::Impl::CollectSprites(const Camera& cam) {
     if (rot != 0 && std::isfinite(rot)) {
       d.sig.angle = -rot;  // SDL turns clockwise with y down; the world turns anticlockwise
       // Turning about the picture's middle keeps a spinning piece in its cell.
-      const float cx = sr->turnAboutCentre ? 0.5f * static_cast<float>(x0 + x1) : screen.x;
+      const float cx = sr->turnAboutCentre ? 0.5f * static_cast<float>(x0 + x1) : pivotOnScreen.x;
       const float cy = sr->turnAboutCentre ? 0.5f * static_cast<float>(y0 + y1) : pivotSdlY;
       d.sig.centre = {cx - static_cast<float>(x0), cy - static_cast<float>(y0)};
       // The turned quad's bounding box, for culling and the still layer's overlap test.
@@ -516,10 +673,9 @@ void SdlVideo::Impl::CollectSprites(const Camera& cam) {
 void SdlVideo::Impl::DrawSprite(const SpriteDraw& d) {
   const TextureEntry& e = *d.entry;
   const SpriteSignature& s = d.sig;
-  // A flat picture under a tint is a filled rectangle: cheaper for the software renderer
-  // than a colour-modulated scaled copy. Untinted and opaque, the plain copy is cheaper still.
-  bool untinted = s.colour == Rgba{} && e.opaque;
-  if (e.uniform && s.angle == 0 && !untinted) {
+  // A flat picture, tinted or not, is a filled rectangle: cheaper for the software renderer
+  // than any scaled copy (measured: half of a plain opaque copy, a third of a tinted one).
+  if (e.uniform && s.angle == 0) {
     // SDL's own colour modulation: texel x mod / 255, in integers.
     Rgba c{static_cast<std::uint8_t>(e.texel.r * s.colour.r / 255),
            static_cast<std::uint8_t>(e.texel.g * s.colour.g / 255),
@@ -545,24 +701,35 @@ void SdlVideo::Impl::DrawSprite(const SpriteDraw& d) {
   }
 }
 
-void SdlVideo::Impl::DrawWorld(const Camera& cam) {
-  Rgba bg = ToRgba(cam.backgroundColor);
-  bg.a = 255;  // the screen has nothing behind it to show through
-  CollectSprites(cam);
+void SdlVideo::Impl::DrawWorld() {
+  const Rgba bg = collected.background;
   stats = {};
+  const SDL_Rect whole{0, 0, target->width, target->height};
+  auto drawEverything = [&] {
+    SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_NONE);
+    SDL_SetRenderDrawColor(renderer, bg.r, bg.g, bg.b, 255);
+    SDL_RenderFillRect(renderer, &whole);  // not Clear: that would paint the window's bars
+    for (const SpriteDraw& d : draws) DrawSprite(d);
+    stats.spritesDrawn = static_cast<int>(draws.size());
+  };
+  if (!target->useStill) {
+    drawEverything();
+    return;
+  }
 
-  // Which sprites have drawn the same for long enough to join the still layer.
-  nextStillStates.clear();
-  std::vector<const SpriteDraw*> still;
-  std::vector<const SpriteDraw*> moving;
-  std::vector<SDL_Rect> movingBounds;
+  // Which sprites have drawn the same for long enough to join the still layer. The states
+  // are updated in place: a steady frame inserts nothing.
+  still.clear();
+  moving.clear();
+  movingBounds.clear();
   bool giveUp = !stillLayerEnabled;
   for (const SpriteDraw& d : draws) {
-    int stable = 0;
-    auto it = stillStates.find(d.renderer);
-    if (it != stillStates.end() && it->second.sig == d.sig) stable = it->second.stableFrames + 1;
-    nextStillStates[d.renderer] = {d.sig, stable};
-    bool isStill = !giveUp && stable >= kStillFrames;
+    StillState& state = stillStates[d.renderer];
+    bool seenLastFrame = state.lastSeen + 1 == frameNumber;
+    state.stableFrames = seenLastFrame && state.sig == d.sig ? state.stableFrames + 1 : 0;
+    state.sig = d.sig;
+    state.lastSeen = frameNumber;
+    bool isStill = !giveUp && state.stableFrames >= kStillFrames;
     if (isStill) {
       for (const SDL_Rect& r : movingBounds) {
         if (Overlaps(r, d.bounds)) {
@@ -579,16 +746,14 @@ void SdlVideo::Impl::DrawWorld(const Camera& cam) {
       if (movingBounds.size() > kMaxMovingChecked) giveUp = true;
     }
   }
-  stillStates.swap(nextStillStates);
+  // Sprites gone from the screen: forgotten once they are many, so a level's end does not
+  // leave its walls behind, while a steady frame erases nothing.
+  if (stillStates.size() > 2 * draws.size() + 64) {
+    for (auto it = stillStates.begin(); it != stillStates.end();) {
+      it = it->second.lastSeen == frameNumber ? std::next(it) : stillStates.erase(it);
+    }
+  }
 
-  const SDL_Rect whole{0, 0, view.w, view.h};
-  auto drawEverything = [&] {
-    SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_NONE);
-    SDL_SetRenderDrawColor(renderer, bg.r, bg.g, bg.b, 255);
-    SDL_RenderFillRect(renderer, &whole);  // not Clear: that would paint the window's bars
-    for (const SpriteDraw& d : draws) DrawSprite(d);
-    stats.spritesDrawn = static_cast<int>(draws.size());
-  };
   if (still.size() < kMinStillSprites) {
     drawEverything();
     return;
@@ -599,20 +764,20 @@ void SdlVideo::Impl::DrawWorld(const Camera& cam) {
   if (!same) {
     if (!stillTexture) {
       stillTexture = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET,
-                                       view.w, view.h);
+                                       target->width, target->height);
     }
     if (!stillTexture || SDL_SetRenderTarget(renderer, stillTexture) != 0) {
       // No render targets here: draw everything, every frame.
       DropStillLayer();
       stillLayerEnabled = false;
+      BindTarget(*target);
       drawEverything();
       return;
     }
     SDL_SetRenderDrawColor(renderer, bg.r, bg.g, bg.b, 255);
     SDL_RenderClear(renderer);
     for (const SpriteDraw* d : still) DrawSprite(*d);
-    SDL_SetRenderTarget(renderer, frameTexture);  // the screen again (nullptr headless)
-    SDL_RenderSetViewport(renderer, nullptr);
+    BindTarget(*target);
     stillKey.clear();
     for (const SpriteDraw* d : still) stillKey.push_back(d->sig);
     stillBackground = bg;
@@ -745,40 +910,27 @@ TTF_Font* SdlVideo::Impl::FontFor(int pixels, bool bold) {
   return font;
 }
 
-void SdlVideo::Impl::DrawText(const Text& text, const UIElement& el) {
-  if (!text.shown || text.text.empty() || fontsMissing) return;
-  Rgba c = ToRgba(text.color);
-  if (c.a == 0) return;
-  float px = text.fontSize * el.scale;
-  if (!(px >= 1)) return;
-  int pixels = std::min(Round(px), kMaxFontPixels);
-  bool multiline = text.text.find('\n') != std::string::npos;
-  int align = static_cast<int>(text.alignment);
-  std::string key;
-  key.reserve(text.text.size() + 16);
-  key += std::to_string(pixels);
-  key += text.bold ? 'b' : 'r';
-  key += multiline ? static_cast<char>('0' + align) : '-';
-  key += '\x1f';
-  key += text.text;
+void SdlVideo::Impl::DrawText(const UiCommand& command) {
+  std::string_view key(collected.text.data() + command.textStart, command.textLength);
   TextEntry* entry = nullptr;
   auto it = texts.find(key);
   if (it != texts.end()) {
     entry = &it->second;
   } else {
-    TTF_Font* font = FontFor(pixels, text.bold);
+    TTF_Font* font = FontFor(command.pixels, command.bold);
     if (!font) return;
+    std::string text(key.substr(command.keyLength));
     // White glyphs, tinted per draw: one texture serves every colour of a label.
     const SDL_Color white{255, 255, 255, 255};
     SDL_Surface* s = nullptr;
-    if (multiline) {
-      TTF_SetFontWrappedAlign(font, text.alignment == TextAlign::LEFT ? TTF_WRAPPED_ALIGN_LEFT
-                                    : text.alignment == TextAlign::RIGHT
+    if (command.multiline) {
+      TTF_SetFontWrappedAlign(font, command.alignment == TextAlign::LEFT ? TTF_WRAPPED_ALIGN_LEFT
+                                    : command.alignment == TextAlign::RIGHT
                                         ? TTF_WRAPPED_ALIGN_RIGHT
                                         : TTF_WRAPPED_ALIGN_CENTER);
-      s = TTF_RenderUTF8_Blended_Wrapped(font, text.text.c_str(), white, 0);
+      s = TTF_RenderUTF8_Blended_Wrapped(font, text.c_str(), white, 0);
     } else {
-      s = TTF_RenderUTF8_Blended(font, text.text.c_str(), white);
+      s = TTF_RenderUTF8_Blended(font, text.c_str(), white);
     }
     TextEntry made;
     if (s) {
@@ -789,38 +941,43 @@ void SdlVideo::Impl::DrawText(const Text& text, const UIElement& el) {
     }
     if (!made.texture) return;  // text SDL_ttf cannot shape (bad UTF-8, far too wide)
     SDL_SetTextureBlendMode(made.texture, SDL_BLENDMODE_BLEND);
-    entry = &texts.emplace(std::move(key), made).first->second;
+    entry = &texts.emplace(std::string(key), made).first->second;
   }
   entry->lastUsed = frameNumber;
 
-  const ScreenRect& r = el.rect;
-  float x = r.x;
-  if (text.alignment == TextAlign::CENTER) {
-    x = r.x + (r.width - static_cast<float>(entry->width)) * 0.5f;
-  } else if (text.alignment == TextAlign::RIGHT) {
-    x = r.x + r.width - static_cast<float>(entry->width);
+  float x = command.x;
+  if (command.alignment == TextAlign::CENTER) {
+    x = command.x + (command.width - static_cast<float>(entry->width)) * 0.5f;
+  } else if (command.alignment == TextAlign::RIGHT) {
+    x = command.x + command.width - static_cast<float>(entry->width);
   }
-  float centreY = static_cast<float>(view.h) - (r.y + r.height * 0.5f);
+  float centreY = static_cast<float>(target->height) - (command.y + command.height * 0.5f);
   SDL_Rect dst{Round(x), Round(centreY - static_cast<float>(entry->height) * 0.5f), entry->width,
                entry->height};
+  const Rgba c = command.colour;
   SDL_SetTextureColorMod(entry->texture, c.r, c.g, c.b);
   SDL_SetTextureAlphaMod(entry->texture, c.a);
   SDL_RenderCopy(renderer, entry->texture, nullptr, &dst);
 }
 
-void SdlVideo::Impl::DrawUI() {
-  std::vector<UIElement> elements = LayoutUI(engine, view.w, view.h);
+void SdlVideo::Impl::CollectUI() {
+  collected.ui.clear();
+  collected.text.clear();
+  LayoutUI(engine, target->width, target->height, elements);
   if (elements.empty()) return;
 
-  // The button a press would reach now, as the dispatcher finds it: it shows pressed.
+  // The button a press would reach now, as the dispatcher finds it: it shows pressed. The
+  // pointer is in the game's screen pixels; this target may be drawn at another size.
   const SceneObject* pressed = nullptr;
   Input& input = engine.input();
   if (input.PointerDown()) {
     Vec2 p = input.PointerPosition();
+    p.x *= static_cast<float>(target->width) / static_cast<float>(view.w);
+    p.y *= static_cast<float>(target->height) / static_cast<float>(view.h);
     if (const Button* b = ButtonUnder(elements, p)) pressed = &b->gameObject();
   }
 
-  const float vh = static_cast<float>(view.h);
+  const float vh = static_cast<float>(target->height);
   for (const UIElement& el : elements) {
     const SceneObject& obj = *el.object;
     const UIImage* image = obj.GetComponent<UIImage>();
@@ -842,40 +999,167 @@ void SdlVideo::Impl::DrawUI() {
     if (image) {
       Color colour = image->color;
       if (&obj == pressed) colour = colour * obj.GetComponent<Button>()->pressedTint;
-      Rgba c = ToRgba(colour);
+      UiCommand command;
+      command.box = box;
+      command.colour = ToRgba(colour);
       const Texture* tex =
           image->sprite && image->sprite->texture ? image->sprite->texture.get() : nullptr;
-      if (c.a > 0 && box.w > 0 && box.h > 0) {
+      if (command.colour.a > 0 && box.w > 0 && box.h > 0) {
         if (tex) {
-          if (const TextureEntry* e = TextureFor(*tex)) {
-            SDL_SetTextureColorMod(e->texture, c.r, c.g, c.b);
-            SDL_SetTextureAlphaMod(e->texture, c.a);
-            SDL_SetTextureBlendMode(
-                e->texture, e->opaque && c.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
-            SDL_RenderCopy(renderer, e->texture, nullptr, &box);
+          if (TextureFor(*tex)) {
+            command.kind = UiCommand::PICTURE;
+            command.textureId = tex->id;
+            collected.ui.push_back(command);
           }
         } else if (image->cornerRadius > 0) {
           float radius = image->cornerRadius * el.scale;
-          DrawRoundedRect(box, std::isfinite(radius) ? Round(std::min(radius, 1e6f)) : 0, c);
+          command.kind = UiCommand::ROUNDED;
+          command.radius = std::isfinite(radius) ? Round(std::min(radius, 1e6f)) : 0;
+          collected.ui.push_back(command);
         } else {
-          DrawRect(box, c);
+          collected.ui.push_back(command);
         }
       }
     }
     if (slider) {
-      DrawRect(box, ToRgba(slider->backgroundColor));
+      UiCommand back;
+      back.box = box;
+      back.colour = ToRgba(slider->backgroundColor);
+      collected.ui.push_back(back);
       float value = Clamp01(std::isfinite(slider->value) ? slider->value : 0);
       int fill = Round(r.x + r.width * value) - x0;
-      DrawRect({x0, y0, std::min(fill, box.w), box.h}, ToRgba(slider->fillColor));
+      UiCommand bar;
+      bar.box = {x0, y0, std::min(fill, box.w), box.h};
+      bar.colour = ToRgba(slider->fillColor);
+      collected.ui.push_back(bar);
     }
-    if (text) DrawText(*text, el);
+    if (text && text->shown && !text->text.empty() && !fontsMissing) {
+      UiCommand command;
+      command.kind = UiCommand::TEXT;
+      command.colour = ToRgba(text->color);
+      float px = text->fontSize * el.scale;
+      if (command.colour.a == 0 || !(px >= 1)) continue;
+      command.pixels = std::min(Round(px), kMaxFontPixels);
+      command.bold = text->bold;
+      command.multiline = text->text.find('\n') != std::string::npos;
+      command.alignment = text->alignment;
+      command.x = r.x;
+      command.y = r.y;
+      command.width = r.width;
+      command.height = r.height;
+      // The cache key: size, weight, alignment (it matters only for wrapped lines), text.
+      char prefix[24];
+      int n = std::snprintf(
+          prefix, sizeof prefix, "%d%c%c\x1f", command.pixels, command.bold ? 'b' : 'r',
+          command.multiline ? static_cast<char>('0' + static_cast<int>(command.alignment)) : '-');
+      command.textStart = static_cast<std::uint32_t>(collected.text.size());
+      command.keyLength = static_cast<std::uint32_t>(n);
+      collected.text.append(prefix, static_cast<std::size_t>(n));
+      collected.text.append(text->text);
+      command.textLength = static_cast<std::uint32_t>(collected.text.size() - command.textStart);
+      collected.ui.push_back(command);
+    }
+  }
+}
+
+void SdlVideo::Impl::DrawUI() {
+  for (const UiCommand& command : collected.ui) {
+    switch (command.kind) {
+      case UiCommand::RECT:
+        DrawRect(command.box, command.colour);
+        break;
+      case UiCommand::ROUNDED:
+        DrawRoundedRect(command.box, command.radius, command.colour);
+        break;
+      case UiCommand::PICTURE:
+        if (const TextureEntry* e = CachedTexture(command.textureId)) {
+          const Rgba c = command.colour;
+          SDL_SetTextureColorMod(e->texture, c.r, c.g, c.b);
+          SDL_SetTextureAlphaMod(e->texture, c.a);
+          SDL_SetTextureBlendMode(
+              e->texture, e->opaque && c.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+          SDL_RenderCopy(renderer, e->texture, nullptr, &command.box);
+        }
+        break;
+      case UiCommand::TEXT:
+        DrawText(command);
+        break;
+    }
   }
 }
 
 // ---------------------------------------------------------------- frame
 
-void SdlVideo::Impl::DrawFrame() {
+void SdlVideo::Impl::BindTarget(const Target& t) {
+  SDL_SetRenderTarget(renderer, t.texture);
+  SDL_RenderSetViewport(renderer, t.viewport ? &windowRect : nullptr);
+}
+
+void SdlVideo::Impl::CollectFrame(const Camera& cam) {
+  collected.background = ToRgba(cam.backgroundColor);
+  collected.background.a = 255;  // the screen has nothing behind it to show through
+  CollectSprites(cam);
+  collected.sprites.clear();
+  for (const SpriteDraw& d : draws) collected.sprites.push_back(d.sig);
+  CollectUI();
+}
+
+void SdlVideo::Impl::DrawBars() {
+  if (windowRect.x == 0 && windowRect.y == 0 && windowRect.w == outputWidth &&
+      windowRect.h == outputHeight) {
+    return;
+  }
+  SDL_SetRenderTarget(renderer, nullptr);
+  SDL_RenderSetViewport(renderer, nullptr);
+  SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_NONE);
+  SDL_SetRenderDrawColor(renderer, kBarColour.r, kBarColour.g, kBarColour.b, kBarColour.a);
+  const int right = windowRect.x + windowRect.w;
+  const int bottom = windowRect.y + windowRect.h;
+  const SDL_Rect bars[4] = {{0, 0, outputWidth, windowRect.y},
+                            {0, bottom, outputWidth, outputHeight - bottom},
+                            {0, windowRect.y, windowRect.x, windowRect.h},
+                            {right, windowRect.y, outputWidth - right, windowRect.h}};
+  for (const SDL_Rect& bar : bars) {
+    if (bar.w > 0 && bar.h > 0) SDL_RenderFillRect(renderer, &bar);
+  }
+}
+
+void SdlVideo::Impl::DrawTarget(Target& t) {
+  target = &t;
+  // Draw with the target's size whatever the camera was told, so the picture always fills
+  // it; world units stay those of the game's screen.
+  Camera cam = engine.mainCamera();
+  cam.pixelWidth = t.width;
+  cam.pixelHeight = t.height;
+  CollectFrame(cam);
+  FrameKey& last = t.last;
+  bool same = last.valid && last.background == collected.background &&
+              last.sprites == collected.sprites && last.ui == collected.ui &&
+              last.text == collected.text;
+  if (same) {
+    stats.skipped = true;
+    target = &screen;
+    return;
+  }
   ++frameNumber;
+  if (&t == &screen && window) DrawBars();
+  BindTarget(t);
+  DrawWorld();
+  DrawUI();
+  SDL_RenderFlush(renderer);
+  // Keep what was drawn: swapping hands the buffers back, so steady frames reuse them.
+  std::swap(last.sprites, collected.sprites);
+  std::swap(last.ui, collected.ui);
+  std::swap(last.text, collected.text);
+  last.background = collected.background;
+  last.valid = true;
+  if (&t == &screen && window) presentPending = true;
+  target = &screen;
+  Sweep();
+}
+
+void SdlVideo::Impl::DrawFrame() {
+  ++renderCount;
   if (window) {
     int w = 0;
     int h = 0;
@@ -883,27 +1167,39 @@ void SdlVideo::Impl::DrawFrame() {
         (w != outputWidth || h != outputHeight)) {
       UpdateView();
     }
-    SDL_SetRenderTarget(renderer, frameTexture);
-    SDL_RenderSetViewport(renderer, nullptr);
   }
-  // Draw with the view's size whatever the camera was told, so the picture always fills it.
-  Camera cam = engine.mainCamera();
-  cam.pixelWidth = view.w;
-  cam.pixelHeight = view.h;
-  DrawWorld(cam);
-  DrawUI();
-  SDL_RenderFlush(renderer);
-  frameReadable = true;
-  Sweep();
+  DrawTarget(screen);
+  if (!window) {
+    frameReadable = true;
+  } else if (readBackWanted) {
+    EnsureReadBack();
+    readBackDrawnAt = renderCount;
+  }
+  readBackWanted = false;
+}
+
+bool SdlVideo::Impl::EnsureReadBack() {
+  if (!readBack.texture) {
+    readBack.texture = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888,
+                                         SDL_TEXTUREACCESS_TARGET, readBack.width, readBack.height);
+    readBack.last.valid = false;
+    if (!readBack.texture) return false;
+  }
+  Stats kept = stats;  // the statistics describe the screen's frame
+  DrawTarget(readBack);
+  stats = kept;
+  return true;
 }
 
 bool SdlVideo::Impl::ReadTopDown(const SDL_Rect& r, std::uint8_t* rgba) {
-  // The frame lives in the screen texture (windowed) or the headless surface, whatever the
-  // window shows; Present leaves the texture as it was drawn.
-  if (window) SDL_SetRenderTarget(renderer, frameTexture);
+  // The frame lives in the read-back texture (windowed) or the headless surface, whatever
+  // the window shows.
+  SDL_SetRenderTarget(renderer, window ? readBack.texture : nullptr);
   SDL_RenderSetViewport(renderer, nullptr);
   SDL_RenderFlush(renderer);
-  return SDL_RenderReadPixels(renderer, &r, SDL_PIXELFORMAT_RGBA32, rgba, r.w * 4) == 0;
+  bool ok = SDL_RenderReadPixels(renderer, &r, SDL_PIXELFORMAT_RGBA32, rgba, r.w * 4) == 0;
+  if (window) SDL_SetRenderTarget(renderer, nullptr);
+  return ok;
 }
 
 // ---------------------------------------------------------------- public
@@ -928,34 +1224,45 @@ void SdlVideo::Render() { impl_->DrawFrame(); }
 
 bool SdlVideo::ReadPixels(int x, int y, int width, int height, PixelRect& out) {
   Impl& m = *impl_;
-  if (!m.frameReadable || width <= 0 || height <= 0 || x < 0 || y < 0 || x > m.view.w - width ||
+  bool drawn = m.window ? m.renderCount > 0 : m.frameReadable;
+  if (!drawn || width <= 0 || height <= 0 || x < 0 || y < 0 || x > m.view.w - width ||
       y > m.view.h - height) {
     return false;
   }
+  // A window draws the frame to read at the game's screen size only when asked: at once,
+  // unless the last Render() did so already.
+  if (m.window && m.readBackDrawnAt != m.renderCount) {
+    if (!m.EnsureReadBack()) return false;
+    m.readBackDrawnAt = m.renderCount;
+  }
   std::size_t rowBytes = static_cast<std::size_t>(width) * 4;
-  std::vector<std::uint8_t> topDown(rowBytes * static_cast<std::size_t>(height));
-  if (!m.ReadTopDown({x, m.view.h - (y + height), width, height}, topDown.data())) return false;
+  out.rgba.resize(rowBytes * static_cast<std::size_t>(height));
+  if (!m.ReadTopDown({x, m.view.h - (y + height), width, height}, out.rgba.data())) return false;
   out.x = x;
   out.y = y;
   out.width = width;
   out.height = height;
-  out.rgba.resize(topDown.size());
-  for (int row = 0; row < height; ++row) {
-    std::memcpy(&out.rgba[static_cast<std::size_t>(row) * rowBytes],
-                &topDown[static_cast<std::size_t>(height - 1 - row) * rowBytes], rowBytes);
+  // Rows from the bottom edge: turn the top-down rows over in place.
+  for (int top = 0, bottom = height - 1; top < bottom; ++top, --bottom) {
+    std::swap_ranges(
+        out.rgba.begin() + static_cast<std::ptrdiff_t>(top) * static_cast<std::ptrdiff_t>(rowBytes),
+        out.rgba.begin() +
+            static_cast<std::ptrdiff_t>(top + 1) * static_cast<std::ptrdiff_t>(rowBytes),
+        out.rgba.begin() +
+            static_cast<std::ptrdiff_t>(bottom) * static_cast<std::ptrdiff_t>(rowBytes));
   }
   return true;
 }
 
+void SdlVideo::ExpectReadBack() { impl_->readBackWanted = true; }
+
 void SdlVideo::Present() {
   Impl& m = *impl_;
-  if (!m.window) return;
+  if (!m.window || !m.presentPending) return;  // nothing new: the window shows this frame
+  m.presentPending = false;
   SDL_SetRenderTarget(m.renderer, nullptr);
-  SDL_RenderSetViewport(m.renderer, nullptr);
-  SDL_SetRenderDrawColor(m.renderer, kBarColour.r, kBarColour.g, kBarColour.b, kBarColour.a);
-  SDL_RenderClear(m.renderer);
-  if (m.frameTexture) SDL_RenderCopy(m.renderer, m.frameTexture, nullptr, &m.windowRect);
   SDL_RenderPresent(m.renderer);
+  ++m.framesPresented;
 }
 
 bool SdlVideo::IsWindowed() const { return impl_->window != nullptr; }
@@ -1006,7 +1313,14 @@ int SdlVideo::ViewHeight() const { return impl_->view.h; }
 
 bool SdlVideo::SaveScreenshot(const std::string& path, std::string& error) {
   Impl& m = *impl_;
-  if (!m.frameReadable) m.DrawFrame();
+  if (m.window) {
+    if (!m.EnsureReadBack()) {
+      error = path + ": cannot draw the frame to read (" + SDL_GetError() + ")";
+      return false;
+    }
+  } else if (!m.frameReadable) {
+    m.DrawFrame();
+  }
   std::vector<std::uint8_t> rgba(static_cast<std::size_t>(m.view.w) *
                                  static_cast<std::size_t>(m.view.h) * 4);
   if (!m.ReadTopDown({0, 0, m.view.w, m.view.h}, rgba.data())) {
@@ -1018,9 +1332,15 @@ bool SdlVideo::SaveScreenshot(const std::string& path, std::string& error) {
 
 SdlVideo::Stats SdlVideo::LastFrameStats() const { return impl_->stats; }
 
+std::uint64_t SdlVideo::FramesPresented() const { return impl_->framesPresented; }
+
 void SdlVideo::SetStillLayerCache(bool enabled) {
   impl_->stillLayerEnabled = enabled;
+  impl_->screen.last.valid = false;  // the next Render() draws, whatever changed
   if (!enabled) impl_->DropStillLayer();
 }
+
+int SdlVideo::ShownWidth() const { return impl_->screen.width; }
+int SdlVideo::ShownHeight() const { return impl_->screen.height; }
 
 }  // namespace tw

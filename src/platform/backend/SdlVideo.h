@@ -6,10 +6,17 @@
 // SDL copy of a tw::Texture is made on first use, in Render().
 //
 // The "view" is what the game sees as its screen: the whole headless target, or in a window
-// the centred rectangle of the requested portrait aspect (bars fill the rest). The camera's
-// pixel size and the device's screen size always equal the view's size.
+// the game's fixed screen (1080 x 1920 unless told otherwise). The camera's pixel size and
+// the device's screen size always equal the view's size. A window shows the view in the
+// centred rectangle of its aspect (bars fill the rest), drawn at that rectangle's own size;
+// what is read back (ReadPixels, screenshots) is drawn at the view's size, so it is the same
+// at every window size.
+//
+// A frame that would draw exactly what the target already holds is not drawn again, and a
+// window is presented only when a new frame was drawn.
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 
@@ -24,9 +31,9 @@ struct VideoOptions {
   int height = 960;
   bool fullscreen = false;  // windowed only
   bool headless = false;    // an offscreen target: no display, no SDL video subsystem
-  // Windowed only: the game's own screen, drawn off screen and shown scaled and
-  // letterboxed in the window. World units are screen pixels / 100, so a fixed screen keeps
-  // the ball's speed, the board and every time limit the same whatever the window's size.
+  // Windowed only: the game's own screen, shown letterboxed in the window and drawn at the
+  // size shown. World units are screen pixels / 100, so a fixed screen keeps the ball's
+  // speed, the board and every time limit the same whatever the window's size.
   int screenWidth = 1080;
   int screenHeight = 1920;
 };
@@ -43,10 +50,15 @@ class SdlVideo : public RenderSystem {
   SdlVideo(const SdlVideo&) = delete;
   SdlVideo& operator=(const SdlVideo&) = delete;
 
+  // Draws the frame unless the target already holds exactly this frame.
   void Render() override;
+  // Windowed: the next Render() also draws the frame at the view's size, for reading.
+  void ExpectReadBack() override;
   // Reads a rectangle of the frame drawn last, in view pixels from the bottom-left. False
-  // when nothing was drawn yet or the rectangle is not wholly inside the view.
+  // when nothing was drawn yet or the rectangle is not wholly inside the view. In a window
+  // the frame is drawn at the view's size for it, once per Render().
   bool ReadPixels(int x, int y, int width, int height, PixelRect& out) override;
+  // Shows the frame Render() drew; nothing when Render() drew nothing new.
   void Present() override;
   bool IsWindowed() const override;
 
@@ -62,6 +74,9 @@ class SdlVideo : public RenderSystem {
   unsigned WindowId() const;
   int ViewWidth() const;
   int ViewHeight() const;
+  // The size the screen is drawn at: the view headless, the letterboxed rectangle windowed.
+  int ShownWidth() const;
+  int ShownHeight() const;
 
   // Writes the frame drawn last (the view, not the bars) as a PNG. Draws one first when
   // none is available to read (nothing drawn yet, or a window already presented).
@@ -72,8 +87,11 @@ class SdlVideo : public RenderSystem {
     int spritesDrawn = 0;      // drawn directly this frame
     int spritesFromCache = 0;  // taken from the cached still layer
     bool cacheRebuilt = false;
+    bool skipped = false;  // nothing changed: the frame was not drawn again
   };
   Stats LastFrameStats() const;
+  // Frames shown in the window so far (0 headless).
+  std::uint64_t FramesPresented() const;
   // The still-layer cache redraws unchanged sprites from a texture; off, every sprite is
   // drawn every frame (tests compare the two).
   void SetStillLayerCache(bool enabled);
