@@ -26,8 +26,9 @@ SceneAssets LoadModeAssets(Mode mode, const LoadProgress& progress) {
   progress(0.6f);
   // Pictures and sounds are made once and shared: making them here, off the main thread,
   // keeps the scene's build short and the loading bar moving.
-  for (auto sprite : {WallSprite, BallSprite, ExitSprite, TimeBoostSprite, TeleportSprite,
-                      TeleportExitSprite, KeySprite}) {
+  for (auto sprite :
+       {WallSprite, BallSprite, ExitSprite, TimeBoostSprite, TeleportSprite, TeleportExitSprite,
+        KeySprite, WallShadowSprite, BallShineSprite, BallSpotSprite, BallShadowSprite}) {
     sprite();
   }
   progress(0.8f);

@@ -19,6 +19,7 @@ constexpr Color Rgb(int r, int g, int b, int a = 255) {
 // --- the board ---
 inline constexpr Color kBackground = Rgb(20, 24, 40);  // deep ink, never white
 inline constexpr Color kWall = Rgb(255, 255, 255);     // exactly white, see above
+inline constexpr Color kWallShadow = Rgb(9, 11, 20);   // the floor in a wall's shadow
 
 // --- the pieces: base, light and dark tone of each ---
 inline constexpr Color kBall = Rgb(74, 158, 255);  // azure

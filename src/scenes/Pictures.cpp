@@ -180,6 +180,53 @@ std::shared_ptr<const Texture> DrawBall() {
   return p.ToTexture();
 }
 
+// The ball's depth, in pictures of their own over and under it (see Pictures.h).
+const Vec3 kBallLight =
+    Vec3{-0.45f, 0.55f, 0.70f} * (1.0f / Vec3{-0.45f, 0.55f, 0.70f}.Magnitude());
+
+std::shared_ptr<const Texture> DrawBallShine() {
+  // Only the light: the highlight and a soft shade towards the lower right, so the spots
+  // rolling under it look painted on a sphere.
+  const float r = PiecePixels(kBallRadius) - 1.5f;
+  const Vec3 halfway = Vec3{kBallLight.x, kBallLight.y, kBallLight.z + 1} *
+                       (1.0f / Vec3{kBallLight.x, kBallLight.y, kBallLight.z + 1}.Magnitude());
+  Painter p(kPieceSize);
+  p.Layer([r](Vec2 q) { return Circle(q, r); },
+          [r, halfway](Vec2 q) {
+            Vec3 n{q.x / r, q.y / r, 0};
+            n.z = std::sqrt(std::max(0.0f, 1 - n.x * n.x - n.y * n.y));
+            float specular = std::pow(std::max(0.0f, Dot(n, halfway)), 40.0f);
+            float shade = Smoothstep(0.2f, 1.0f, -Dot(n, kBallLight)) * 0.35f;
+            if (specular * 0.95f > shade)
+              return Color{palette::kBallLight.r, palette::kBallLight.g, palette::kBallLight.b,
+                           specular * 0.95f};
+            return Color{palette::kBallDark.r * 0.5f, palette::kBallDark.g * 0.5f,
+                         palette::kBallDark.b * 0.5f, shade};
+          });
+  return p.ToTexture();
+}
+
+std::shared_ptr<const Texture> DrawSoftDot(int size, Color c, float power) {
+  const float r = static_cast<float>(size) * 0.5f - 1;
+  Painter p(size);
+  p.Soft(
+      [r, power](Vec2 q) {
+        float d = Clamp01(1 - std::sqrt(q.x * q.x + q.y * q.y) / r);
+        return std::pow(Smoothstep(0.0f, 1.0f, d), power);
+      },
+      c);
+  return p.ToTexture();
+}
+
+std::shared_ptr<const Sprite> CentredSprite(std::shared_ptr<const Texture> texture,
+                                            float worldSize) {
+  auto sprite = std::make_shared<Sprite>();
+  sprite->pixelsPerUnit = static_cast<float>(texture->width) / worldSize;
+  sprite->texture = std::move(texture);
+  sprite->pivot = {0.5f, 0.5f};
+  return sprite;
+}
+
 // Each piece's shapes are drawn `kOutline` inside its reach, and the outline around them.
 float PieceReach() { return PiecePixels(kPieceRadius) - kOutline; }
 
@@ -290,6 +337,43 @@ std::shared_ptr<const Sprite> WallSprite() {
     s->pivot = {0.5f, 0.0f};
     return s;
   }();
+  return sprite;
+}
+
+std::shared_ptr<const Sprite> WallShadowSprite() {
+  static const std::shared_ptr<const Sprite> sprite = [] {
+    auto tex = std::make_shared<Texture>();
+    tex->width = 100;
+    tex->height = 100;
+    tex->rgba.resize(100 * 100 * 4);
+    const Color c = palette::kWallShadow;
+    const std::uint8_t px[4] = {static_cast<std::uint8_t>(std::lround(c.r * 255)),
+                                static_cast<std::uint8_t>(std::lround(c.g * 255)),
+                                static_cast<std::uint8_t>(std::lround(c.b * 255)), 255};
+    for (std::size_t i = 0; i < tex->rgba.size(); i += 4) std::copy(px, px + 4, &tex->rgba[i]);
+    auto s = std::make_shared<Sprite>();
+    s->texture = std::move(tex);
+    s->pixelsPerUnit = 100;
+    s->pivot = {0.5f, 0.0f};
+    return s;
+  }();
+  return sprite;
+}
+
+std::shared_ptr<const Sprite> BallShineSprite() {
+  static const std::shared_ptr<const Sprite> sprite = PieceSprite(DrawBallShine());
+  return sprite;
+}
+
+std::shared_ptr<const Sprite> BallSpotSprite() {
+  static const std::shared_ptr<const Sprite> sprite =
+      CentredSprite(DrawSoftDot(32, palette::kBallDark, 0.6f), kBallSpotSize);
+  return sprite;
+}
+
+std::shared_ptr<const Sprite> BallShadowSprite() {
+  static const std::shared_ptr<const Sprite> sprite =
+      CentredSprite(DrawSoftDot(64, palette::Rgb(0, 0, 0, 190), 1.2f), kBallRadius * 2.4f);
   return sprite;
 }
 

@@ -37,6 +37,16 @@ std::shared_ptr<const Sprite> TimeBoostSprite();
 std::shared_ptr<const Sprite> TeleportSprite();
 std::shared_ptr<const Sprite> TeleportExitSprite();
 std::shared_ptr<const Sprite> KeySprite();
+// Depth, in pictures of their own so the walls stay pure white:
+// - under every wall, the same run in a darker ink, shifted down and right (DropShadow);
+// - under the ball a soft round shadow; over it dark spots that turn with its rolling and,
+//   on top, the light that stays put (BallRoll), so the ball reads as a rolling sphere.
+inline constexpr float kBallSpotSize = kBallRadius * 0.55f;  // across, at the middle
+std::shared_ptr<const Sprite> WallShadowSprite();            // opaque, one colour, like the walls'
+std::shared_ptr<const Sprite> BallShineSprite();             // placed like BallSprite
+std::shared_ptr<const Sprite> BallSpotSprite();              // centred on its object
+std::shared_ptr<const Sprite> BallShadowSprite();            // centred on its object
+
 // The soft radial glow of the bursts, centred on its object, `worldSize` units across at
 // scale 1 (the burst grows it to four times that).
 std::shared_ptr<const Sprite> GlowSprite(float worldSize);

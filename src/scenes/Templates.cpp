@@ -5,6 +5,7 @@
 
 #include "pieces/Ball.h"
 #include "pieces/BallFeel.h"
+#include "pieces/Depth.h"
 #include "pieces/Exit.h"
 #include "pieces/Key.h"
 #include "pieces/Teleport.h"
@@ -23,10 +24,13 @@ namespace tw {
 namespace {
 
 // Draw order: walls, then the pieces, the glow bursts over them, the ball on top.
+constexpr int kShadowOrder = -1;  // on the floor, under the walls and every piece
 constexpr int kWallOrder = 0;
 constexpr int kPieceOrder = 1;
 constexpr int kGlowOrder = 2;
 constexpr int kBallOrder = 3;
+constexpr int kBallSpotOrder = 4;
+constexpr int kBallShineOrder = 5;
 
 // A trigger piece notices the ball once their centres are within about half a cell, that
 // is once the ball has rolled well into the piece's cell.
@@ -96,6 +100,10 @@ SceneObject& MakeWall(Engine& engine) {
   auto& box = wall.AddComponent<BoxCollider2D>();
   box.size = {1, 1};
   box.offset = {0, 0.5f};  // the picture stands on its pivot at the bottom edge
+  // Its shadow is a picture of its own: the wall's stays pure white.
+  SceneObject& shadow = ChildTemplate(engine, wall, "Shadow");
+  AddSprite(shadow, WallShadowSprite(), kShadowOrder);
+  shadow.AddComponent<DropShadow>();
   return wall;
 }
 
@@ -115,6 +123,20 @@ SceneObject& MakeBall(Engine& engine) {
   // Sound and rumble of the ball's own motion: the knock plays on the ball.
   ball.AddComponent<AudioSource>().clip = HitSound();
   ball.AddComponent<BallFeel>().rollClip = RollSound();
+  // Depth: a shadow under it, marks on its surface that turn as it rolls, the light on top.
+  const Vec3 centre{0, kPieceCentreY, 0};
+  SceneObject& shadow = ChildTemplate(engine, ball, "Shadow");
+  AddSprite(shadow, BallShadowSprite(), kShadowOrder);
+  shadow.SetLocalPosition(centre + Vec3{kBallRadius * 0.28f, -kBallRadius * 0.36f, 0});
+  for (int i = 0; i < BallRoll::kSpots; ++i) {
+    SceneObject& spot = ChildTemplate(engine, ball, "Spot" + std::to_string(i));
+    AddSprite(spot, BallSpotSprite(), kBallSpotOrder);
+    spot.SetLocalPosition(centre);
+  }
+  AddSprite(ChildTemplate(engine, ball, "Shine"), BallShineSprite(), kBallShineOrder);
+  auto& roll = ball.AddComponent<BallRoll>();
+  roll.radius = kBallRadius;
+  roll.centre = {0, kPieceCentreY};
   return ball;
 }
 

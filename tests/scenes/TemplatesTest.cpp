@@ -12,6 +12,7 @@
 
 #include "maps/MapDecoder.h"
 #include "pieces/Ball.h"
+#include "pieces/Depth.h"
 #include "pieces/Exit.h"
 #include "pieces/Key.h"
 #include "pieces/Teleport.h"
@@ -488,6 +489,71 @@ TEST(TriggerPhysics, TheTeleportFlashesItsOwnSprite) {
   ASSERT_TRUE(board.engine.RunUntil([&] { return !listener.heard.empty(); }, 3));
   EXPECT_LT(sprite->color.b, 0.1f);  // orange: the flash has only just begun
   EXPECT_EQ(teleport.GetComponent<AudioSource>()->playCount(), 1);
+}
+
+}  // namespace
+}  // namespace tw
+
+namespace tw {
+namespace {
+
+// --- depth: shadows and a rolling ball, in pictures apart from the white walls ---
+
+TEST(Depth, EveryWallCastsTheSameShadowWhateverItsLength) {
+  std::vector<std::string> rows(9, std::string(14, '.'));
+  rows[6] = "..##########..";  // a long run
+  rows[3] = "......#.......";  // a single cell
+  Board<Mode::ONE> board(rows);
+  std::vector<Vec3> offsets;
+  for (const auto& child : board.level->Children()) {
+    if (!child->GetComponent<BoxCollider2D>() || child->LossyScale().y == 0 ||
+        child->LossyScale().x == 0) {
+      continue;
+    }
+    auto* wall = child->GetComponent<SpriteRenderer>();
+    ASSERT_NE(wall, nullptr);
+    EXPECT_EQ(wall->sprite, WallSprite()) << "the wall itself stays the white square";
+    SceneObject* shadow = child->FindChild("Shadow");
+    ASSERT_NE(shadow, nullptr);
+    EXPECT_LT(shadow->GetComponent<SpriteRenderer>()->sortingOrder, wall->sortingOrder);
+    offsets.push_back(shadow->Position() - child->Position());
+  }
+  ASSERT_GE(offsets.size(), 5u) << "four borders and the walls inside";
+  for (const Vec3& o : offsets) {
+    EXPECT_NEAR(o.x, offsets[0].x, 1e-4f);
+    EXPECT_NEAR(o.y, offsets[0].y, 1e-4f);
+  }
+  EXPECT_GT(offsets[0].x, 0) << "to the right";
+  EXPECT_LT(offsets[0].y, 0) << "and down: the light is at the upper left";
+  // Nothing but the walls is pure white on the shadow.
+  const Texture& t = *WallShadowSprite()->texture;
+  EXPECT_NE(t.rgba[0], 255);
+}
+
+TEST(Depth, TheBallsMarksTurnTheWayItRollsWhileItsLightStays) {
+  std::vector<std::string> rows(9, std::string(14, '.'));
+  rows[4] = ".B............";
+  Board<Mode::ONE> board(rows, 540, 960, true);
+  SceneObject& ball = board.Get("Ball");
+  auto* roll = ball.GetComponent<BallRoll>();
+  ASSERT_NE(roll, nullptr);
+  Vec3 front = roll->Spot(0);
+  ASSERT_NEAR(front.z, 1, 1e-4f) << "the first mark faces the player";
+  Vec3 shine = ball.FindChild("Shine")->LocalPosition();
+  board.Keys(1, 0);
+  board.engine.RunFrames(6);
+  Vec3 turned = roll->Spot(0);
+  EXPECT_GT(turned.x, 0.05f) << "rolling right carries the top of the ball to the right";
+  EXPECT_NEAR(turned.y, 0, 1e-3f);
+  EXPECT_LT(turned.z, front.z);
+  EXPECT_EQ(ball.FindChild("Shine")->LocalPosition(), shine) << "the light stays put";
+  // A teleport's jump is not a roll.
+  board.Keys(0, 0);
+  ball.GetComponent<Rigidbody2D>()->SetBodyType(BodyType::STATIC);
+  Vec3 before = roll->Spot(0);
+  ball.SetPosition(ball.Position() + Vec3{2, 1, 0});
+  board.engine.RunFrames(1);
+  EXPECT_EQ(roll->Spot(0), before);
 }
 
 }  // namespace
