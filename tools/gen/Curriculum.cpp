@@ -36,6 +36,7 @@ constexpr Size kRoomy{3, 5, 2};     // 9 x 15
 constexpr Size kRoomy2{4, 7, 2};    // 12 x 21
 constexpr Size kRoomy3{5, 9, 2};    // 15 x 27
 constexpr Size kRoomy4{6, 10, 2};   // 18 x 30
+constexpr Size kS0{4, 7, 1};        // 8 x 14
 constexpr Size kS1{5, 9, 1};        // 10 x 18
 constexpr Size kS2{6, 10, 1};       // 12 x 20
 constexpr Size kS3{6, 11, 1};       // 12 x 22
@@ -117,7 +118,7 @@ std::vector<LevelRecipe> Classic() {
       R(S::MAZE, kRoomy, "a maze"),
       R(S::ROOMS, kRoomy2, "rooms").Islands(1),
       R(S::SPIRAL, kRoomy, "a spiral"),
-      R(S::MAZE, kS1, "narrow corridors"),
+      R(S::MAZE, kS0, "narrow corridors"),
       R(S::HALL, kRoomy2, "time boost").Islands(3).Boosts(1),
       R(S::MIRROR, kS2, "a mirrored board").Islands(1),
       R(S::HALL, kRoomy2, "teleport").Chambers(S::MAZE),
@@ -184,10 +185,10 @@ std::vector<LevelRecipe> Keys() {
       R(S::MAZE, kRoomy, "the key off the way").Key(K::BRANCH),
       R(S::SWEEP, kWide, "the exit in plain sight").ExitNear(),
       R(S::MAZE, kRoomy2).Loops(1).Key(K::BRANCH),
-      R(S::SPIRAL, kRoomy2, "there and back").ExitNear(),
+      R(S::SPIRAL, kRoomy, "there and back").ExitNear(),
       R(S::MIRROR, kS2, "a mirrored board").Islands(1).Key(K::BRANCH),
       R(S::HALL, kRoomy2, "time boost").Islands(3).Boosts(1).Key(K::FAR),
-      R(S::MAZE, kS1, "narrow corridors").Key(K::FAR),
+      R(S::MAZE, kS0, "narrow corridors").Key(K::FAR),
       R(S::HALL, kRoomy2, "teleport").Chambers(S::MAZE).Key(K::BRANCH),
       R(S::MAZE, kS1, "boosts off the way").Braid(0.2f).Detours(2).Key(K::BRANCH),
       // 11-50: the families take turns, growing.

@@ -54,6 +54,7 @@ struct BotOf<M>::Track {
   double lastProgressTime = 0;
   int stuck = 0;
   bool planned = false;
+  bool freshPlan = false;  // planned since the last Control: its first turn is no surprise
 };
 
 template <Mode M>
@@ -192,6 +193,7 @@ void BotOf<M>::Replan(Track& t, bool hasKey) {
   t.progress = 0;
   t.lastProgressTime = engine_.GameTime();
   t.planned = true;
+  t.freshPlan = true;
 }
 
 template <Mode M>
@@ -218,7 +220,12 @@ Vec2 BotOf<M>::Control(Track& t) {
     }
   }
   const double now = engine_.GameTime();
-  if (human_.enabled && t.segment != segmentBefore) waitUntil_ = now + human_.reactionSeconds;
+  // A new plan (the ball drifted off the old one) keeps the way the person was going: only
+  // a corner reached along a plan asks for a reaction.
+  if (human_.enabled && t.segment != segmentBefore && !t.freshPlan) {
+    waitUntil_ = now + human_.reactionSeconds;
+  }
+  t.freshPlan = false;
   // A person has seen the ball reach the corner but not yet pressed the new key.
   if (human_.enabled && now < waitUntil_) return held_;
   const Vec2 a = t.points[static_cast<std::size_t>(t.corners[static_cast<std::size_t>(t.segment)])];
@@ -257,6 +264,8 @@ Vec2 BotOf<M>::Control(Track& t) {
   Vec2 f = along * push + across * side;
   if (human_.enabled) {
     const Vec2 e = PushError();
+    // Off by a share of the push the bot wants (plus a key's worth): the harder a person
+    // pushes, the more a slip of the finger sends the ball astray.
     f = f + e * (f.Magnitude() + force);
   }
   held_ = f;

@@ -317,8 +317,11 @@ int RunPlay(const std::vector<std::string>& args, std::ostream& out, std::ostrea
                   mapPath.c_str(), r.seconds, ModeName(options.mode), how,
                   SuggestTimeLimit(r.seconds));
   } else if (r.won) {
-    std::snprintf(line, sizeof line, "%s: won in %.2f s (mode %s, %s)\n", mapPath.c_str(),
-                  r.seconds, ModeName(options.mode), how);
+    // Where the model got stuck (gave up on its plan) is where a person will struggle too.
+    std::snprintf(line, sizeof line,
+                  "%s: won in %.2f s (mode %s, %s; stuck %d times, %d plans in its last run)\n",
+                  mapPath.c_str(), r.seconds, ModeName(options.mode), how, r.stats.stuck,
+                  r.stats.plans);
   } else {
     std::snprintf(line, sizeof line, "%s: not won after %.2f s (mode %s, %s): %s\n",
                   mapPath.c_str(), r.seconds, ModeName(options.mode), how, r.detail.c_str());

@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "LevelCommand.h"
+#include "menu/Hints.h"
 #include "menu/MenuView.h"
 #include "platform/Engine.h"
 #include "platform/PngFile.h"
@@ -29,6 +30,8 @@ template <Mode M>
 bool DrawLevel(Platform& platform, const Image& map, const RenderOptions& options,
                const std::string& outPath, std::string& error) {
   Engine& engine = platform.engine();
+  // The board itself, without the hints a first-time player gets over new pieces.
+  engine.prefs().SetInt(kHintsSeenKey, 0x7fffffff);
   LevelPack pack;
   pack.levels.push_back({map.name().empty() ? "map.png" : map.name(), options.timeLimit});
   pack.maps.push_back(std::make_shared<Image>(map));
