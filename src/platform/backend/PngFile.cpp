@@ -83,7 +83,14 @@ bool DecodePng(const std::vector<std::uint8_t>& bytes, const std::string& name, 
                std::string& error, int maxSide) {
   if (!CheckHeader(bytes.data(), bytes.size(), name, maxSide, error)) return false;
   std::uint32_t limit = static_cast<std::uint32_t>(maxSide);
+#ifdef FUZZING_BUILD_MODE_UNSAFE_FOR_PRODUCTION
+  // Fuzz builds only: checksums would stop nearly every mutated input at its first chunk,
+  // long before the decoders and the tools see a pixel.
+  Ctx ctx(spng_ctx_new(SPNG_CTX_IGNORE_ADLER32));
+  if (ctx) spng_set_crc_action(ctx.get(), SPNG_CRC_USE, SPNG_CRC_USE);
+#else
   Ctx ctx(spng_ctx_new(0));
+#endif
   if (!ctx) {
     error = name + ": out of memory";
     return false;

@@ -1,0 +1,54 @@
+// pack.json as anyone may write it: the level pack reader, with a real map beside it so
+// that a pack that gets past the checks also loads its maps.
+#include <unistd.h>
+
+#include <cstddef>
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "platform/Image.h"
+#include "platform/PngFile.h"
+#include "scenes/LevelPack.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+const fs::path& PackDir() {
+  static const fs::path dir = [] {
+    fs::path d = fs::temp_directory_path() / ("tiltwick-fuzz-pack-" + std::to_string(getpid()));
+    fs::create_directories(d);
+    // One map the pack may name: a ball, an exit and a wall.
+    std::vector<tw::Color> pixels = {tw::Color{0, 0, 1, 1}, tw::Color::White(), tw::Color::Black(),
+                                     tw::Color{1, 0, 0, 1}};
+    std::string error;
+    tw::SaveImagePng((d / "01.png").string(), tw::Image(2, 2, pixels, "01.png"), error);
+    return d;
+  }();
+  return dir;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  const fs::path& dir = PackDir();
+  {
+    std::ofstream out(dir / "pack.json", std::ios::binary | std::ios::trunc);
+    out.write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
+  }
+  tw::LevelPack pack;
+  std::string error;
+  if (tw::LoadLevelPack(dir.string(), pack, error)) {
+    // What a loaded pack promises its mode scene.
+    if (pack.maps.size() != pack.levels.size()) __builtin_trap();
+    for (const auto& level : pack.levels) {
+      if (level.timeLimit < 0) __builtin_trap();
+    }
+    if (pack.timeBoostAmount < 0) __builtin_trap();
+  } else if (error.empty() || error.find('\n') != std::string::npos) {
+    __builtin_trap();  // every refusal is one line
+  }
+  return 0;
+}
