@@ -1,6 +1,7 @@
 // Only what changed is drawn: a frame that would draw what the target already holds is not
 // drawn or presented again, every kind of change (sprite, text, UI element, camera) draws,
-// and what is read back is always the true frame. A window draws at the size it shows.
+// a small change only where it lands, and what is read back is always the true frame. A
+// window draws at the size it shows.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -61,36 +62,37 @@ struct Scene {
 
 struct Change {
   const char* what;
+  bool inPlace;  // drawn only where it changed (the rest of the target is kept)
   std::function<void(Scene&)> make;
 };
 
 const std::vector<Change>& Changes() {
   static const std::vector<Change> changes = {
-      {"a sprite moves",
+      {"a sprite moves", true,
        [](Scene& s) {
          s.sprite->gameObject().SetLocalPosition({0.2f, 0, 0});
        }},
-      {"a sprite's tint",
+      {"a sprite's tint", true,
        [](Scene& s) {
          s.sprite->color = {0, 1, 0, 1};
        }},
-      {"a sprite's fade", [](Scene& s) { s.sprite->materialColor.a = 0.5f; }},
-      {"a sprite hides", [](Scene& s) { s.sprite->gameObject().SetActive(false); }},
-      {"a label's text", [](Scene& s) { s.label->text = "11"; }},
-      {"a label's colour",
+      {"a sprite's fade", true, [](Scene& s) { s.sprite->materialColor.a = 0.5f; }},
+      {"a sprite hides", false, [](Scene& s) { s.sprite->gameObject().SetActive(false); }},
+      {"a label's text", true, [](Scene& s) { s.label->text = "11"; }},
+      {"a label's colour", true,
        [](Scene& s) {
          s.label->color = {1, 0, 0, 1};
        }},
-      {"a label hides", [](Scene& s) { s.label->shown = false; }},
-      {"a panel moves",
+      {"a label hides", false, [](Scene& s) { s.label->shown = false; }},
+      {"a panel moves", true,
        [](Scene& s) {
          s.panel->anchoredPosition = {12, 10};
        }},
-      {"the camera's background",
+      {"the camera's background", false,
        [](Scene& s) {
          s.engine.mainCamera().backgroundColor = {0, 0.5f, 0, 1};
        }},
-      {"the camera's zoom", [](Scene& s) { s.engine.mainCamera().orthographicSize = 1.5f; }},
+      {"the camera's zoom", true, [](Scene& s) { s.engine.mainCamera().orthographicSize = 1.5f; }},
   };
   return changes;
 }
@@ -112,11 +114,12 @@ TEST(ChangedFramesTest, AnUnchangedFrameIsNotDrawnAgainAndEveryChangeIs) {
     engine.RequestRender();
     engine.Frame(0.02f);
     EXPECT_FALSE(scene.video->LastFrameStats().skipped) << change.what;
+    EXPECT_EQ(scene.video->LastFrameStats().changedAreas > 0, change.inPlace) << change.what;
     PixelRect after;
     ASSERT_TRUE(engine.ReadPixels(0, 0, 200, 200, after));
     EXPECT_NE(before.rgba, after.rgba) << change.what << " shows";
 
-    // The skipped frame holds exactly what a fresh draw makes.
+    // The frame drawn in place, then held, is exactly what a fresh draw makes.
     engine.RequestRender();
     engine.Frame(0.02f);
     EXPECT_TRUE(scene.video->LastFrameStats().skipped) << change.what;

@@ -182,9 +182,22 @@ struct FrameKey {
   bool valid = false;  // the target holds the frame described here
   Rgba background;
   std::vector<SpriteSignature> sprites;
-  std::vector<UiCommand> ui;
+  std::vector<SDL_Rect> bounds;  // what each sprite may touch
+  std::vector<UiCommand> ui;     // a label's box is where its text is drawn
   std::string text;
 };
+
+std::string_view TextOf(const FrameKey& key, const UiCommand& command) {
+  return std::string_view(key.text).substr(command.textStart, command.textLength);
+}
+
+SDL_Rect Union(const SDL_Rect& a, const SDL_Rect& b) {
+  int x0 = std::min(a.x, b.x);
+  int y0 = std::min(a.y, b.y);
+  int x1 = std::max(a.x + a.w, b.x + b.w);
+  int y1 = std::max(a.y + a.h, b.y + b.h);
+  return {x0, y0, x1 - x0, y1 - y0};
+}
 
 }  // namespace
 
@@ -214,18 +227,22 @@ struct SdlVideo::Impl {
     int height = 0;
     bool viewport = false;  // draw through windowRect (the window's letterboxed screen)
     bool useStill = true;   // the still layer serves this target
+    bool retains = false;   // keeps its pixels between frames: only changed areas are drawn
     FrameKey last;          // what it holds
   };
   Target screen;
   Target readBack;                    // windowed only: the camera-sized frame that is read
   bool readBackWanted = false;        // the engine said this frame will be read
   std::uint64_t readBackDrawnAt = 0;  // renderCount of the Render() that drew readBack
+  bool softwareRenderer = false;      // the window's renderer is SDL's own software one
   bool presentPending = false;        // the window's back buffer holds an unshown frame
   std::uint64_t framesPresented = 0;
   Target* target = &screen;  // the one being drawn now
 
   // This frame as collected, compared with a target's FrameKey before drawing.
   FrameKey collected;
+  // The areas of the target that change this frame, disjoint; empty: the whole target.
+  std::vector<SDL_Rect> dirty;
 
   std::unordered_map<std::uint64_t, TextureEntry> textures;
 
@@ -279,10 +296,15 @@ struct SdlVideo::Impl {
   void DrawSprite(const SpriteDraw& d);
   void CollectUI();
   void DrawUI();
+  void DrawUiCommand(const UiCommand& command);
   void DrawBars();
   void DrawRect(const SDL_Rect& r, Rgba c);
   void DrawRoundedRect(const SDL_Rect& r, int radius, Rgba c);
   void DrawText(const UiCommand& command);
+  TextEntry* TextFor(const UiCommand& command);  // the label's texture, made when missing
+  // Fills `dirty` with what differs between `t`'s frame and the collected one; false when
+  // the whole target is to be drawn.
+  bool FindChanges(const Target& t);
   const TextureEntry* TextureFor(const Texture& tex);
   const TextureEntry* CachedTexture(std::uint64_t id);
   TTF_Font* FontFor(int pixels, bool bold);
@@ -384,6 +406,9 @@ bool SdlVideo::Impl::PickRenderer(std::string& error) {
                gl.find("software rasterizer") != std::string::npos;
     if (cpu) {
       SDL_DestroyRenderer(renderer);
+      // The software renderer draws into the window's surface, which SDL would otherwise
+      // show through an OpenGL texture: the same CPU rasteriser again for every present.
+      SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
       renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
     }
   }
@@ -392,6 +417,9 @@ bool SdlVideo::Impl::PickRenderer(std::string& error) {
     error = std::string("video: cannot make a renderer for the window (") + SDL_GetError() + ")";
     return false;
   }
+  SDL_RendererInfo info;
+  softwareRenderer =
+      SDL_GetRendererInfo(renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
   return true;
 }
 
@@ -484,6 +512,9 @@ void SdlVideo::Impl::UpdateView() {
   screen.width = windowRect.w;
   screen.height = windowRect.h;
   screen.viewport = window != nullptr;
+  // SDL's software renderer draws into a surface that keeps its pixels; other renderers'
+  // back buffers are undefined after a present.
+  screen.retains = !window || softwareRenderer;
   screen.last.valid = false;
   Camera& cam = engine.mainCamera();
   cam.pixelWidth = view.w;
@@ -708,9 +739,24 @@ void SdlVideo::Impl::DrawWorld() {
   auto drawEverything = [&] {
     SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_NONE);
     SDL_SetRenderDrawColor(renderer, bg.r, bg.g, bg.b, 255);
-    SDL_RenderFillRect(renderer, &whole);  // not Clear: that would paint the window's bars
-    for (const SpriteDraw& d : draws) DrawSprite(d);
-    stats.spritesDrawn = static_cast<int>(draws.size());
+    if (dirty.empty()) {
+      SDL_RenderFillRect(renderer, &whole);  // not Clear: that would paint the window's bars
+      for (const SpriteDraw& d : draws) DrawSprite(d);
+      stats.spritesDrawn = static_cast<int>(draws.size());
+      return;
+    }
+    for (const SDL_Rect& area : dirty) {
+      SDL_RenderSetClipRect(renderer, &area);
+      SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_NONE);
+      SDL_SetRenderDrawColor(renderer, bg.r, bg.g, bg.b, 255);
+      SDL_RenderFillRect(renderer, &area);
+      for (const SpriteDraw& d : draws) {
+        if (Overlaps(d.bounds, area)) {
+          DrawSprite(d);
+          ++stats.spritesDrawn;
+        }
+      }
+    }
   };
   if (!target->useStill) {
     drawEverything();
@@ -785,10 +831,24 @@ void SdlVideo::Impl::DrawWorld() {
     stats.cacheRebuilt = true;
   }
   SDL_SetTextureBlendMode(stillTexture, SDL_BLENDMODE_NONE);
-  SDL_RenderCopy(renderer, stillTexture, nullptr, &whole);
-  for (const SpriteDraw* d : moving) DrawSprite(*d);
-  stats.spritesDrawn = static_cast<int>(moving.size());
   stats.spritesFromCache = static_cast<int>(still.size());
+  if (dirty.empty()) {
+    SDL_RenderCopy(renderer, stillTexture, nullptr, &whole);
+    for (const SpriteDraw* d : moving) DrawSprite(*d);
+    stats.spritesDrawn = static_cast<int>(moving.size());
+    return;
+  }
+  // Only the changed areas: the layer's pixels there, then what moves over them.
+  for (const SDL_Rect& area : dirty) {
+    SDL_RenderSetClipRect(renderer, &area);
+    SDL_RenderCopy(renderer, stillTexture, &area, &area);
+    for (const SpriteDraw* d : moving) {
+      if (Overlaps(d->bounds, area)) {
+        DrawSprite(*d);
+        ++stats.spritesDrawn;
+      }
+    }
+  }
 }
 
 // ---------------------------------------------------------------- UI
@@ -910,54 +970,48 @@ TTF_Font* SdlVideo::Impl::FontFor(int pixels, bool bold) {
   return font;
 }
 
-void SdlVideo::Impl::DrawText(const UiCommand& command) {
-  std::string_view key(collected.text.data() + command.textStart, command.textLength);
-  TextEntry* entry = nullptr;
+TextEntry* SdlVideo::Impl::TextFor(const UiCommand& command) {
+  std::string_view key = TextOf(collected, command);
   auto it = texts.find(key);
   if (it != texts.end()) {
-    entry = &it->second;
+    it->second.lastUsed = frameNumber;
+    return &it->second;
+  }
+  TTF_Font* font = FontFor(command.pixels, command.bold);
+  if (!font) return nullptr;
+  std::string text(key.substr(command.keyLength));
+  // White glyphs, tinted per draw: one texture serves every colour of a label.
+  const SDL_Color white{255, 255, 255, 255};
+  SDL_Surface* s = nullptr;
+  if (command.multiline) {
+    TTF_SetFontWrappedAlign(font, command.alignment == TextAlign::LEFT ? TTF_WRAPPED_ALIGN_LEFT
+                                  : command.alignment == TextAlign::RIGHT
+                                      ? TTF_WRAPPED_ALIGN_RIGHT
+                                      : TTF_WRAPPED_ALIGN_CENTER);
+    s = TTF_RenderUTF8_Blended_Wrapped(font, text.c_str(), white, 0);
   } else {
-    TTF_Font* font = FontFor(command.pixels, command.bold);
-    if (!font) return;
-    std::string text(key.substr(command.keyLength));
-    // White glyphs, tinted per draw: one texture serves every colour of a label.
-    const SDL_Color white{255, 255, 255, 255};
-    SDL_Surface* s = nullptr;
-    if (command.multiline) {
-      TTF_SetFontWrappedAlign(font, command.alignment == TextAlign::LEFT ? TTF_WRAPPED_ALIGN_LEFT
-                                    : command.alignment == TextAlign::RIGHT
-                                        ? TTF_WRAPPED_ALIGN_RIGHT
-                                        : TTF_WRAPPED_ALIGN_CENTER);
-      s = TTF_RenderUTF8_Blended_Wrapped(font, text.c_str(), white, 0);
-    } else {
-      s = TTF_RenderUTF8_Blended(font, text.c_str(), white);
-    }
-    TextEntry made;
-    if (s) {
-      made.texture = SDL_CreateTextureFromSurface(renderer, s);
-      made.width = s->w;
-      made.height = s->h;
-      SDL_FreeSurface(s);
-    }
-    if (!made.texture) return;  // text SDL_ttf cannot shape (bad UTF-8, far too wide)
-    SDL_SetTextureBlendMode(made.texture, SDL_BLENDMODE_BLEND);
-    entry = &texts.emplace(std::string(key), made).first->second;
+    s = TTF_RenderUTF8_Blended(font, text.c_str(), white);
   }
-  entry->lastUsed = frameNumber;
+  TextEntry made;
+  if (s) {
+    made.texture = SDL_CreateTextureFromSurface(renderer, s);
+    made.width = s->w;
+    made.height = s->h;
+    SDL_FreeSurface(s);
+  }
+  if (!made.texture) return nullptr;  // text SDL_ttf cannot shape (bad UTF-8, far too wide)
+  SDL_SetTextureBlendMode(made.texture, SDL_BLENDMODE_BLEND);
+  made.lastUsed = frameNumber;
+  return &texts.emplace(std::string(key), made).first->second;
+}
 
-  float x = command.x;
-  if (command.alignment == TextAlign::CENTER) {
-    x = command.x + (command.width - static_cast<float>(entry->width)) * 0.5f;
-  } else if (command.alignment == TextAlign::RIGHT) {
-    x = command.x + command.width - static_cast<float>(entry->width);
-  }
-  float centreY = static_cast<float>(target->height) - (command.y + command.height * 0.5f);
-  SDL_Rect dst{Round(x), Round(centreY - static_cast<float>(entry->height) * 0.5f), entry->width,
-               entry->height};
+void SdlVideo::Impl::DrawText(const UiCommand& command) {
+  auto it = texts.find(TextOf(collected, command));
+  if (it == texts.end()) return;
   const Rgba c = command.colour;
-  SDL_SetTextureColorMod(entry->texture, c.r, c.g, c.b);
-  SDL_SetTextureAlphaMod(entry->texture, c.a);
-  SDL_RenderCopy(renderer, entry->texture, nullptr, &dst);
+  SDL_SetTextureColorMod(it->second.texture, c.r, c.g, c.b);
+  SDL_SetTextureAlphaMod(it->second.texture, c.a);
+  SDL_RenderCopy(renderer, it->second.texture, nullptr, &command.box);
 }
 
 void SdlVideo::Impl::CollectUI() {
@@ -1057,13 +1111,41 @@ void SdlVideo::Impl::CollectUI() {
       collected.text.append(prefix, static_cast<std::size_t>(n));
       collected.text.append(text->text);
       command.textLength = static_cast<std::uint32_t>(collected.text.size() - command.textStart);
+      const TextEntry* entry = TextFor(command);
+      if (!entry) {
+        collected.text.resize(command.textStart);
+        continue;
+      }
+      // Where the text lands: aligned within the label's rect, centred on it vertically.
+      float x = r.x;
+      if (command.alignment == TextAlign::CENTER) {
+        x = r.x + (r.width - static_cast<float>(entry->width)) * 0.5f;
+      } else if (command.alignment == TextAlign::RIGHT) {
+        x = r.x + r.width - static_cast<float>(entry->width);
+      }
+      float centreY = vh - (r.y + r.height * 0.5f);
+      command.box = {Round(x), Round(centreY - static_cast<float>(entry->height) * 0.5f),
+                     entry->width, entry->height};
       collected.ui.push_back(command);
     }
   }
 }
 
 void SdlVideo::Impl::DrawUI() {
-  for (const UiCommand& command : collected.ui) {
+  if (dirty.empty()) {
+    for (const UiCommand& command : collected.ui) DrawUiCommand(command);
+    return;
+  }
+  for (const SDL_Rect& area : dirty) {
+    SDL_RenderSetClipRect(renderer, &area);
+    for (const UiCommand& command : collected.ui) {
+      if (Overlaps(command.box, area)) DrawUiCommand(command);
+    }
+  }
+}
+
+void SdlVideo::Impl::DrawUiCommand(const UiCommand& command) {
+  {
     switch (command.kind) {
       case UiCommand::RECT:
         DrawRect(command.box, command.colour);
@@ -1100,7 +1182,11 @@ void SdlVideo::Impl::CollectFrame(const Camera& cam) {
   collected.background.a = 255;  // the screen has nothing behind it to show through
   CollectSprites(cam);
   collected.sprites.clear();
-  for (const SpriteDraw& d : draws) collected.sprites.push_back(d.sig);
+  collected.bounds.clear();
+  for (const SpriteDraw& d : draws) {
+    collected.sprites.push_back(d.sig);
+    collected.bounds.push_back(d.bounds);
+  }
   CollectUI();
 }
 
@@ -1124,6 +1210,53 @@ void SdlVideo::Impl::DrawBars() {
   }
 }
 
+bool SdlVideo::Impl::FindChanges(const Target& t) {
+  dirty.clear();
+  const FrameKey& last = t.last;
+  if (!t.retains || !t.useStill || !last.valid || !(last.background == collected.background) ||
+      last.sprites.size() != collected.sprites.size() || last.ui.size() != collected.ui.size()) {
+    return false;
+  }
+  const SDL_Rect whole{0, 0, t.width, t.height};
+  auto add = [&](const SDL_Rect& r) {
+    SDL_Rect clipped;
+    if (r.w > 0 && r.h > 0 && SDL_IntersectRect(&r, &whole, &clipped)) dirty.push_back(clipped);
+  };
+  for (std::size_t i = 0; i < collected.sprites.size(); ++i) {
+    if (last.sprites[i] == collected.sprites[i]) continue;
+    add(last.bounds[i]);
+    add(collected.bounds[i]);
+  }
+  for (std::size_t i = 0; i < collected.ui.size(); ++i) {
+    const UiCommand& was = last.ui[i];
+    const UiCommand& now = collected.ui[i];
+    if (was == now && TextOf(last, was) == TextOf(collected, now)) continue;
+    add(was.box);
+    add(now.box);
+  }
+  // Disjoint areas, so that nothing is blended twice where two would overlap.
+  for (bool merged = true; merged;) {
+    merged = false;
+    for (std::size_t i = 0; i < dirty.size() && !merged; ++i) {
+      for (std::size_t j = i + 1; j < dirty.size(); ++j) {
+        if (!Overlaps(dirty[i], dirty[j])) continue;
+        dirty[i] = Union(dirty[i], dirty[j]);
+        dirty.erase(dirty.begin() + static_cast<std::ptrdiff_t>(j));
+        merged = true;
+        break;
+      }
+    }
+  }
+  long long area = 0;
+  for (const SDL_Rect& r : dirty) area += static_cast<long long>(r.w) * r.h;
+  // Past half the target, one plain pass is cheaper than many clipped ones.
+  if (dirty.empty() || 2 * area > static_cast<long long>(t.width) * t.height) {
+    dirty.clear();
+    return false;
+  }
+  return true;
+}
+
 void SdlVideo::Impl::DrawTarget(Target& t) {
   target = &t;
   // Draw with the target's size whatever the camera was told, so the picture always fills
@@ -1142,13 +1275,18 @@ void SdlVideo::Impl::DrawTarget(Target& t) {
     return;
   }
   ++frameNumber;
-  if (&t == &screen && window) DrawBars();
+  bool partial = FindChanges(t);
+  if (&t == &screen && window && !partial) DrawBars();
   BindTarget(t);
   DrawWorld();
   DrawUI();
+  if (partial) SDL_RenderSetClipRect(renderer, nullptr);
   SDL_RenderFlush(renderer);
+  stats.changedAreas = static_cast<int>(dirty.size());
+  dirty.clear();
   // Keep what was drawn: swapping hands the buffers back, so steady frames reuse them.
   std::swap(last.sprites, collected.sprites);
+  std::swap(last.bounds, collected.bounds);
   std::swap(last.ui, collected.ui);
   std::swap(last.text, collected.text);
   last.background = collected.background;

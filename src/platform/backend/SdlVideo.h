@@ -88,6 +88,7 @@ class SdlVideo : public RenderSystem {
     int spritesFromCache = 0;  // taken from the cached still layer
     bool cacheRebuilt = false;
     bool skipped = false;  // nothing changed: the frame was not drawn again
+    int changedAreas = 0;  // drawn only in these areas of the target; 0: drawn whole
   };
   Stats LastFrameStats() const;
   // Frames shown in the window so far (0 headless).
