@@ -414,7 +414,7 @@ ModeUI<M> BuildModeUI(Engine& engine, GameViewOf<M>& game, const std::string& pa
   pause.AddComponent<ClosesOnBack>().close = [g](SceneObject&) {
     if (g) g->ResumeGame();
   };
-  SceneObject& card = Element(engine, pause, "Card", kCentre, {0, 0}, {800, 996});
+  SceneObject& card = Element(engine, pause, "Card", kCentre, {0, 0}, {800, 1172});
   Paint(card, kCard, kCardRadius);
   Label(engine, card, "Heading", "Paused", kHeadingSize, kInk, kTopCentre, {0, -70}, {700, 130},
         true);
@@ -431,9 +431,9 @@ ModeUI<M> BuildModeUI(Engine& engine, GameViewOf<M>& game, const std::string& pa
              if (g) g->ReturnMenu();
            });
   b.Button(card, "Home", "Home", kSecondary, kInk, kTopCentre, {0, -778}, {600, 136}, b.Home());
-  // Settings sits under the card, over the dimmed board, and opens above the pause panel.
+  // Settings opens above the pause card; closing it comes back here.
   auto settingsCanvas = b.canvasHandle;
-  b.Button(pause, "Settings", "Settings", kSecondary, kInk, kBottomCentre, {0, 250}, {600, 136},
+  b.Button(card, "Settings", "Settings", kSecondary, kInk, kTopCentre, {0, -954}, {600, 136},
            [settingsCanvas](SceneObject&) {
              if (SceneObject* c = settingsCanvas.Get()) OpenSettings(*c);
            });

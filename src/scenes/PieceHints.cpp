@@ -50,9 +50,12 @@ template <Mode M>
 std::string HintText(int kind, int boostSeconds) {
   switch (kind) {
     case HINT_BALL:
-      return "This is your ball: tilt to roll it";
+      return Engine::Current().input().IsDesktopDevelopment()
+                 ? "This is your ball: roll it with the arrow keys"
+                 : "This is your ball: tilt to roll it";
     case HINT_EXIT:
-      return M == Mode::TWO ? "The exit: it opens when you take the key" : "Roll the ball in here";
+      // In Keys mode it shows only once the key is taken.
+      return M == Mode::TWO ? "The exit is open: roll the ball in" : "Roll the ball in here";
     case HINT_TIME_BOOST: {
       char text[64];
       std::snprintf(text, sizeof text, "This star adds %d second%s", boostSeconds,
@@ -90,6 +93,12 @@ void PieceHintsOf<M>::Update() {
     Hide();
     return;
   }
+  // Paused, the hint waits behind the pause card rather than showing through it.
+  bool paused = Engine::Current().TimeScale() == 0;
+  if (SceneObject* b = bubble.Get(); b && showingKind_ != 0 && b->ActiveSelf() == paused) {
+    b->SetActive(!paused);
+  }
+  if (paused) return;
   if (showingKind_ != 0) {
     SceneObject* piece = piece_.Get();
     shownFor_ += Engine::Current().DeltaTime();

@@ -43,7 +43,7 @@ class SettingsGameTest : public E2ETest {
   // A level of mode one in play, paused, with the settings open over the pause panel.
   void SettingsFromPause() {
     ASSERT_TRUE(game().Click("UI/ReturnMenu/Pause"));
-    ASSERT_TRUE(game().Click("UI/Pause/Settings"));
+    ASSERT_TRUE(game().Click("UI/Pause/Card/Settings"));
     ASSERT_TRUE(game().IsShown("SettingsPanel"));
   }
   void CloseSettingsAndResume() {
@@ -240,7 +240,7 @@ TEST_F(HintsGameTest, ANewPieceIsPointedAtOnceUntilTheHintsAreReset) {
   EXPECT_EQ(hints.Showing(), 0) << "shown once per player";
 
   ASSERT_TRUE(game().Click("UI/ReturnMenu/Pause"));
-  ASSERT_TRUE(game().Click("UI/Pause/Settings"));
+  ASSERT_TRUE(game().Click("UI/Pause/Card/Settings"));
   ASSERT_TRUE(game().Click("SettingsPanel/Card/Hints/ShowAgain"));
   EXPECT_EQ(Stored(kHintsSeenKey), 0);
   ASSERT_TRUE(game().Click("SettingsPanel/Card/Close"));
