@@ -366,7 +366,8 @@ bool Engine::RunUntil(const std::function<bool()>& done, float maxSeconds, float
 
 void Engine::CollectActiveComponents(std::vector<Component*>& out) const {
   out.clear();
-  std::vector<SceneObject*> stack;
+  std::vector<SceneObject*>& stack = collectStack_;  // kept: a steady frame allocates nothing
+  stack.clear();
   for (auto it = roots_.rbegin(); it != roots_.rend(); ++it) stack.push_back(it->get());
   while (!stack.empty()) {
     SceneObject* o = stack.back();
@@ -380,7 +381,8 @@ void Engine::CollectActiveComponents(std::vector<Component*>& out) const {
 }
 
 void Engine::StartPhase() {
-  std::vector<Component*> queue;
+  std::vector<Component*>& queue = startQueue_;
+  queue.clear();
   queue.swap(pendingStart_);
   for (Component* comp : queue) {
     if (comp->started_ || !comp->enabledState_ || !comp->owner_->ActiveInHierarchy()) continue;
@@ -392,7 +394,7 @@ void Engine::StartPhase() {
 void Engine::PhysicsPhase() {
   physicsAccumulator_ += static_cast<double>(deltaTime_);
   int steps = 0;
-  std::vector<Component*> comps;
+  std::vector<Component*>& comps = physicsScratch_;
   while (physicsAccumulator_ + 1e-7 >= static_cast<double>(kFixedDeltaTime)) {
     physicsAccumulator_ -= static_cast<double>(kFixedDeltaTime);
     if (steps == kMaxStepsPerFrame) {
@@ -468,7 +470,7 @@ void Engine::ChangeSettings(const PlayerSettings& settings) {
 }
 
 void Engine::UpdatePhase() {
-  std::vector<Component*> comps;
+  std::vector<Component*>& comps = updateScratch_;
   CollectActiveComponents(comps);
   for (Component* comp : comps) {
     if (comp->IsActiveAndStarted()) comp->Update();
@@ -497,6 +499,7 @@ bool Engine::ReadPixels(int x, int y, int width, int height, PixelRect& out) {
 void Engine::EndOfFramePhase() { ResumeWaiting(true); }
 
 void Engine::DestructionPhase() {
+  if (pendingDestroy_.empty()) return;
   std::vector<PendingDestroy> due;
   std::vector<PendingDestroy> later;
   for (auto& p : pendingDestroy_) {

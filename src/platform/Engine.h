@@ -208,6 +208,11 @@ class Engine {
   std::vector<std::shared_ptr<SceneObject>> roots_;
   std::vector<std::shared_ptr<SceneObject>> templates_;
   std::vector<Component*> pendingStart_;
+  // Per-frame scratch, kept between frames so that a steady frame allocates nothing.
+  std::vector<Component*> startQueue_;
+  std::vector<Component*> physicsScratch_;
+  std::vector<Component*> updateScratch_;
+  mutable std::vector<SceneObject*> collectStack_;
   struct PendingDestroy {
     ObjectHandle obj;
     double at;
