@@ -72,7 +72,8 @@ int main(int argc, char** argv) {
   });
   tw::RegisterScenes(engine);
   if (options.autoplay) {
-    return tw::RunAutoplay(*platform, options.modeTwo ? tw::Mode::TWO : tw::Mode::ONE, std::cout);
+    return tw::RunAutoplay(*platform, options.modeTwo ? tw::Mode::TWO : tw::Mode::ONE, std::cout,
+                           options.level, options.screenshot);
   }
   if (!engine.HasScene(options.scene)) {
     std::fprintf(stderr, "tiltwick: there is no scene %d\n", options.scene);

@@ -6,6 +6,7 @@
 
 #include "menu/TiltwickResources.h"
 #include "platform/Engine.h"
+#include "platform/PreferenceStore.h"
 #include "platform/SceneObject.h"
 #include "platform/UI.h"
 #include "play/GameView.h"
@@ -56,6 +57,9 @@ void MenuViewOf<M>::Start() {
   SetShown(completeLevelBtn, false);
   SetShown(incompleteLevelBtn, false);
   SetShown(lockedLevelBtn, false);
+  if (GameViewOf<M>* controller = game.Get()) {
+    starsWon_ = tw::StarsWon(engine.prefs(), M, controller->LevelCount());
+  }
   ShowMenu(MenuStyle::INIT);
 }
 
@@ -67,6 +71,9 @@ void MenuViewOf<M>::ResetComputedState() {
   xSpacer = 0;
   levelButtons.clear();
   lastLevel_ = -1;
+  lastResult_ = LevelResult{};
+  resultVersion_ = 0;
+  starsWon_ = 0;
 }
 
 template <Mode M>
@@ -180,17 +187,33 @@ void MenuViewOf<M>::PlayLevel(SceneObject& level) {
 template <Mode M>
 void MenuViewOf<M>::EndOfLevel(int level, bool complete) {
   lastLevel_ = level;
+  lastResult_ = LevelResult{};
+  ++resultVersion_;
   if (!complete) {
     ShowMenu(MenuStyle::OUTOFTIME);
     return;
   }
-  if (level >= topLevel) {
-    this->gameObject().engine().prefs().SetInt(kProgressKey, level + 1);
-    topLevel = level + 1;
+  // The progress and the level's records go into the store in one save.
+  PreferenceStore& prefs = this->gameObject().engine().prefs();
+  PreferenceWrites writes;
+  if (level >= topLevel) writes.emplace_back(kProgressKey, level + 1);
+  const GameViewOf<M>* controller = game.Get();
+  if (controller && controller->LastRun().finished && controller->CurrentLevel() == level) {
+    const LevelRun& run = controller->LastRun();
+    lastResult_ = ScoreWin(prefs, M, level, run.seconds, run.SecondsLeft(), run.timeLimit, writes);
   }
+  prefs.SetInts(writes);
+  if (level >= topLevel) topLevel = level + 1;
+  if (controller) starsWon_ = tw::StarsWon(prefs, M, controller->LevelCount());
   ShowMenu(MenuStyle::COMPLETE);
   Adverts& ads = this->gameObject().engine().services().Ads();
   if (ads.IsInterstitialReady()) ads.ShowInterstitial();
+}
+
+template <Mode M>
+int MenuViewOf<M>::StarsThereAre() const {
+  const GameViewOf<M>* controller = game.Get();
+  return controller ? kMaxStars * controller->LevelCount() : 0;
 }
 
 template <Mode M>

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "maps/Mode.h"
+#include "menu/LevelRecords.h"
 #include "platform/Component.h"
 #include "platform/Handle.h"
 
@@ -77,6 +78,14 @@ class MenuViewOf : public Behaviour<MenuViewOf<M>, MenuViewFields<M>> {
   // The level of the last EndOfLevel, whatever its outcome: what Retry plays again and Next
   // plays the one after. -1 before any.
   int LastLevel() const { return lastLevel_; }
+  // The last win's time, stars and record, for the level-complete panel. `level` -1 when
+  // that win had no measured run (a level ended by code rather than played).
+  const LevelResult& LastResult() const { return lastResult_; }
+  // Bumped by every EndOfLevel, so a panel knows when to write itself again.
+  int ResultVersion() const { return resultVersion_; }
+  // Stars won in this mode, and the stars its levels hold.
+  int StarsWon() const { return starsWon_; }
+  int StarsThereAre() const;
   float XSpacer() const { return xSpacer; }
   const std::vector<ObjectHandle>& LevelButtons() const { return levelButtons; }
   // The grid button of a level index, or nullptr when the grid has none.
@@ -97,6 +106,9 @@ class MenuViewOf : public Behaviour<MenuViewOf<M>, MenuViewFields<M>> {
   float xSpacer = 0;
   std::vector<ObjectHandle> levelButtons;
   int lastLevel_ = -1;
+  LevelResult lastResult_;
+  int resultVersion_ = 0;
+  int starsWon_ = 0;
 };
 
 using MenuView = MenuViewOf<Mode::ONE>;

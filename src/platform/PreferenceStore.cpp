@@ -25,6 +25,12 @@ void PreferenceStore::SetInt(const std::string& key, int value) {
   Save();
 }
 
+void PreferenceStore::SetInts(const std::vector<std::pair<std::string, int>>& values) {
+  if (values.empty()) return;
+  for (const auto& [key, value] : values) values_[key] = value;
+  Save();
+}
+
 void PreferenceStore::Load() {
   std::optional<std::string> text = file_.Load();
   if (!text) return;

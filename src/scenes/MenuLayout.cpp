@@ -20,7 +20,10 @@
 #include "play/GameView.h"
 #include "scenes/AchievementToast.h"
 #include "scenes/LevelNumber.h"
+#include "scenes/LevelStars.h"
 #include "scenes/PieceHints.h"
+#include "scenes/Pictures.h"
+#include "scenes/ResultCards.h"
 #include "scenes/SettingsPanel.h"
 #include "scenes/Sounds.h"
 #include "scenes/UiStyle.h"
@@ -100,7 +103,13 @@ class ProgressLabel : public Behaviour<ProgressLabel<M>> {
     label->text = done >= count && count > 0
                       ? "All " + std::to_string(count) + " levels complete!"
                       : std::to_string(done) + " of " + std::to_string(count) + " complete";
+    if (Text* stars = starsLabel.Get()) {
+      stars->text =
+          std::to_string(menu->StarsWon()) + " of " + std::to_string(menu->StarsThereAre());
+    }
   }
+
+  ComponentHandle<Text> starsLabel;  // the stars won, beside a star
 };
 
 // "Level 7" in play, at the top beside the way back. Written when the level changes only:
@@ -267,7 +276,22 @@ struct Builder {
     // the open one shows its number alone, in the middle.
     float numberX = mark == 0 ? 0.0f : -18.0f;
     Label(engine, tpl, "Number", "", 42, ink, kCentre, {numberX, 0}, {90, 70}, true);
-    if (mark == 1) Check(tpl, {36, 1}, 34, ink);
+    if (mark == 1) {
+      // With a record the stars won take the check's place, under the number.
+      Check(tpl, {36, 1}, 34, ink);
+      for (int i = 0; i < kMaxStars; ++i) {
+        SceneObject& star = Element(engine, tpl, "Star" + std::to_string(i), kCentre,
+                                    {static_cast<float>(i - 1) * 30.0f, -21}, {28, 28});
+        UIImage& picture = Paint(star, ink);
+        picture.sprite = StarSprite();
+        picture.blocksPointer = false;
+        star.SetActive(false);
+      }
+      auto& stars = tpl.AddComponent<LevelStars>();
+      stars.mode = M;
+      stars.won = ink;
+      stars.missing = Color{ink.r, ink.g, ink.b, 0.22f};
+    }
     if (mark == 2) Lock(tpl, {36, 0}, 0.8f);
     tpl.AddComponent<LevelNumber>();
     return tpl;
@@ -276,10 +300,17 @@ struct Builder {
 
 template <Mode M>
 void BuildHeaderButtons(Builder<M>& b, SceneObject& panel, const char* primary,
-                        std::function<void(SceneObject&)> primaryAction) {
-  b.Button(panel, primary, primary, kAccent, kInkDark, kTopCentre, {-230, -320}, kButtonSize,
+                        std::function<void(SceneObject&)> primaryAction, float y = -320) {
+  b.Button(panel, primary, primary, kAccent, kInkDark, kTopCentre, {-230, y}, kButtonSize,
            std::move(primaryAction));
-  b.Button(panel, "Home", "Home", kSecondary, kInk, kTopCentre, {230, -320}, kButtonSize, b.Home());
+  b.Button(panel, "Home", "Home", kSecondary, kInk, kTopCentre, {230, y}, kButtonSize, b.Home());
+}
+
+// Moves a panel's heading up, to make room under it.
+void RaiseHeading(SceneObject& panel, float y) {
+  if (SceneObject* heading = panel.FindChild("Heading")) {
+    heading->GetComponent<RectTransform>()->anchoredPosition.y = y;
+  }
 }
 
 }  // namespace
@@ -319,16 +350,47 @@ ModeUI<M> BuildModeUI(Engine& engine, GameViewOf<M>& game, const std::string& pa
       Label(engine, select, "Progress", "", kBodySize, kInkSoft, kTopCentre, {0, -290}, {1000, 70});
   auto& progressLabel = progress.gameObject().AddComponent<ProgressLabel<M>>();
   progressLabel.game = &game;
+  // The stars won out of the stars there are, beside a star.
+  SceneObject& starsRow = Element(engine, select, "Stars", kTopCentre, {0, -368}, {420, 64});
+  SceneObject& starIcon = Element(engine, starsRow, "Star", kCentre, {-130, 0}, {52, 52});
+  Paint(starIcon, kAccent).sprite = StarSprite();
+  Text& starsText =
+      Label(engine, starsRow, "Count", "", kBodySize, kInk, kCentre, {40, 0}, {280, 64}, true);
+  starsText.alignment = TextAlign::LEFT;
+  progressLabel.starsLabel = &starsText;
   Label(engine, select, "Hint", packError.empty() ? "Tap a level to play" : "", kSmallSize,
-        kInkSoft, kTopCentre, {0, -370}, {1000, 60});
+        kInkSoft, kTopCentre, {0, -446}, {1000, 60});
   b.Button(select, "Home", "Home", kSecondary, kInk, kTopLeft, {36, -36}, {220, 104}, b.Home());
 
   // Level complete: straight on to the next level, or home; the grid below offers the rest.
   SceneObject& complete = b.Panel("LevelComplete", "Level complete!", kAccent);
-  BuildHeaderButtons(b, complete, "Next", b.PlayFromGrid(1, true));
+  RaiseHeading(complete, -36);
+  auto& completeCard = complete.AddComponent<LevelCompleteCard<M>>();
+  completeCard.heading = complete.FindChild("Heading")->GetComponent<Text>();
+  completeCard.won = kAccent;
+  completeCard.missing = kLocked;
+  for (int i = 0; i < kMaxStars; ++i) {
+    // The middle star a little higher and larger, as on a podium.
+    float x = static_cast<float>(i - 1) * 128.0f;
+    float size = i == 1 ? 112.0f : 96.0f;
+    SceneObject& star = Element(engine, complete, "Star" + std::to_string(i), kTopCentre,
+                                {x, i == 1 ? -168.0f : -180.0f}, {size, size});
+    UIImage& picture = Paint(star, kLocked);
+    picture.sprite = StarSprite();
+    picture.blocksPointer = false;
+    completeCard.stars[i] = &picture;
+  }
+  completeCard.time = &Label(engine, complete, "Time", "", kBodySize, kInk, kTopCentre, {0, -290},
+                             {1000, 60}, true);
+  BuildHeaderButtons(b, complete, "Next", b.PlayFromGrid(1, true), -362);
 
   // Out of time: try the same level again, or home.
   SceneObject& timeUp = b.Panel("OutOfTime", "Out of time", kWarning);
+  RaiseHeading(timeUp, -70);
+  auto& timeUpCard = timeUp.AddComponent<OutOfTimeCard<M>>();
+  timeUpCard.game = &game;
+  timeUpCard.closeness =
+      &Label(engine, timeUp, "Closeness", "", kBodySize, kInk, kTopCentre, {0, -218}, {1000, 64});
   BuildHeaderButtons(b, timeUp, "Retry", b.PlayFromGrid(0, false));
   for (SceneObject* panel : {&select, &complete, &timeUp}) {
     Label(engine, *panel, "GridHeading", "Levels", kSmallSize, kInkSoft, kTopCentre,
@@ -482,7 +544,8 @@ ModeUI<M> BuildModeUI(Engine& engine, GameViewOf<M>& game, const std::string& pa
     menu.floatUpText = floatUpText;
   }
   progressLabel.menu = &menu;
-  toaster.menu = &menu;
+  completeCard.menu = &menu;
+  timeUpCard.menu = &menu;
 
   game.menu = &menu;
   game.timeCounter = &clock;

@@ -402,6 +402,22 @@ std::shared_ptr<const Sprite> KeySprite() {
   return sprite;
 }
 
+std::shared_ptr<const Sprite> StarSprite() {
+  static const std::shared_ptr<const Sprite> sprite = [] {
+    constexpr int kSize = 96;
+    const std::vector<Vec2> points = Star(5, 44, 19);
+    Painter p(kSize);
+    // Pulled in by the rounding, so the points stay inside the picture.
+    p.Layer([&points](Vec2 q) { return Polygon(q * 1.06f, points) - 2.5f; }, Solid(Color::White()));
+    auto s = std::make_shared<Sprite>();
+    s->texture = p.ToTexture();
+    s->pixelsPerUnit = 100;
+    s->pivot = {0.5f, 0.5f};
+    return s;
+  }();
+  return sprite;
+}
+
 std::shared_ptr<const Sprite> GlowSprite(float worldSize) {
   static const std::shared_ptr<const Texture> texture = DrawGlow();
   auto sprite = std::make_shared<Sprite>();

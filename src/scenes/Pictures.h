@@ -51,6 +51,10 @@ std::shared_ptr<const Sprite> BallShadowSprite();            // centred on its o
 // scale 1 (the burst grows it to four times that).
 std::shared_ptr<const Sprite> GlowSprite(float worldSize);
 
+// A rating star for the UI, near-white so a UIImage's colour tints it: a five-pointed star
+// with softly rounded points, centred, filling its picture.
+std::shared_ptr<const Sprite> StarSprite();
+
 // The game's icon, `size` pixels square (a desktop's launcher sizes, 16 to 512): a corner of
 // a board with its walls, the ball and the exit, drawn with the same shapes as the pieces.
 std::shared_ptr<const Texture> AppIconPicture(int size);

@@ -42,6 +42,24 @@ TEST_F(PreferenceStoreTest, AbsentKeysReadZeroAndWritesSurviveARestart) {
   EXPECT_EQ(again.GetInt("other"), 0);
 }
 
+TEST_F(PreferenceStoreTest, SeveralKeysGoIntoOneSave) {
+  {
+    PreferenceStore store(dir.string());
+    store.SetInts({{"level", 4}, {"classic.3.bestMs", 12340}, {"classic.3.stars", 2}});
+    // Already in the file after that one call: nothing waits for a later write.
+    std::ifstream in(dir / "prefs.json");
+    std::stringstream text;
+    text << in.rdbuf();
+    for (const char* key :
+         {"\"level\": 4", "\"classic.3.bestMs\": 12340", "\"classic.3.stars\": 2"}) {
+      EXPECT_NE(text.str().find(key), std::string::npos) << key;
+    }
+  }
+  PreferenceStore again(dir.string());
+  EXPECT_EQ(again.GetInt("classic.3.bestMs"), 12340);
+  EXPECT_EQ(again.GetInt("classic.3.stars"), 2);
+}
+
 TEST_F(PreferenceStoreTest, SavesReplaceTheFileWholeAndLeaveNoTemporary) {
   PreferenceStore store(dir.string());
   store.SetInt("a", 1);

@@ -9,6 +9,7 @@
 #include "platform/Engine.h"
 #include "platform/PreferenceStore.h"
 #include "platform/backend/Platform.h"
+#include "platform/backend/SdlVideo.h"
 
 namespace tw {
 
@@ -37,7 +38,8 @@ bool PaceFrame(Engine& /*engine*/, void* context) {
 
 }  // namespace
 
-int RunAutoplay(Platform& platform, Mode mode, std::ostream& out) {
+int RunAutoplay(Platform& platform, Mode mode, std::ostream& out, int levels,
+                const std::string& screenshot) {
   Engine& engine = platform.engine();
   // In memory: the bot's progress and achievements must not become the player's.
   engine.SetPreferenceStore(std::make_unique<PreferenceStore>());
@@ -57,10 +59,20 @@ int RunAutoplay(Platform& platform, Mode mode, std::ostream& out) {
     out << line << std::flush;
     failures += r.won ? 0 : 1;
   };
-  if (!PlayPackLevels(platform, mode, 0, kMaxLevels, BotInput::KEYS, runs, error, hook, &pace,
-                      report)) {
+  if (!PlayPackLevels(platform, mode, 0, levels > 0 ? levels : kMaxLevels, BotInput::KEYS, runs,
+                      error, hook, &pace, report)) {
     out << "autoplay: " << error << "\n";
     return 1;
+  }
+  if (!screenshot.empty()) {
+    // A few frames for the panel's own first frame, then one drawn for the picture.
+    engine.RunFrames(3, kPlayFrameSeconds);
+    engine.RequestRender();
+    engine.Frame(kPlayFrameSeconds);
+    if (!platform.video().SaveScreenshot(screenshot, error)) {
+      out << "autoplay: " << error << "\n";
+      return 1;
+    }
   }
   return failures > 0 ? 1 : 0;
 }

@@ -8,6 +8,7 @@
 #pragma once
 
 #include <ostream>
+#include <string>
 
 #include "maps/Mode.h"
 
@@ -15,8 +16,12 @@ namespace tw {
 
 class Platform;
 
-// Plays every level of `mode` from the first. Returns 0 when the bot won them all, 1 when
-// one was lost or the scene did not come up, and 0 too when the window was closed.
-int RunAutoplay(Platform& platform, Mode mode, std::ostream& out);
+// Plays the levels of `mode` from the first: every one, or the first `levels` when that is
+// above 0. With a `screenshot` file the view after the last level (its level-complete
+// panel, with the grid of the levels played) is written there as a PNG. Returns 0 when the
+// bot won them all, 1 when one was lost, the scene did not come up or the screenshot could
+// not be written, and 0 too when the window was closed.
+int RunAutoplay(Platform& platform, Mode mode, std::ostream& out, int levels = 0,
+                const std::string& screenshot = {});
 
 }  // namespace tw

@@ -1,0 +1,86 @@
+#include "menu/LevelRecords.h"
+
+#include <cmath>
+#include <cstdio>
+#include <limits>
+
+#include "platform/PreferenceStore.h"
+
+namespace tw {
+
+namespace {
+
+const char* ModeKey(Mode mode) { return mode == Mode::ONE ? "classic." : "keys."; }
+
+int ToMilliseconds(double seconds) {
+  // At least 1: a stored 0 means "never won".
+  if (!(seconds > 0)) return 1;
+  double ms = std::round(seconds * 1000.0);
+  if (ms >= static_cast<double>(std::numeric_limits<int>::max())) {
+    return std::numeric_limits<int>::max();
+  }
+  return ms < 1 ? 1 : static_cast<int>(ms);
+}
+
+}  // namespace
+
+int StarsFor(double secondsLeft, int timeLimit) {
+  if (timeLimit <= 0) return kMaxStars;
+  const double share = secondsLeft / static_cast<double>(timeLimit);
+  if (share >= kThreeStarShare) return 3;
+  if (share >= kTwoStarShare) return 2;
+  return 1;
+}
+
+std::string BestTimeKey(Mode mode, int level) {
+  return ModeKey(mode) + std::to_string(level) + ".bestMs";
+}
+
+std::string StarsKey(Mode mode, int level) {
+  return ModeKey(mode) + std::to_string(level) + ".stars";
+}
+
+LevelRecord ReadRecord(const PreferenceStore& prefs, Mode mode, int level) {
+  LevelRecord record;
+  record.bestMs = prefs.GetInt(BestTimeKey(mode, level));
+  record.stars = prefs.GetInt(StarsKey(mode, level));
+  if (record.bestMs < 0) record.bestMs = 0;
+  if (record.stars < 0 || record.stars > kMaxStars) record.stars = 0;
+  return record;
+}
+
+int StarsWon(const PreferenceStore& prefs, Mode mode, int levelCount) {
+  int stars = 0;
+  for (int i = 0; i < levelCount; ++i) stars += ReadRecord(prefs, mode, i).stars;
+  return stars;
+}
+
+LevelResult ScoreWin(const PreferenceStore& prefs, Mode mode, int level, double seconds,
+                     double secondsLeft, int timeLimit, PreferenceWrites& writes) {
+  const LevelRecord before = ReadRecord(prefs, mode, level);
+  LevelResult result;
+  result.level = level;
+  result.timeMs = ToMilliseconds(seconds);
+  result.stars = StarsFor(secondsLeft, timeLimit);
+  result.newBest = before.bestMs == 0 || result.timeMs < before.bestMs;
+  result.bestMs = result.newBest ? result.timeMs : before.bestMs;
+  if (result.newBest) writes.emplace_back(BestTimeKey(mode, level), result.timeMs);
+  if (result.stars > before.stars) writes.emplace_back(StarsKey(mode, level), result.stars);
+  return result;
+}
+
+std::string FormatLevelTime(int ms) {
+  if (ms < 0) ms = 0;
+  const int hundredths = (ms + 5) / 10;
+  const int minutes = hundredths / 6000;
+  const int rest = hundredths % 6000;
+  char text[32];
+  if (minutes > 0) {
+    std::snprintf(text, sizeof text, "%d:%02d.%02d", minutes, rest / 100, rest % 100);
+  } else {
+    std::snprintf(text, sizeof text, "%d.%02d s", rest / 100, rest % 100);
+  }
+  return text;
+}
+
+}  // namespace tw

@@ -1,0 +1,40 @@
+#include "scenes/LevelStars.h"
+
+#include <charconv>
+#include <system_error>
+
+#include "menu/LevelRecords.h"
+#include "platform/Engine.h"
+#include "platform/SceneObject.h"
+#include "platform/UI.h"
+
+namespace tw {
+
+void LevelStars::Refresh() {
+  SceneObject& button = gameObject();
+  // The menu names a button after cloning it, so the name is watched rather than read once.
+  if (written_ && button.name == shownFor_) return;
+  written_ = true;
+  shownFor_ = button.name;
+  int index = -1;
+  const char* first = shownFor_.data();
+  const char* last = first + shownFor_.size();
+  auto [end, error] = std::from_chars(first, last, index);
+  bool named = !shownFor_.empty() && error == std::errc() && end == last && index >= 0;
+  stars_ = named ? ReadRecord(button.engine().prefs(), mode, index).stars : 0;
+
+  if (SceneObject* number = button.FindChild("Number")) {
+    if (auto* rect = number->GetComponent<RectTransform>()) {
+      rect->anchoredPosition = stars_ > 0 ? kNumberWithStars : kNumberWithCheck;
+    }
+  }
+  if (SceneObject* check = button.FindChild("Check")) check->SetActive(stars_ == 0);
+  for (int i = 0; i < kMaxStars; ++i) {
+    SceneObject* star = button.FindChild("Star" + std::to_string(i));
+    if (!star) continue;
+    star->SetActive(stars_ > 0);
+    if (auto* image = star->GetComponent<UIImage>()) image->color = i < stars_ ? won : missing;
+  }
+}
+
+}  // namespace tw

@@ -1,0 +1,68 @@
+// What the finished level's panels say, written from the menu's last result whenever it
+// changes: the level-complete panel's heading, stars and time (with the best time, or "New
+// best!"), and the out-of-time panel's word on how close the player came.
+#pragma once
+
+#include <string>
+
+#include "maps/Mode.h"
+#include "menu/LevelRecords.h"
+#include "platform/Component.h"
+#include "platform/Handle.h"
+#include "platform/Math.h"
+#include "platform/UI.h"
+
+namespace tw {
+
+template <Mode M>
+class MenuViewOf;
+template <Mode M>
+class GameViewOf;
+
+template <Mode M>
+class LevelCompleteCard : public Behaviour<LevelCompleteCard<M>> {
+ public:
+  ComponentHandle<MenuViewOf<M>> menu;
+  ComponentHandle<Text> heading;
+  ComponentHandle<Text> time;
+  ComponentHandle<UIImage> stars[kMaxStars];
+  Color won{1, 1, 1, 1};
+  Color missing{1, 1, 1, 0.2f};
+
+  void OnEnable() override { Refresh(); }
+  void Update() override { Refresh(); }
+  void ResetComputedState() override { shownVersion_ = -1; }
+
+  // "12.34 s  Best 11.02 s", or "12.34 s  New best!"
+  static std::string TimeLine(const LevelResult& result);
+
+ private:
+  void Refresh();
+  int shownVersion_ = -1;
+};
+
+template <Mode M>
+class OutOfTimeCard : public Behaviour<OutOfTimeCard<M>> {
+ public:
+  ComponentHandle<MenuViewOf<M>> menu;
+  ComponentHandle<GameViewOf<M>> game;
+  ComponentHandle<Text> closeness;
+
+  void OnEnable() override { Refresh(); }
+  void Update() override { Refresh(); }
+  void ResetComputedState() override { shownVersion_ = -1; }
+
+  // "So close! The exit was 1 cell away", "The key was 6 cells away", "" when unknown.
+  static std::string Closeness(int cellsLeft, bool keyLeft);
+
+ private:
+  void Refresh();
+  int shownVersion_ = -1;
+};
+
+extern template class LevelCompleteCard<Mode::ONE>;
+extern template class LevelCompleteCard<Mode::TWO>;
+extern template class OutOfTimeCard<Mode::ONE>;
+extern template class OutOfTimeCard<Mode::TWO>;
+
+}  // namespace tw

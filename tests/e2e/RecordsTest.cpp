@@ -1,0 +1,179 @@
+// Records and stars played through the real scenes: a win's time, best time and stars on
+// the level-complete panel, in the store and on the grid; a slower win keeping the record;
+// pauses left out of the time; an old save without records; the out-of-time panel's word
+// on how close the player came.
+#include <cmath>
+#include <fstream>
+#include <sstream>
+
+#include "E2EKit.h"
+#include "menu/LevelRecords.h"
+#include "menu/MenuView.h"
+#include "platform/UI.h"
+#include "scenes/LevelStars.h"
+#include "scenes/ResultCards.h"
+#include "scenes/UiStyle.h"
+
+namespace tw::e2e {
+namespace {
+
+class RecordsTest : public E2ETest {
+ protected:
+  // 0 rolls right into the exit; 1 has its exit 13 cells from the ball and a second to get
+  // there; 2 is a plain level without a time limit.
+  std::vector<AsciiLevel> ClassicPack() const override {
+    return {
+        {{"........", "........", ".B..E...", "........", "........"}, 30},
+        {{"................", "................", ".B............E.", "................"}, 1},
+        {{"........", "........", ".B..E...", "........", "........"}, 0},
+    };
+  }
+  // 0: the key lies 5 cells from the ball, and a second to take it.
+  std::vector<AsciiLevel> KeysPack() const override {
+    return {{{"..........", "..........", ".B....K.E.", "..........", ".........."}, 1}};
+  }
+
+  std::string TextOf(const char* path) { return game().Get(path).GetComponent<Text>()->text; }
+  // Stars shown lit on the level-complete panel.
+  int PanelStars() {
+    int lit = 0;
+    for (int i = 0; i < kMaxStars; ++i) {
+      SceneObject& star = game().Get("LevelComplete/Star" + std::to_string(i));
+      lit += star.ActiveSelf() && star.GetComponent<UIImage>()->color == ui::kAccent ? 1 : 0;
+    }
+    return lit;
+  }
+  int WinLevelZero(int framesStill = 0) {
+    EXPECT_TRUE(game().Click("0"));
+    Roll(0);
+    game().Frames(framesStill);
+    Roll(1);
+    EXPECT_TRUE(ShownWithin("LevelComplete", 40));
+    Roll(0);
+    return Stored("classic.0.bestMs");
+  }
+};
+
+TEST_F(RecordsTest, AWinStoresAndShowsItsTimeItsBestAndItsStars) {
+  Start(1);
+  EXPECT_EQ(TextOf("SelectLevel/Stars/Count"), "0 of 9");
+  const int best = WinLevelZero();
+  const LevelRun& run = Controller<Mode::ONE>().LastRun();
+  ASSERT_TRUE(run.finished);
+  EXPECT_GT(run.seconds, 0.2);
+  EXPECT_LT(run.seconds, 3.0);
+  EXPECT_EQ(best, static_cast<int>(std::lround(run.seconds * 1000)));
+  EXPECT_EQ(Stored("classic.0.stars"), 3) << "well inside the limit";
+  EXPECT_EQ(Stored("level"), 1);
+  EXPECT_EQ(TextOf("LevelComplete/Heading"), "Level 1 complete!");
+  EXPECT_EQ(TextOf("LevelComplete/Time"), FormatLevelTime(best) + "   New best!");
+  EXPECT_EQ(PanelStars(), 3);
+  // The grid under the panel and the level list's header count them.
+  game().Frames(1);
+  EXPECT_EQ(game().Get("0").GetComponent<LevelStars>()->Shown(), 3);
+  EXPECT_FALSE(game().Get("0/Check").ActiveSelf()) << "the stars take the check's place";
+  Start(1);  // the game again, from its saved file
+  EXPECT_EQ(TextOf("SelectLevel/Stars/Count"), "3 of 9");
+  EXPECT_EQ(game().Get("0").GetComponent<LevelStars>()->Shown(), 3);
+}
+
+TEST_F(RecordsTest, ASlowerWinKeepsTheBetterRecordAndShowsItsOwnStars) {
+  Start(1);
+  const int best = WinLevelZero();
+  Start(1);
+  // 25 of the 30 seconds spent standing still: under a fifth of the limit is left.
+  WinLevelZero(1250);
+  const LevelRun& run = Controller<Mode::ONE>().LastRun();
+  EXPECT_GT(run.seconds, 25.0);
+  EXPECT_EQ(StarsFor(run.SecondsLeft(), 30), 2);
+  EXPECT_EQ(Stored("classic.0.bestMs"), best);
+  EXPECT_EQ(Stored("classic.0.stars"), 3) << "stars won stay won";
+  EXPECT_EQ(TextOf("LevelComplete/Time"),
+            FormatLevelTime(static_cast<int>(std::lround(run.seconds * 1000))) + "   Best " +
+                FormatLevelTime(best));
+  EXPECT_EQ(PanelStars(), 2) << "this win's own stars";
+  EXPECT_EQ(Stored("level"), 1) << "a replay leaves the progress alone";
+}
+
+TEST_F(RecordsTest, PausesDoNotCountInTheTime) {
+  Start(1);
+  ASSERT_TRUE(game().Click("0"));
+  Roll(1);
+  game().Frames(10);
+  ASSERT_TRUE(game().Click("UI/ReturnMenu/Pause"));
+  game().Frames(500);  // ten seconds of a paused game
+  game().PressPause();
+  ASSERT_TRUE(ShownWithin("LevelComplete", 20));
+  EXPECT_LT(Controller<Mode::ONE>().LastRun().seconds, 3.0);
+  EXPECT_LT(Stored("classic.0.bestMs"), 3000);
+}
+
+TEST_F(RecordsTest, ALevelWithoutALimitGivesThreeStars) {
+  Start(1);
+  game().engine().prefs().SetInt("level", 2);
+  Restart();
+  Start(1);
+  ASSERT_TRUE(game().Click("2"));
+  Roll(0);
+  game().Frames(2000);  // forty seconds: slow, but there is no clock to beat
+  Roll(1);
+  ASSERT_TRUE(ShownWithin("LevelComplete", 20));
+  EXPECT_EQ(Stored("classic.2.stars"), 3);
+  EXPECT_EQ(PanelStars(), 3);
+}
+
+TEST_F(RecordsTest, AnOldSaveWithoutRecordsLoadsAndPlays) {
+  fs::create_directories(root_ / "data");
+  std::ofstream(root_ / "data" / "prefs.json") << "{\n  \"level\": 2,\n  \"levels\": 1\n}\n";
+  Start(1);
+  EXPECT_EQ(Stored("level"), 2);
+  // Levels 1 and 2 done before records began: checked, starless; level 3 open.
+  for (const char* done : {"0", "1"}) {
+    EXPECT_FALSE(IsLocked(done)) << done;
+    EXPECT_EQ(game().Get(done).GetComponent<LevelStars>()->Shown(), 0) << done;
+    EXPECT_TRUE(game().Get(std::string(done) + "/Check").ActiveSelf()) << done;
+  }
+  EXPECT_NE(game().Get("2").GetComponent<Button>(), nullptr);
+  EXPECT_FALSE(IsLocked("2"));
+  EXPECT_EQ(TextOf("SelectLevel/Stars/Count"), "0 of 9");
+  // A replay of a level done before records gets its first record.
+  WinLevelZero();
+  EXPECT_GT(Stored("classic.0.bestMs"), 0);
+  EXPECT_EQ(Stored("classic.0.stars"), 3);
+  EXPECT_EQ(Stored("level"), 2);
+  EXPECT_EQ(Stored("levels"), 1);
+  std::ifstream in(root_ / "data" / "prefs.json");
+  std::stringstream text;
+  text << in.rdbuf();
+  EXPECT_NE(text.str().find("\"level\": 2"), std::string::npos) << text.str();
+  EXPECT_NE(text.str().find("\"classic.0.stars\": 3"), std::string::npos) << text.str();
+  // The other mode's progress is read as it was.
+  game().engine().LoadScene(2);
+  game().Frames(2);
+  EXPECT_FALSE(IsLocked("0"));
+  EXPECT_EQ(Stored("levels"), 1);
+}
+
+TEST_F(RecordsTest, OutOfTimeSaysHowFarTheExitOrTheKeyStillWas) {
+  Start(1);
+  game().engine().prefs().SetInt("level", 1);
+  Restart();
+  Start(1);
+  ASSERT_TRUE(game().Click("1"));
+  ASSERT_TRUE(ShownWithin("OutOfTime", 4));
+  EXPECT_EQ(Controller<Mode::ONE>().LastRun().cellsLeft, 13);
+  EXPECT_EQ(TextOf("OutOfTime/Closeness"), "The exit was 13 cells away");
+  EXPECT_EQ(Stored("classic.1.bestMs"), 0) << "no record for a lost level";
+
+  game().engine().LoadScene(2);
+  game().Frames(2);
+  ASSERT_TRUE(game().Click("0"));
+  ASSERT_TRUE(ShownWithin("OutOfTime", 4));
+  EXPECT_EQ(TextOf("OutOfTime/Closeness"), "The key was 5 cells away");
+  EXPECT_EQ(OutOfTimeCard<Mode::ONE>::Closeness(2, false), "So close! The exit was 2 cells away");
+  EXPECT_EQ(OutOfTimeCard<Mode::ONE>::Closeness(1, true), "So close! The key was 1 cell away");
+  EXPECT_EQ(OutOfTimeCard<Mode::ONE>::Closeness(-1, false), "");
+}
+
+}  // namespace
+}  // namespace tw::e2e
