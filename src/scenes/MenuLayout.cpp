@@ -544,6 +544,7 @@ ModeUI<M> BuildModeUI(Engine& engine, GameViewOf<M>& game, const std::string& pa
     menu.floatUpText = floatUpText;
   }
   progressLabel.menu = &menu;
+  toaster.menu = &menu;
   completeCard.menu = &menu;
   timeUpCard.menu = &menu;
 
