@@ -256,11 +256,13 @@ class Engine {
   PlayerSettings settings_;
 };
 
-// The UI's per-frame hook: pointer presses are delivered to buttons in phase 4.
+// The UI's per-frame hook: pointer presses (and menu navigation) reach buttons in phase 4.
 class UISystem {
  public:
   virtual ~UISystem() = default;
   virtual void DeliverPointer(Engine& engine) = 0;
+  // The button showing menu focus (gamepad or keys), drawn with a ring; nullptr for none.
+  virtual const SceneObject* FocusedButton() const { return nullptr; }
 };
 
 // --- the game's short forms ---

@@ -56,6 +56,8 @@ Vec3 Input::Tune(Vec3 g, const InputTuning& tuning) {
 void Input::BeginFrame() {
   pausePressed_ = false;
   focusLost_ = false;
+  navigation_.reset();
+  submitPressed_ = false;
   presses_.clear();
 }
 

@@ -3,10 +3,12 @@
 // autoplay bot set values directly.
 #pragma once
 
+#include <optional>
 #include <string_view>
 #include <vector>
 
 #include "platform/Math.h"
+#include "platform/MenuNavigation.h"
 
 namespace tw {
 
@@ -46,6 +48,10 @@ class Input {
   }
   bool PausePressed() const { return pausePressed_; }
   bool FocusLost() const { return focusLost_; }
+  // Menu navigation this frame (d-pad, stick or arrow keys, already repeated while held)
+  // and the press of the focused button (a gamepad's A, Return). See MenuNavigation.h.
+  std::optional<NavDirection> Navigation() const { return navigation_; }
+  bool SubmitPressed() const { return submitPressed_; }
   const std::vector<Vec2>& PointerPresses() const { return presses_; }
   bool PointerDown() const { return pointerDown_; }
   Vec2 PointerPosition() const { return pointerPos_; }
@@ -60,6 +66,8 @@ class Input {
   void SetDesktopDevelopment(bool desktop) { desktopDevelopment_ = desktop; }
   void NotePausePressed() { pausePressed_ = true; }
   void NoteFocusLost() { focusLost_ = true; }
+  void NoteNavigation(NavDirection direction) { navigation_ = direction; }
+  void NoteSubmitPressed() { submitPressed_ = true; }
   void AddPointerPress(Vec2 screen) { presses_.push_back(screen); }
   void SetPointer(Vec2 screen, bool down) {
     pointerPos_ = screen;
@@ -104,6 +112,8 @@ class Input {
   bool desktopOverridden_ = false;
   bool pausePressed_ = false;
   bool focusLost_ = false;
+  std::optional<NavDirection> navigation_;
+  bool submitPressed_ = false;
   bool pointerDown_ = false;
   Vec2 pointerPos_{};
   std::vector<Vec2> presses_;

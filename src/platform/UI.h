@@ -88,6 +88,11 @@ class Button : public Behaviour<Button> {
   std::function<void(SceneObject&)> onClick;
   bool interactable = true;
   Color pressedTint{0.78f, 0.78f, 0.78f, 1};
+  // Gamepad and keyboard menus (MenuNavigation.h): whether focus may land here, whether it
+  // lands here first, and the ring drawn around the button while it has it.
+  bool navigable = true;
+  bool focusFirst = false;
+  Color focusColor{0.94f, 0.96f, 1, 1};
   int clickCount() const { return clicks_; }
   void Click();  // what a press does; tests may call it too
   void ResetComputedState() override { clicks_ = 0; }

@@ -424,6 +424,7 @@ ModeUI<M> BuildModeUI(Engine& engine, GameViewOf<M>& game, const std::string& pa
                               {kReference.x, kGridHeight});
   SceneObject& completed = b.LevelTemplate("CompleteLevel", kAccent, kInkDark, true, 1);
   SceneObject& open = b.LevelTemplate("IncompleteLevel", kOpen, kInk, true, 0);
+  open.GetComponent<tw::Button>()->focusFirst = true;  // a gamepad starts at the next level
   SceneObject& locked = b.LevelTemplate("LockedLevel", kLocked, kLockedInk, false, 2);
 
   // The clock's label, at the top centre; the clock moves it down to the board's edge.
@@ -453,6 +454,9 @@ ModeUI<M> BuildModeUI(Engine& engine, GameViewOf<M>& game, const std::string& pa
       b.Button(hud, "Pause", "", kHud, kInk, kTopRight, {-28, -28}, {124, 124}, [g](SceneObject&) {
         if (g) g->PauseMenu();
       });
+  // In play the stick steers the ball; Start pauses and B goes back.
+  back.GetComponent<tw::Button>()->navigable = false;
+  pauseBtn.GetComponent<tw::Button>()->navigable = false;
   Shape(engine, pauseBtn, "BarLeft", kCentre, {-15, 0}, {18, 56}, kInk, 6);
   Shape(engine, pauseBtn, "BarRight", kCentre, {15, 0}, {18, 56}, kInk, 6);
   // Left of the centre line, which the clock keeps clear to measure the board's margin.
@@ -480,10 +484,11 @@ ModeUI<M> BuildModeUI(Engine& engine, GameViewOf<M>& game, const std::string& pa
   Paint(card, kCard, kCardRadius);
   Label(engine, card, "Heading", "Paused", kHeadingSize, kInk, kTopCentre, {0, -70}, {700, 130},
         true);
-  b.Button(card, "Resume", "Resume", kAccent, kInkDark, kTopCentre, {0, -250}, {600, 136},
-           [g](SceneObject&) {
-             if (g) g->ResumeGame();
-           });
+  SceneObject& resume = b.Button(card, "Resume", "Resume", kAccent, kInkDark, kTopCentre, {0, -250},
+                                 {600, 136}, [g](SceneObject&) {
+                                   if (g) g->ResumeGame();
+                                 });
+  resume.GetComponent<tw::Button>()->focusFirst = true;
   b.Button(card, "Restart", "Restart", kSecondary, kInk, kTopCentre, {0, -426}, {600, 136},
            [g](SceneObject&) {
              if (g) g->RestartLevel();

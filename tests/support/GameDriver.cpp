@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <optional>
 
 #include "platform/UI.h"
 #include "scenes/Scenes.h"
@@ -13,9 +14,15 @@ class GameDriver::ScriptedPointer : public InputBackend {
  public:
   std::deque<Vec2> presses;
   bool pause = false;
+  std::optional<NavDirection> navigation;
+  bool submit = false;
   bool Poll(Engine& engine, float) override {
     if (pause) engine.input().NotePausePressed();
+    if (navigation) engine.input().NoteNavigation(*navigation);
+    if (submit) engine.input().NoteSubmitPressed();
     pause = false;
+    navigation.reset();
+    submit = false;
     while (!presses.empty()) {
       engine.input().AddPointerPress(presses.front());
       presses.pop_front();
@@ -81,6 +88,22 @@ SceneObject* GameDriver::Find(std::string_view path) const {
 void GameDriver::PressPause() {
   pointer_->pause = true;
   engine().Frame(Engine::kFixedDeltaTime);
+}
+
+void GameDriver::Navigate(NavDirection direction) {
+  pointer_->navigation = direction;
+  engine().Frame(Engine::kFixedDeltaTime);
+}
+
+void GameDriver::PressSubmit() {
+  pointer_->submit = true;
+  engine().Frame(Engine::kFixedDeltaTime);
+}
+
+std::string GameDriver::Focused() const {
+  const UISystem* ui = platform_->engine().ui();
+  const SceneObject* focused = ui ? ui->FocusedButton() : nullptr;
+  return focused ? focused->name : "";
 }
 
 SceneObject& GameDriver::Get(std::string_view name) const {

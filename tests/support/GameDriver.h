@@ -10,6 +10,7 @@
 #include <string_view>
 
 #include "platform/Engine.h"
+#include "platform/MenuNavigation.h"
 #include "platform/RecordingServices.h"
 #include "platform/backend/Platform.h"
 
@@ -41,6 +42,11 @@ class GameDriver {
   bool Click(SceneObject& button);
   // Escape (or P) during the next frame, which runs.
   void PressPause();
+  // A gamepad's (or the arrow keys') menu step, and its A, during the next frame, which runs.
+  void Navigate(NavDirection direction);
+  void PressSubmit();
+  // The name of the button showing menu focus, or "" for none.
+  std::string Focused() const;
   void Frames(int n, float seconds = Engine::kFixedDeltaTime) { engine().RunFrames(n, seconds); }
   // Frames until `done`, at most `seconds` of frame time.
   bool RunUntil(const std::function<bool()>& done, float seconds);

@@ -6,6 +6,7 @@
 
 #include "platform/DataDirLock.h"
 #include "platform/Engine.h"
+#include "platform/MenuNavigation.h"
 #include "platform/PreferenceStore.h"
 #include "platform/UI.h"
 #include "platform/backend/Box2DPhysics.h"
@@ -19,18 +20,22 @@ namespace tw {
 
 // The UI phase (4) of every frame: the desktop services' answers first, so that a
 // sign-in asked for in a Start or a button press arrives in a later frame on the main
-// thread, never inside the call that asked; then the pointer presses go to the buttons.
+// thread, never inside the call that asked; then the pointer presses go to the buttons,
+// then the menu focus moves (gamepad, arrow keys).
 class Platform::FrameHooks : public UISystem {
  public:
   explicit FrameHooks(DesktopServices& services) : services_(services) {}
   void DeliverPointer(Engine& engine) override {
     services_.Poll();
     dispatcher_.DeliverPointer(engine);
+    navigator_.Deliver(engine);
   }
+  const SceneObject* FocusedButton() const override { return navigator_.Focused(); }
 
  private:
   DesktopServices& services_;
   PointerDispatcher dispatcher_;
+  FocusNavigator navigator_;
 };
 
 namespace {

@@ -8,6 +8,7 @@
 
 #include "platform/Device.h"
 #include "platform/Engine.h"
+#include "platform/MenuNavigation.h"
 #include "platform/backend/SdlVideo.h"
 
 namespace tw {
@@ -48,6 +49,7 @@ struct SdlInput::Impl {
   std::map<SDL_JoystickID, SDL_GameController*> pads;
   SDL_Sensor* accelerometer = nullptr;
   int appliedSleepTimeout = 0;
+  DirectionRepeat navigation;
 
   bool Held(SDL_Scancode code) const { return held[static_cast<std::size_t>(code)]; }
 
@@ -110,7 +112,17 @@ struct SdlInput::Impl {
     if (code >= held.size()) return;  // pushed events may carry anything
     held[code] = down;
     if (!down || key.repeat) return;
-    switch (key.keysym.scancode) {
+    KeyPressed(input, key.keysym.scancode);
+  }
+
+  // What a key press does. Gamepad buttons that mean the same come here as the key, so B
+  // goes back exactly as Escape does and Start pauses as P does.
+  void KeyPressed(Input& input, SDL_Scancode code) {
+    switch (code) {
+      case SDL_SCANCODE_RETURN:
+      case SDL_SCANCODE_KP_ENTER:
+        input.NoteSubmitPressed();
+        break;
       case SDL_SCANCODE_ESCAPE:
       case SDL_SCANCODE_P:
       case SDL_SCANCODE_AC_BACK:  // a phone's back button
@@ -170,12 +182,56 @@ struct SdlInput::Impl {
         OpenPad(event.cdevice.which);
         break;
       case SDL_CONTROLLERDEVICEREMOVED:
+        // A pad pulled out mid-level leaves the ball without its player: pause, as when
+        // the window loses focus.
+        if (pads.count(event.cdevice.which)) input.NoteFocusLost();
         ClosePad(event.cdevice.which);
+        break;
+      case SDL_CONTROLLERBUTTONDOWN:
+        PadButton(input, event.cbutton.button);
         break;
       default:
         break;
     }
     return true;
+  }
+
+  void PadButton(Input& input, Uint8 button) {
+    switch (button) {
+      case SDL_CONTROLLER_BUTTON_A:
+        input.NoteSubmitPressed();
+        break;
+      case SDL_CONTROLLER_BUTTON_B:
+        KeyPressed(input, SDL_SCANCODE_ESCAPE);
+        break;
+      case SDL_CONTROLLER_BUTTON_START:
+        KeyPressed(input, SDL_SCANCODE_P);
+        break;
+      default:
+        break;
+    }
+  }
+
+  // The direction held for menu navigation: a d-pad, else a stick, else the arrow keys.
+  std::optional<NavDirection> HeldDirection(Vec2 stick) const {
+    for (const auto& [id, pad] : pads) {
+      if (SDL_GameControllerGetButton(pad, SDL_CONTROLLER_BUTTON_DPAD_UP)) return NavDirection::UP;
+      if (SDL_GameControllerGetButton(pad, SDL_CONTROLLER_BUTTON_DPAD_DOWN)) {
+        return NavDirection::DOWN;
+      }
+      if (SDL_GameControllerGetButton(pad, SDL_CONTROLLER_BUTTON_DPAD_LEFT)) {
+        return NavDirection::LEFT;
+      }
+      if (SDL_GameControllerGetButton(pad, SDL_CONTROLLER_BUTTON_DPAD_RIGHT)) {
+        return NavDirection::RIGHT;
+      }
+    }
+    if (auto d = StickDirection(stick)) return d;
+    if (Held(SDL_SCANCODE_UP)) return NavDirection::UP;
+    if (Held(SDL_SCANCODE_DOWN)) return NavDirection::DOWN;
+    if (Held(SDL_SCANCODE_LEFT)) return NavDirection::LEFT;
+    if (Held(SDL_SCANCODE_RIGHT)) return NavDirection::RIGHT;
+    return std::nullopt;
   }
 
   void UpdateAxes(Input& input, float dt) {
@@ -201,6 +257,7 @@ struct SdlInput::Impl {
     }
     input.SetStickAxis("Horizontal", stick.x);
     input.SetStickAxis("Vertical", stick.y);
+    if (auto step = navigation.Update(HeldDirection(stick), dt)) input.NoteNavigation(*step);
   }
 
   bool UpdateAcceleration(Input& input) {
@@ -290,6 +347,8 @@ SDL_Scancode ScancodeOf(SdlInput::Key key) {
       return SDL_SCANCODE_P;
     case SdlInput::Key::F11:
       return SDL_SCANCODE_F11;
+    case SdlInput::Key::RETURN:
+      return SDL_SCANCODE_RETURN;
   }
   return SDL_SCANCODE_UNKNOWN;
 }
@@ -341,10 +400,62 @@ Sint16 AxisValue(float v) {
 }
 }  // namespace
 
-SdlInput::VirtualGamepad::VirtualGamepad() {
-  int index = SDL_JoystickAttachVirtual(SDL_JOYSTICK_TYPE_GAMECONTROLLER, SDL_CONTROLLER_AXIS_MAX,
-                                        SDL_CONTROLLER_BUTTON_MAX, 0);
+SdlInput::VirtualGamepad::VirtualGamepad(Pad kind) {
+  // A virtual gamepad's axes and buttons are numbered as SDL's gamepad ones; a raw
+  // joystick gets a few of each and no mapping.
+  int index = kind == Pad::GAMEPAD
+                  ? SDL_JoystickAttachVirtual(SDL_JOYSTICK_TYPE_GAMECONTROLLER,
+                                              SDL_CONTROLLER_AXIS_MAX, SDL_CONTROLLER_BUTTON_MAX, 0)
+                  : SDL_JoystickAttachVirtual(SDL_JOYSTICK_TYPE_UNKNOWN, 4, 8, 0);
   if (index >= 0) handle_ = SDL_JoystickOpen(index);
+}
+
+void SdlInput::VirtualGamepad::SetButton(Button button, bool down) {
+  SDL_GameControllerButton b = SDL_CONTROLLER_BUTTON_A;
+  switch (button) {
+    case Button::A:
+      b = SDL_CONTROLLER_BUTTON_A;
+      break;
+    case Button::B:
+      b = SDL_CONTROLLER_BUTTON_B;
+      break;
+    case Button::START:
+      b = SDL_CONTROLLER_BUTTON_START;
+      break;
+    case Button::DPAD_UP:
+      b = SDL_CONTROLLER_BUTTON_DPAD_UP;
+      break;
+    case Button::DPAD_DOWN:
+      b = SDL_CONTROLLER_BUTTON_DPAD_DOWN;
+      break;
+    case Button::DPAD_LEFT:
+      b = SDL_CONTROLLER_BUTTON_DPAD_LEFT;
+      break;
+    case Button::DPAD_RIGHT:
+      b = SDL_CONTROLLER_BUTTON_DPAD_RIGHT;
+      break;
+  }
+  SetRawButton(static_cast<int>(b), down);
+}
+
+void SdlInput::VirtualGamepad::SetRawAxis(int axis, float value) {
+  if (auto* joystick = static_cast<SDL_Joystick*>(handle_)) {
+    SDL_JoystickSetVirtualAxis(joystick, axis, AxisValue(value));
+  }
+}
+
+void SdlInput::VirtualGamepad::SetRawButton(int button, bool down) {
+  if (auto* joystick = static_cast<SDL_Joystick*>(handle_)) {
+    SDL_JoystickSetVirtualButton(joystick, button, down ? SDL_PRESSED : SDL_RELEASED);
+  }
+}
+
+std::string SdlInput::VirtualGamepad::Guid() const {
+  auto* joystick = static_cast<SDL_Joystick*>(handle_);
+  if (!joystick) return {};
+  char text[64] = {};
+  SDL_JoystickGetGUIDString(SDL_JoystickGetGUID(joystick), text, sizeof text);
+  return text;
 }
 
 SdlInput::VirtualGamepad::~VirtualGamepad() {

@@ -305,6 +305,7 @@ struct SdlVideo::Impl {
   // Fills `dirty` with what differs between `t`'s frame and the collected one; false when
   // the whole target is to be drawn.
   bool FindChanges(const Target& t);
+  void CollectFocusRing(const UIElement& el);
   const TextureEntry* TextureFor(const Texture& tex);
   const TextureEntry* CachedTexture(std::uint64_t id);
   TTF_Font* FontFor(int pixels, bool bold);
@@ -1014,6 +1015,32 @@ void SdlVideo::Impl::DrawText(const UiCommand& command) {
   SDL_RenderCopy(renderer, it->second.texture, nullptr, &command.box);
 }
 
+void SdlVideo::Impl::CollectFocusRing(const UIElement& el) {
+  // A band around the button, drawn under it, so the button itself looks as it always does.
+  constexpr float kRing = 12;  // canvas units
+  const Button* button = el.object->GetComponent<Button>();
+  const UIImage* image = el.object->GetComponent<UIImage>();
+  float ring = kRing * el.scale;
+  const ScreenRect& r = el.rect;
+  if (!button || !std::isfinite(ring) || !std::isfinite(r.x) || !std::isfinite(r.y) ||
+      std::fabs(r.width) > 1e6f || std::fabs(r.height) > 1e6f || std::fabs(r.x) > 1e6f ||
+      std::fabs(r.y) > 1e6f) {
+    return;
+  }
+  const float vh = static_cast<float>(target->height);
+  int x0 = Round(r.x - ring);
+  int x1 = Round(r.x + r.width + ring);
+  int y0 = Round(vh - (r.y + r.height + ring));
+  int y1 = Round(vh - (r.y - ring));
+  float radius = (image ? image->cornerRadius * el.scale : 0) + ring;
+  UiCommand command;
+  command.kind = UiCommand::ROUNDED;
+  command.box = {x0, y0, x1 - x0, y1 - y0};
+  command.colour = ToRgba(button->focusColor);
+  command.radius = std::isfinite(radius) ? Round(std::min(radius, 1e6f)) : 0;
+  collected.ui.push_back(command);
+}
+
 void SdlVideo::Impl::CollectUI() {
   collected.ui.clear();
   collected.text.clear();
@@ -1031,9 +1058,12 @@ void SdlVideo::Impl::CollectUI() {
     if (const Button* b = ButtonUnder(elements, p)) pressed = &b->gameObject();
   }
 
+  const SceneObject* focused = engine.ui() ? engine.ui()->FocusedButton() : nullptr;
+
   const float vh = static_cast<float>(target->height);
   for (const UIElement& el : elements) {
     const SceneObject& obj = *el.object;
+    if (&obj == focused) CollectFocusRing(el);
     const UIImage* image = obj.GetComponent<UIImage>();
     const Slider* slider = obj.GetComponent<Slider>();
     const Text* text = obj.GetComponent<Text>();
