@@ -333,7 +333,14 @@ bool Engine::Frame(float realSeconds) {
   input_.BeginFrame();
   bool keepRunning = true;
   if (inputBackend_) keepRunning = inputBackend_->Poll(*this, capped);
-  if (asyncLoad_) asyncLoad_->progress_ = 0.9f * asyncLoad_->workerProgress_.load();
+  if (asyncLoad_) {
+    AsyncLoad& load = *asyncLoad_;
+    if (slicedLoads_ && !load.workerDone_) {
+      if (load.nextStep_ < load.steps_.size()) load.RunStep(load.nextStep_++);
+      if (load.nextStep_ >= load.steps_.size()) load.workerDone_ = true;
+    }
+    load.progress_ = 0.9f * load.workerProgress_.load();
+  }
 
   StartPhase();                                        // 2.
   PhysicsPhase();                                      // 3.
@@ -540,21 +547,20 @@ std::shared_ptr<AsyncLoad> Engine::LoadSceneAsync(int buildIndex) {
   }
   if (asyncLoad_) return asyncLoad_;  // one load at a time, as nothing cancels a load
   asyncLoad_ = load;
-  auto loadAssets = it->second.loadAssets;
+  load->steps_ = it->second.loadSteps;
+  if (slicedLoads_) return load;  // Frame runs one step per frame
   AsyncLoad* raw = load.get();
-#ifdef __EMSCRIPTEN__
-  // No threads on the web build: the asset work runs in this frame.
-  if (loadAssets) raw->assets_ = loadAssets([raw](float p) { raw->workerProgress_ = p; });
-  raw->workerProgress_ = 1;
-  raw->workerDone_ = true;
-#else
-  raw->worker_ = std::thread([raw, loadAssets] {
-    if (loadAssets) raw->assets_ = loadAssets([raw](float p) { raw->workerProgress_ = p; });
+  raw->worker_ = std::thread([raw] {
+    for (std::size_t i = 0; i < raw->steps_.size(); ++i) raw->RunStep(i);
     raw->workerProgress_ = 1;
     raw->workerDone_ = true;
   });
-#endif
   return load;
+}
+
+void AsyncLoad::RunStep(std::size_t index) {
+  if (steps_[index]) steps_[index](assets_);
+  workerProgress_ = static_cast<float>(index + 1) / static_cast<float>(steps_.size());
 }
 
 void Engine::ScenePhase() {
@@ -572,7 +578,10 @@ void Engine::ScenePhase() {
   int index = pendingScene_;
   pendingScene_ = -1;
   const SceneDefinition& def = scenes_[index];
-  SceneAssets assets = def.loadAssets ? def.loadAssets([](float) {}) : nullptr;
+  SceneAssets assets;
+  for (const LoadStep& step : def.loadSteps) {
+    if (step) step(assets);
+  }
   BuildScene(index, assets);
 }
 

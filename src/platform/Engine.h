@@ -33,15 +33,18 @@ namespace tw {
 
 class UISystem;
 
-// What a scene's background load hands from its worker thread to its build step.
+// What a scene's asset work hands to its build step.
 using SceneAssets = std::shared_ptr<void>;
-using LoadProgress = std::function<void(float)>;  // 0..1 of the asset work
+// One piece of a scene's asset work (decoding images, synthesizing sounds, drawing
+// textures); a step may set or fill the assets. Steps run in order, on a worker thread for
+// a background load where there are threads, so they must not touch the hierarchy. Where
+// there are none (the browser), a background load runs one step per frame on the main
+// thread instead: cut the work into steps small enough to keep the loading bar moving.
+using LoadStep = std::function<void(SceneAssets&)>;
 
 struct SceneDefinition {
   std::string name;
-  // Asset work (decoding images, synthesizing sounds, drawing textures). Runs on a worker
-  // thread for background loads, so it must not touch the hierarchy. May be empty.
-  std::function<SceneAssets(const LoadProgress&)> loadAssets;
+  std::vector<LoadStep> loadSteps;  // may be empty
   // Builds the scene's objects and templates on the main thread.
   std::function<void(Engine&, const SceneAssets&)> build;
 };
@@ -55,9 +58,13 @@ class AsyncLoad {
 
  private:
   friend class Engine;
+  void RunStep(std::size_t index);  // then reports (index + 1) / steps as the progress
+
   int sceneIndex_ = 0;
   float progress_ = 0;
   bool done_ = false;
+  std::vector<LoadStep> steps_;
+  std::size_t nextStep_ = 0;  // the main thread's next step when loads are sliced
   std::atomic<float> workerProgress_{0};
   std::atomic<bool> workerDone_{false};
   SceneAssets assets_;
@@ -123,9 +130,13 @@ class Engine {
   // Takes effect after the current frame: every root object not marked to survive is
   // destroyed, the scene's templates dropped, and the new scene built.
   void LoadScene(int buildIndex);
-  // Loads the assets on a worker thread; the scene replaces the current one after the
-  // frame in which the worker finishes.
+  // Loads the assets on a worker thread, or one step per frame when loads are sliced; the
+  // scene replaces the current one after the frame in which the last step finishes.
   std::shared_ptr<AsyncLoad> LoadSceneAsync(int buildIndex);
+  // Sliced loads: no worker thread. The default where threads exist is off; tests turn it
+  // on to play the browser's path.
+  void SetSlicedLoads(bool sliced) { slicedLoads_ = sliced; }
+  bool SlicedLoads() const { return slicedLoads_; }
   int ActiveSceneIndex() const { return activeScene_; }
   int SceneCount() const { return static_cast<int>(scenes_.size()); }
   bool HasScene(int buildIndex) const { return scenes_.count(buildIndex) != 0; }
@@ -226,6 +237,11 @@ class Engine {
   int activeScene_ = -1;
   int pendingScene_ = -1;
   std::shared_ptr<AsyncLoad> asyncLoad_;
+#ifdef __EMSCRIPTEN__
+  bool slicedLoads_ = true;  // the browser build has no threads
+#else
+  bool slicedLoads_ = false;
+#endif
 
   double gameTime_ = 0;
   float deltaTime_ = 0;

@@ -15,29 +15,30 @@
 
 namespace tw {
 
-SceneAssets LoadModeAssets(Mode mode, const LoadProgress& progress) {
-  auto pack = std::make_shared<LevelPack>();
-  std::string error;
-  if (!LoadLevelPack(PackDirectory(mode == Mode::TWO), *pack, error)) {
-    std::fprintf(stderr, "tiltwick: %s\n", error.c_str());
-    *pack = LevelPack{};
-    pack->error = error;
-  }
-  progress(0.6f);
-  // Pictures and sounds are made once and shared: making them here, off the main thread,
+std::vector<LoadStep> ModeLoadSteps(Mode mode) {
+  std::vector<LoadStep> steps;
+  steps.push_back([mode](SceneAssets& assets) {
+    auto pack = std::make_shared<LevelPack>();
+    std::string error;
+    if (!LoadLevelPack(PackDirectory(mode == Mode::TWO), *pack, error)) {
+      std::fprintf(stderr, "tiltwick: %s\n", error.c_str());
+      *pack = LevelPack{};
+      pack->error = error;
+    }
+    assets = pack;
+  });
+  // Pictures and sounds are made once and shared: making them during the load, one a step,
   // keeps the scene's build short and the loading bar moving.
   for (auto sprite :
        {WallSprite, BallSprite, ExitSprite, TimeBoostSprite, TeleportSprite, TeleportExitSprite,
         KeySprite, WallShadowSprite, BallShineSprite, BallSpotSprite, BallShadowSprite}) {
-    sprite();
+    steps.push_back([sprite](SceneAssets&) { sprite(); });
   }
-  progress(0.8f);
   for (auto sound : {ButtonClickSound, ExitSound, TeleportSound, TimeBoostSound, KeySound,
                      AlarmSound, HitSound, RollSound, LockedSound}) {
-    sound();
+    steps.push_back([sound](SceneAssets&) { sound(); });
   }
-  progress(1);
-  return pack;
+  return steps;
 }
 
 template <Mode M>

@@ -2,6 +2,8 @@
 // templates, the menu UI and the pause keys, fed by the mode's level pack.
 #pragma once
 
+#include <vector>
+
 #include "maps/Mode.h"
 #include "platform/Engine.h"
 
@@ -9,10 +11,11 @@ namespace tw {
 
 struct LevelPack;
 
-// Loads the mode's pack (worker-thread safe). A pack that cannot be read gives an empty
-// level list, its reason in the pack's `error` and one line on standard error, so the
-// scene still opens and says on screen why it has no levels.
-SceneAssets LoadModeAssets(Mode mode, const LoadProgress& progress);
+// The mode's asset work (worker-thread safe): the pack first, as the scene's assets, then
+// its pictures and sounds. A pack that cannot be read gives an empty level list, its reason
+// in the pack's `error` and one line on standard error, so the scene still opens and says
+// on screen why it has no levels.
+std::vector<LoadStep> ModeLoadSteps(Mode mode);
 
 template <Mode M>
 void BuildModeScene(Engine& engine, const LevelPack& pack);

@@ -13,7 +13,7 @@ template <Mode M>
 SceneDefinition ModeSceneDefinition(const char* name) {
   SceneDefinition def;
   def.name = name;
-  def.loadAssets = [](const LoadProgress& progress) { return LoadModeAssets(M, progress); };
+  def.loadSteps = ModeLoadSteps(M);
   def.build = [](Engine& engine, const SceneAssets& assets) {
     BuildModeScene<M>(engine, *static_cast<const LevelPack*>(assets.get()));
   };

@@ -67,11 +67,12 @@ TEST(SceneTest, BackgroundLoadReportsProgressUpToNinetyPercentThenDone) {
   std::atomic<int> stage{0};
   std::atomic<bool> release{false};
   SceneDefinition def;
-  def.loadAssets = [&](const LoadProgress& progress) -> SceneAssets {
-    progress(0.5f);
-    stage = 1;
-    while (!release) std::this_thread::yield();
-    return std::make_shared<int>(42);
+  def.loadSteps = {
+      [](SceneAssets& assets) { assets = std::make_shared<int>(42); },
+      [&](SceneAssets&) {
+        stage = 1;
+        while (!release) std::this_thread::yield();
+      },
   };
   int built = 0;
   def.build = [&](Engine& e, const SceneAssets& assets) {
@@ -90,6 +91,37 @@ TEST(SceneTest, BackgroundLoadReportsProgressUpToNinetyPercentThenDone) {
   while (!load->isDone()) engine.Frame(0.02f);
   EXPECT_EQ(built, 42);
   EXPECT_NE(engine.FindRoot("loaded"), nullptr);
+  EXPECT_EQ(engine.ActiveSceneIndex(), 1);
+}
+
+// The browser's path: no worker, one step per frame on the main thread, so the bar moves
+// frame by frame and the scene is built after the frame of the last step.
+TEST(SceneTest, SlicedLoadRunsOneStepPerFrame) {
+  Engine engine;
+  engine.SetSlicedLoads(true);
+  std::vector<int> ran;
+  SceneDefinition def;
+  for (int i = 0; i < 3; ++i) {
+    def.loadSteps.push_back([&ran, i](SceneAssets& assets) {
+      ran.push_back(i);
+      if (i == 0) assets = std::make_shared<int>(7);
+    });
+  }
+  int built = 0;
+  def.build = [&](Engine&, const SceneAssets& assets) { built = *static_cast<int*>(assets.get()); };
+  engine.RegisterScene(1, def);
+  auto load = engine.LoadSceneAsync(1);
+  EXPECT_TRUE(ran.empty());  // nothing inside the call: the frame it came from stays short
+  const float expected[] = {0.3f, 0.6f};
+  for (float progress : expected) {
+    engine.Frame(0.02f);
+    EXPECT_NEAR(load->progress(), progress, 1e-6f);
+    EXPECT_FALSE(load->isDone());
+  }
+  engine.Frame(0.02f);
+  EXPECT_EQ(ran, (std::vector<int>{0, 1, 2}));
+  EXPECT_TRUE(load->isDone());
+  EXPECT_EQ(built, 7);
   EXPECT_EQ(engine.ActiveSceneIndex(), 1);
 }
 
