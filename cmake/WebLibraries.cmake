@@ -31,3 +31,7 @@ set_target_properties(nlohmann_json::nlohmann_json PROPERTIES
   INTERFACE_INCLUDE_DIRECTORIES "${_web_include}")
 # No fontconfig in a browser: the font ships with the page (see web/).
 add_library(Fontconfig::Fontconfig INTERFACE IMPORTED GLOBAL)
+
+# Emscripten 3.1.6's libc++ has coroutines only as <experimental/coroutine>
+# (platform/Coroutine.h), which its clang 14 calls deprecated at every coroutine.
+add_compile_options(-Wno-deprecated-experimental-coroutine)

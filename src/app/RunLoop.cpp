@@ -5,6 +5,7 @@
 
 #include "platform/Engine.h"
 #include "platform/UI.h"
+#include "platform/backend/FrameLoop.h"
 #include "platform/backend/Platform.h"
 #include "platform/backend/SdlVideo.h"
 
@@ -59,18 +60,17 @@ bool PressButtons(Engine& engine, const std::vector<std::string>& names, std::st
 int RunWindowed(Platform& platform, const AppOptions& options) {
   Engine& engine = platform.engine();
   bool counted = options.framesGiven || !options.screenshot.empty();
-  double last = Platform::RealSeconds() - kFrameSeconds;  // the first frame is a normal one
-  for (int frame = 1;; ++frame) {
-    double start = Platform::RealSeconds();
-    float seconds = static_cast<float>(start - last);
-    last = start;
-    if (!engine.Frame(seconds)) return kExitOk;  // the window was closed
-    if (counted && frame >= options.frames) return FinishScreenshot(platform, options);
-    // The renderer does not wait for the display, so cap the rate: a frame loop that
-    // spins flat out only heats the machine.
-    double spent = Platform::RealSeconds() - start;
-    if (spent < kFrameSeconds) Platform::Sleep(kFrameSeconds - spent);
-  }
+  int frames = 0;
+  int result = kExitOk;
+  RunFrameLoop([&](float seconds) {
+    if (!engine.Frame(seconds)) return false;  // the window was closed
+    if (counted && ++frames >= options.frames) {
+      result = FinishScreenshot(platform, options);
+      return false;
+    }
+    return true;
+  });
+  return result;
 }
 
 int RunHeadless(Platform& platform, const AppOptions& options) {

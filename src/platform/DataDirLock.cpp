@@ -18,7 +18,7 @@ namespace fs = std::filesystem;
 namespace {
 
 // What an interrupted WriteDataFileAtomically leaves: "<file>.tmp-XXXXXX".
-void RemoveLeftoverTemporaries(const std::string& dir) {
+[[maybe_unused]] void RemoveLeftoverTemporaries(const std::string& dir) {
   std::error_code ec;
   for (fs::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec)) {
     std::string name = it->path().filename().string();

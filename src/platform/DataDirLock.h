@@ -27,7 +27,7 @@ class DataDirLock {
 
  private:
   explicit DataDirLock(int fd) : fd_(fd) {}
-  int fd_ = -1;
+  [[maybe_unused]] int fd_ = -1;  // unused where there is no flock (the browser)
 };
 
 }  // namespace tw

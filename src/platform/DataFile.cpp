@@ -195,15 +195,31 @@ std::optional<std::string> DataFile::Load() {
   return std::move(read.text);
 }
 
+namespace {
+void (*g_changedHook)() = nullptr;
+void NoteChanged() {
+  if (g_changedHook) g_changedHook();
+}
+}  // namespace
+
+void SetDataFileChangedHook(void (*hook)()) { g_changedHook = hook; }
+
 void DataFile::MarkDamaged() {
   if (path_.empty()) return;
-  if (!KeepDamagedFileAside(path_)) protected_ = true;
+  if (KeepDamagedFileAside(path_)) {
+    NoteChanged();
+  } else {
+    protected_ = true;
+  }
 }
 
 bool DataFile::Save(const std::string& text) {
   if (path_.empty()) return true;
   if (protected_) return false;
-  if (WriteDataFileAtomically(path_, text)) return true;
+  if (WriteDataFileAtomically(path_, text)) {
+    NoteChanged();
+    return true;
+  }
   std::fprintf(stderr, "tiltwick: could not save %s\n", path_.c_str());
   return false;
 }

@@ -51,6 +51,10 @@ bool KeepDamagedFileAside(const std::string& path);
 // text, NaN) is nullopt: the caller treats the file as damaged.
 std::optional<int> StoredInt(const nlohmann::json& value);
 
+// Called after every change a DataFile made on disk (a save, a damaged file moved aside),
+// on the main thread. The browser build persists its storage then; elsewhere it is unset.
+void SetDataFileChangedHook(void (*hook)());
+
 // One data file of the player's, with the rules above kept for the whole run. Stores
 // (preferences, achievements, settings) hold one each.
 class DataFile {

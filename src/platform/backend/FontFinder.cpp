@@ -1,5 +1,21 @@
 #include "platform/backend/FontFinder.h"
 
+#ifdef __EMSCRIPTEN__
+
+namespace tw {
+
+// No fontconfig in a browser: the page ships DejaVu Sans, cut down to the characters the
+// game shows (scripts/web-font proves that every one of them is in it).
+const FontFace& SansSerifFont(bool bold) {
+  static const FontFace regular{"/font/DejaVuSans.ttf", 0};
+  static const FontFace boldFace{"/font/DejaVuSans-Bold.ttf", 0};
+  return bold ? boldFace : regular;
+}
+
+}  // namespace tw
+
+#else
+
 #include <fontconfig/fontconfig.h>
 
 namespace tw {
@@ -48,3 +64,5 @@ const FontFace& SansSerifFont(bool bold) {
 }
 
 }  // namespace tw
+
+#endif

@@ -1,4 +1,5 @@
-// Finds the system's sans-serif font files through fontconfig. No font ships with the game.
+// Finds the system's sans-serif font files through fontconfig. No font ships with the
+// desktop game; the browser build ships its own (web/).
 #pragma once
 
 #include <string>

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "platform/DataDirLock.h"
+#include "platform/DataFile.h"
 #include "platform/Engine.h"
 #include "platform/MenuNavigation.h"
 #include "platform/PreferenceStore.h"
@@ -15,6 +16,7 @@
 #include "platform/backend/SdlAudio.h"
 #include "platform/backend/SdlInput.h"
 #include "platform/backend/SdlVideo.h"
+#include "platform/backend/WebPage.h"
 
 namespace tw {
 
@@ -119,7 +121,14 @@ bool Platform::Start(std::string& error) {
     return SDL_OpenURL(url.c_str()) == 0;
   };
   if (!options_.mute) audio_ = SdlAudio::Create(*engine_, false);
+#ifdef __EMSCRIPTEN__
+  // In a browser the phone's motion sensor steers whenever the page gets readings, and the
+  // player's data files are copied into the browser's storage after every change.
+  SetDataFileChangedHook(&PersistWebStorage);
+  input_ = SdlInput::Create(*engine_, *video_, true);
+#else
   input_ = SdlInput::Create(*engine_, *video_, options_.tilt);
+#endif
   return true;
 }
 

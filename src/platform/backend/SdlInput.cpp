@@ -10,6 +10,7 @@
 #include "platform/Engine.h"
 #include "platform/MenuNavigation.h"
 #include "platform/backend/SdlVideo.h"
+#include "platform/backend/WebPage.h"
 
 namespace tw {
 
@@ -503,6 +504,9 @@ bool SdlInput::Poll(Engine& engine, float dt) {
   }
   impl_->UpdateAxes(input, dt);
   bool sensor = impl_->UpdateAcceleration(input);
+#ifdef __EMSCRIPTEN__
+  if (PollWebPage(input)) sensor = true;  // the phone's motion, through the page
+#endif
   input.SetDesktopDevelopment(KeyboardControl(impl_->tiltRequested, sensor));
   impl_->UpdateSleep(engine.device());
   return keepRunning;

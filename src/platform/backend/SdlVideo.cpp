@@ -461,6 +461,11 @@ bool SdlVideo::Impl::Start(std::string& error) {
       h = std::max(1, static_cast<int>(h * fit));
     }
     Uint32 flags = SDL_WINDOW_RESIZABLE | (options.fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+#ifdef __EMSCRIPTEN__
+    // The canvas backing store in device pixels, sized by the page's CSS: sharp on dense
+    // screens; WindowToView maps touches from CSS pixels with the same ratio.
+    flags |= SDL_WINDOW_ALLOW_HIGHDPI;
+#endif
     window =
         SDL_CreateWindow("Tiltwick", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h, flags);
     if (!window) {

@@ -1,0 +1,60 @@
+#include "platform/backend/WebPage.h"
+
+#ifdef __EMSCRIPTEN__
+
+#include <emscripten.h>
+
+#include "platform/Input.h"
+#include "platform/backend/DeviceMotion.h"
+
+namespace tw {
+
+namespace {
+
+// Reads and clears what the page collected since the last frame (web/page.js keeps it in
+// Module.tiltwickPage). out[0..3]: motion x, y, z, screen angle; returns bit 0: a reading
+// exists, bit 1: the page was hidden, bit 2: the tilt is inverted; *back: back gestures.
+// clang-format off
+EM_JS(int, tw_take_page_state, (float* out, int* back), {
+  var p = Module.tiltwickPage;
+  if (!p) return 0;
+  var flags = 0;
+  if (p.motion) {
+    HEAPF32[(out >> 2) + 0] = p.motion[0];
+    HEAPF32[(out >> 2) + 1] = p.motion[1];
+    HEAPF32[(out >> 2) + 2] = p.motion[2];
+    HEAPF32[(out >> 2) + 3] = p.screenAngle();
+    flags |= 1;
+  }
+  if (p.hiddenSincePoll) flags |= 2;
+  if (p.tiltInverted) flags |= 4;
+  HEAP32[back >> 2] = p.backPresses;
+  p.hiddenSincePoll = false;
+  p.backPresses = 0;
+  return flags;
+});
+// clang-format on
+
+}  // namespace
+
+bool PollWebPage(Input& input) {
+  float motion[4] = {0, 0, 0, 0};
+  int back = 0;
+  int flags = tw_take_page_state(motion, &back);
+  if (flags & 2) input.NoteFocusLost();
+  if (back > 0) input.NotePausePressed();
+  if (!(flags & 1)) return false;
+  DeviceMotionReading reading{motion[0], motion[1], motion[2], static_cast<int>(motion[3])};
+  input.SetSensorAcceleration(AccelerationFromDeviceMotion(reading, (flags & 4) != 0));
+  return true;
+}
+
+void PersistWebStorage() {
+  EM_ASM({
+    if (Module.tiltwickPersist) Module.tiltwickPersist();
+  });
+}
+
+}  // namespace tw
+
+#endif

@@ -1,0 +1,25 @@
+// The browser page around the game (the browser build only; web/ holds the page's side):
+// device motion, the page being hidden, the phone's back gesture, and the storage that
+// keeps the player's data files.
+#pragma once
+
+#ifdef __EMSCRIPTEN__
+
+namespace tw {
+
+class Input;
+
+// Once a frame, in the input phase: the latest device-motion reading becomes the
+// accelerometer, a hidden page counts as the window losing focus (a level in play pauses),
+// and each back gesture counts as the pause key (closing a panel or pausing). True when the
+// page has had a motion reading, that is, the game is on a device with a motion sensor.
+bool PollWebPage(Input& input);
+
+// Copies the data directory into the browser's IndexedDB (one transaction, so it holds the
+// old files or the new ones). Asked for after every data-file change; the page runs one copy
+// at a time and repeats it when more changes came in meanwhile.
+void PersistWebStorage();
+
+}  // namespace tw
+
+#endif

@@ -1,0 +1,73 @@
+// A static file server for the browser build's folder, on 127.0.0.1 only: scripts/web
+// --serve and the browser tests use it. Browsers treat 127.0.0.1 as a secure origin, so
+// the service worker and device motion work as they would over HTTPS.
+//   node tests/web/serve.js DIR [PORT]    (PORT 0: any free port; prints the address)
+'use strict';
+const fs = require('fs');
+const http = require('http');
+const path = require('path');
+
+const TYPES = {
+  '.html': 'text/html; charset=utf-8',
+  '.js': 'text/javascript; charset=utf-8',
+  '.css': 'text/css; charset=utf-8',
+  '.wasm': 'application/wasm',
+  '.data': 'application/octet-stream',
+  '.webmanifest': 'application/manifest+json',
+  '.json': 'application/json',
+  '.png': 'image/png',
+  '.txt': 'text/plain; charset=utf-8',
+};
+
+function serve(root, port, host = '127.0.0.1') {
+  root = path.resolve(root);
+  const server = http.createServer((req, res) => {
+    let name;
+    try {
+      name = decodeURIComponent(new URL(req.url, 'http://x').pathname);
+    } catch (e) {
+      res.writeHead(400).end();
+      return;
+    }
+    if (name.endsWith('/')) name += 'index.html';
+    // Only files under the folder: a ".." in the request cannot leave it.
+    const file = path.resolve(root, '.' + path.posix.normalize(name));
+    if (file !== root && !file.startsWith(root + path.sep)) {
+      res.writeHead(403).end();
+      return;
+    }
+    fs.stat(file, (err, st) => {
+      if (err || !st.isFile()) {
+        res.writeHead(404).end();
+        return;
+      }
+      res.writeHead(200, {
+        'Content-Type': TYPES[path.extname(file)] || 'application/octet-stream',
+        'Content-Length': st.size,
+        'Cache-Control': 'no-cache',
+      });
+      if (req.method === 'HEAD') return res.end();
+      fs.createReadStream(file).pipe(res);
+    });
+  });
+  return new Promise((resolve, reject) => {
+    server.once('error', reject);
+    server.listen(port, host, () => resolve(server));
+  });
+}
+
+module.exports = { serve };
+
+if (require.main === module) {
+  const [dir, port = '8080'] = process.argv.slice(2);
+  if (!dir) {
+    console.error('usage: node serve.js DIR [PORT]');
+    process.exit(2);
+  }
+  serve(dir, Number(port)).then((server) => {
+    console.log(`Serving ${path.resolve(dir)} at http://127.0.0.1:${server.address().port}/`);
+  }, (err) => {
+    console.error(`serve: ${err.message}`);
+    process.exit(1);
+  });
+}

@@ -1,0 +1,156 @@
+// The page around the game: the module's settings, the "tap to play" gate (motion
+// permission, sound, full screen, portrait lock), device motion, the page being hidden,
+// the back gesture and the service worker. The game reads what is collected here once a
+// frame (src/platform/backend/WebPage.cpp); nothing here knows the game's rules.
+(function () {
+  'use strict';
+  var params = new URLSearchParams(location.search);
+  var page = {
+    motion: null,            // the latest accelerationIncludingGravity [x, y, z], m/s^2
+    hiddenSincePoll: false,  // the page was hidden (or turned sideways) since the last frame
+    backPresses: 0,          // back gestures since the last frame
+    // Browsers that report the reading with the other sign: ?tilt=inverted sets it right.
+    tiltInverted: params.get('tilt') === 'inverted',
+    persisted: 0,            // copies of the data directory into IndexedDB finished
+    started: false,          // the gate was passed
+    firstFrameAt: 0,         // performance.now() of the game's first frame
+    frames: 0,
+    screenAngle: function () {
+      if (screen.orientation && typeof screen.orientation.angle === 'number') {
+        return screen.orientation.angle;
+      }
+      return typeof window.orientation === 'number' ? window.orientation : 0;
+    }
+  };
+
+  var gate = document.getElementById('gate');
+  var gateButton = document.getElementById('gate-button');
+  var gateStatus = document.getElementById('gate-status');
+  var canvas = document.getElementById('canvas');
+
+  window.Module = {
+    canvas: canvas,
+    tiltwickPage: page,
+    print: function (text) { console.log(text); },
+    printErr: function (text) { console.warn(text); },
+    setStatus: function (text) {
+      if (text) gateStatus.textContent = text.replace(/\(.*\)/, '').trim() || 'Loading…';
+    },
+    onRuntimeInitialized: function () {
+      gateStatus.textContent = '';
+      gateButton.disabled = false;
+    },
+    // Counted around every frame the game runs (the budget script reads these).
+    preMainLoop: function () {
+      if (!page.firstFrameAt) page.firstFrameAt = performance.now();
+      page.frames++;
+    }
+  };
+
+  function onMotion(event) {
+    var a = event.accelerationIncludingGravity;
+    // Desktop browsers may send events with no reading at all: those are not a sensor.
+    if (!a || a.x === null || a.y === null || a.z === null) return;
+    page.motion = [a.x, a.y, a.z];
+  }
+
+  function listenForMotion() {
+    window.addEventListener('devicemotion', onMotion);
+  }
+
+  // iOS (and Chromium, which exposes the same call) asks for motion only from a tap.
+  function askForMotion() {
+    if (typeof DeviceMotionEvent !== 'undefined' &&
+        typeof DeviceMotionEvent.requestPermission === 'function') {
+      return DeviceMotionEvent.requestPermission().then(function (state) {
+        if (state === 'granted') listenForMotion();
+      }, function () {});
+    }
+    listenForMotion();
+    return Promise.resolve();
+  }
+
+  function startSound() {
+    var sdl = window.Module.SDL2;
+    if (sdl && sdl.audioContext && sdl.audioContext.state === 'suspended') {
+      sdl.audioContext.resume();
+    }
+  }
+
+  function touchDevice() {
+    return window.matchMedia && window.matchMedia('(pointer: coarse)').matches;
+  }
+
+  // Full screen and the portrait lock: phones only, and only where the browser allows it
+  // (iOS Safari has neither; the "turn your phone upright" notice covers landscape there).
+  function goFullScreen() {
+    if (!touchDevice()) return;
+    var root = document.documentElement;
+    var request = root.requestFullscreen || root.webkitRequestFullscreen;
+    if (!request) return;
+    try {
+      var done = request.call(root, { navigationUI: 'hide' });
+      if (done && done.then) {
+        done.then(function () {
+          if (screen.orientation && screen.orientation.lock) {
+            screen.orientation.lock('portrait').catch(function () {});
+          }
+        }, function () {});
+      }
+    } catch (e) { /* not allowed here */ }
+  }
+
+  // The phone's back gesture closes the open panel or pauses, as Escape does: one history
+  // entry of our own catches it, and is put back each time.
+  function catchBack() {
+    history.pushState({ tiltwick: true }, '');
+    window.addEventListener('popstate', function () {
+      page.backPresses++;
+      history.pushState({ tiltwick: true }, '');
+    });
+  }
+
+  function pass(event) {
+    if (gateButton.disabled || page.started) return;
+    event.preventDefault();
+    page.started = true;
+    askForMotion();
+    startSound();
+    goFullScreen();
+    catchBack();
+    gate.style.display = 'none';
+    canvas.focus();
+  }
+  gateButton.addEventListener('click', pass);
+  gate.addEventListener('click', pass);
+
+  // Any later tap also wakes the sound (a browser may suspend it again in the background).
+  window.addEventListener('pointerdown', startSound, true);
+
+  function hidden() {
+    page.hiddenSincePoll = true;
+    if (window.Module.tiltwickPersist) window.Module.tiltwickPersist();
+  }
+  document.addEventListener('visibilitychange', function () {
+    if (document.visibilityState === 'hidden') hidden();
+  });
+  window.addEventListener('pagehide', hidden);
+  if (window.matchMedia) {
+    var sideways = window.matchMedia('(orientation: landscape) and (pointer: coarse)');
+    var onTurn = function () { if (sideways.matches) page.hiddenSincePoll = true; };
+    if (sideways.addEventListener) sideways.addEventListener('change', onTurn);
+  }
+
+  // No page scroll or pinch zoom, even where CSS touch-action is not honoured.
+  document.addEventListener('touchmove', function (e) { e.preventDefault(); }, { passive: false });
+  document.addEventListener('gesturestart', function (e) { e.preventDefault(); });
+  document.addEventListener('dblclick', function (e) { e.preventDefault(); });
+
+  if ('serviceWorker' in navigator && window.isSecureContext) {
+    window.addEventListener('load', function () {
+      navigator.serviceWorker.register('sw.js').catch(function (e) {
+        console.warn('tiltwick: no offline copy (' + e + ')');
+      });
+    });
+  }
+})();
