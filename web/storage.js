@@ -6,6 +6,9 @@ Module.preRun.push(function () {
   var dir = '/save';
   ENV.TILTWICK_DATA_DIR = dir;
   ENV.TILTWICK_LEVELS_DIR = '/levels';
+  // ?renderer=software or =opengles2 picks SDL's renderer, for trying a phone's browser.
+  var renderer = new URLSearchParams(location.search).get('renderer');
+  if (renderer && /^[a-z0-9]+$/.test(renderer)) ENV.SDL_RENDER_DRIVER = renderer;
   FS.mkdir(dir);
   FS.mount(IDBFS, {}, dir);
   addRunDependency('tiltwick-storage');
