@@ -108,7 +108,7 @@ async function look(game, scale = 1) {
   const { width, height } = game.page.viewportSize();
   const shot = await game.cdp.send('Page.captureScreenshot', {
     format: 'png', optimizeForSpeed: true,
-    clip: { x: 0, y: 0, width, height, scale: scale / game.scale },
+    clip: { x: 0, y: 0, width, height, scale },
   });
   return decodePng(Buffer.from(shot.data, 'base64'));
 }
@@ -201,10 +201,19 @@ async function tapButton(game, colour, what, ready = () => true, after = null) {
   throw new Error(`tapping ${what} did nothing`);
 }
 
+// How many pixels of the picture are near a colour.
+function countColour(img, colour, tolerance) {
+  let n = 0;
+  for (let i = 0; i < img.rgba.length; i += 4) if (near(img, i, colour, tolerance)) n++;
+  return n;
+}
+
 const screens = {
   front: (img) => buttons(img, COLOURS.accent).length > 0 && buttons(img, COLOURS.key).length === 0,
   modes: (img) => buttons(img, COLOURS.key).length > 0 && buttons(img, COLOURS.accent).length > 0,
   grid: (img) => buttons(img, COLOURS.locked).length >= 10,
+  // The level grid again, at any size of look: many locked buttons' colour.
+  levelOver: (img) => countColour(img, COLOURS.locked, 6) > 0.03 * img.width * img.height,
   play: (img) => regions(img, COLOURS.wall, 8, 3000).length > 0 &&
                  buttons(img, COLOURS.locked).length < 10,
 };
@@ -225,9 +234,13 @@ async function playOpenLevel(game) {
 // The grid's open level (blue) and completed ones (gold), in reading order.
 function gridState(img) {
   const order = (a, b) => (Math.abs(a.y - b.y) > 8 ? a.y - b.y : a.x - b.x);
-  const inGrid = (list) => list.filter((r) => r.count > 600).sort(order);
+  const locked = buttons(img, COLOURS.locked).sort((a, b) => a.count - b.count);
+  // A level's button is the size of the locked ones: not Next, not the legend's swatches.
+  const size = locked.length ? locked[locked.length >> 1].count : 0;
+  const inGrid = (list) => list.filter((r) => r.count > 0.6 * size && r.count < 1.6 * size)
+    .sort(order);
   return { open: inGrid(buttons(img, COLOURS.ball)), done: inGrid(buttons(img, COLOURS.accent)),
-           locked: inGrid(buttons(img, COLOURS.locked)) };
+           locked: inGrid(locked) };
 }
 
 async function shot(page, name) {

@@ -10,14 +10,16 @@ const SCALE = 0.5;  // looks at half the CSS size
 const CELL = 2;  // planning grid, pixels of the look
 
 // The middle of every pixel near a colour (a piece drawn with a pattern falls apart into
-// pieces as regions), or null when there are fewer than `minCount`.
-function centroid(img, colour, tolerance, minCount) {
+// pieces as regions), or null when there are fewer than `minCount`. Pixels within `away.r`
+// of `away` (the ball, whose shading comes near other pieces' colours) do not count.
+function centroid(img, colour, tolerance, minCount, away = null) {
   let n = 0;
   let sx = 0;
   let sy = 0;
   for (let y = 0; y < img.height; y++) {
     for (let x = 0; x < img.width; x++) {
       const i = (y * img.width + x) * 4;
+      if (away && Math.hypot(x - away.x, y - away.y) < away.r) continue;
       if (Math.abs(img.rgba[i] - colour[0]) <= tolerance &&
           Math.abs(img.rgba[i + 1] - colour[1]) <= tolerance &&
           Math.abs(img.rgba[i + 2] - colour[2]) <= tolerance) {
@@ -127,9 +129,11 @@ async function steer(game, targets, done, { seconds = 60, log = () => {} } = {})
       return true;
     }
     const ball = regions(img, COLOURS.ball, 30, 8)[0];
+    const r = ball ? Math.max(3, Math.sqrt(ball.count / Math.PI)) : 0;
     let target = null;
     for (const name of targets) {
-      target = centroid(img, COLOURS[name], 60, 6);
+      if (!ball) break;
+      target = centroid(img, COLOURS[name], 40, 6, { x: ball.x, y: ball.y, r: 2 * r + 2 });
       if (target) break;
     }
     if (!ball || !target) {
@@ -138,7 +142,6 @@ async function steer(game, targets, done, { seconds = 60, log = () => {} } = {})
       await page.waitForTimeout(50);
       continue;
     }
-    const r = Math.max(3, Math.sqrt(ball.count / Math.PI));
     const vel = last ? { x: (ball.x - last.x) / ((t - last.t) / 1000), y: (ball.y - last.y) / ((t - last.t) / 1000) }
                      : { x: 0, y: 0 };
     const lag = last ? Math.min(0.4, (t - last.t) / 1000) : 0;
@@ -151,6 +154,7 @@ async function steer(game, targets, done, { seconds = 60, log = () => {} } = {})
       grid = freeGrid(img, r * 0.6);
       way = plan(grid, ball, target) || [target];
     }
+    if (!way.length) way = [target];  // already on the target's cell
     // The furthest point of the way in plain sight, not too far ahead.
     let aim = way[Math.min(way.length - 1, 2)];
     for (let i = 0; i < way.length && i * CELL < 45; i++) {
