@@ -4,13 +4,10 @@
 // frame (src/platform/backend/WebPage.cpp); nothing here knows the game's rules.
 (function () {
   'use strict';
-  var params = new URLSearchParams(location.search);
   var page = {
     motion: null,            // the latest accelerationIncludingGravity [x, y, z], m/s^2
     hiddenSincePoll: false,  // the page was hidden (or turned sideways) since the last frame
     backPresses: 0,          // back gestures since the last frame
-    // Browsers that report the reading with the other sign: ?tilt=inverted sets it right.
-    tiltInverted: params.get('tilt') === 'inverted',
     persisted: 0,            // copies of the data directory into IndexedDB finished
     started: false,          // the gate was passed
     firstFrameAt: 0,         // performance.now() of the game's first frame
@@ -140,6 +137,12 @@
     var onTurn = function () { if (sideways.matches) page.hiddenSincePoll = true; };
     if (sideways.addEventListener) sideways.addEventListener('change', onTurn);
   }
+
+  // A touch is a touch: without this the browser follows each tap with made-up mouse
+  // events, and the game would take one tap as two presses.
+  ['touchstart', 'touchend'].forEach(function (type) {
+    canvas.addEventListener(type, function (e) { e.preventDefault(); }, { passive: false });
+  });
 
   // No page scroll or pinch zoom, even where CSS touch-action is not honoured.
   document.addEventListener('touchmove', function (e) { e.preventDefault(); }, { passive: false });

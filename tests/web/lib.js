@@ -212,8 +212,12 @@ const screens = {
   front: (img) => buttons(img, COLOURS.accent).length > 0 && buttons(img, COLOURS.key).length === 0,
   modes: (img) => buttons(img, COLOURS.key).length > 0 && buttons(img, COLOURS.accent).length > 0,
   grid: (img) => buttons(img, COLOURS.locked).length >= 10,
-  // The level grid again, at any size of look: many locked buttons' colour.
-  levelOver: (img) => countColour(img, COLOURS.locked, 6) > 0.03 * img.width * img.height,
+  // The level grid again, at any size of look: a dozen or more locked buttons.
+  levelOver: (img) => regions(img, COLOURS.locked, 6, 40).filter((r) => {
+    const w = r.box[2] - r.box[0] + 1;
+    const h = r.box[3] - r.box[1] + 1;
+    return w >= h && w <= 4 * h && r.count > 0.6 * w * h;
+  }).length >= 10,
   play: (img) => regions(img, COLOURS.wall, 8, 3000).length > 0 &&
                  buttons(img, COLOURS.locked).length < 10,
 };

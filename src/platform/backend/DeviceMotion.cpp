@@ -6,7 +6,7 @@ namespace {
 constexpr float kStandardGravity = 9.80665f;
 }  // namespace
 
-Vec3 AccelerationFromDeviceMotion(const DeviceMotionReading& reading, bool inverted) {
+Vec3 AccelerationFromDeviceMotion(const DeviceMotionReading& reading) {
   // Into the screen's frame: with the screen turned counter-clockwise by the angle, the
   // device's +y (its top) points along the screen's -x at 90 degrees, and so on.
   float x = reading.x;
@@ -31,9 +31,7 @@ Vec3 AccelerationFromDeviceMotion(const DeviceMotionReading& reading, bool inver
       break;
   }
   // The browser reports the push away from the earth; the game wants the pull.
-  float sign = inverted ? 1.0f : -1.0f;
-  return {sign * sx / kStandardGravity, sign * sy / kStandardGravity,
-          sign * reading.z / kStandardGravity};
+  return {-sx / kStandardGravity, -sy / kStandardGravity, -reading.z / kStandardGravity};
 }
 
 }  // namespace tw

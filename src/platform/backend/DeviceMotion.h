@@ -20,8 +20,13 @@ struct DeviceMotionReading {
 
 // The reading in units of standard gravity pointing towards the earth, in the screen's
 // frame (x right, y up as the player sees it). Lying flat, screen up: (0, 0, -1); held
-// upright in portrait: (0, -1, 0). `inverted` flips every axis, for browsers that report
-// the opposite sign (older iOS Safari, some Android WebViews).
-Vec3 AccelerationFromDeviceMotion(const DeviceMotionReading& reading, bool inverted);
+// upright in portrait: (0, -1, 0).
+//
+// The sign follows the W3C definition, which Chromium on Android and current Safari keep.
+// Some browsers have reported the opposite sign (older iOS Safari's
+// accelerationIncludingGravity, some Android WebViews): there the ball rolls uphill, and
+// the player sets it right with the invert settings (left-right and up-down), which the
+// input layer applies to every sensor.
+Vec3 AccelerationFromDeviceMotion(const DeviceMotionReading& reading);
 
 }  // namespace tw

@@ -18,6 +18,15 @@ namespace {
 
 constexpr float kStandardGravity = 9.80665f;
 constexpr Uint32 kSubsystems = SDL_INIT_GAMECONTROLLER | SDL_INIT_SENSOR;
+#ifdef __EMSCRIPTEN__
+// SDL's web backend normalises finger positions by a size other than the window's on
+// phone-sized pages (a tap on a small button landed 25 CSS pixels too high), while the
+// mouse events it makes from the same touches carry the page's own coordinates: there the
+// touch-made mouse events are the pointer, and the finger events are left alone.
+constexpr bool kTouchAsMouse = true;
+#else
+constexpr bool kTouchAsMouse = false;
+#endif
 
 float StickValue(SDL_GameController* pad, SDL_GameControllerAxis axis) {
   // SDL's axes run -32768..32767; both ends map to full travel.
@@ -159,25 +168,26 @@ struct SdlInput::Impl {
       case SDL_MOUSEBUTTONDOWN:
       case SDL_MOUSEBUTTONUP:
         // Touches also arrive as synthetic mouse events; the finger events count them.
-        if (event.button.which == SDL_TOUCH_MOUSEID || event.button.button != SDL_BUTTON_LEFT) {
+        if ((event.button.which == SDL_TOUCH_MOUSEID && !kTouchAsMouse) ||
+            event.button.button != SDL_BUTTON_LEFT) {
           break;
         }
         Pointer(input, event.button.x, event.button.y, event.type == SDL_MOUSEBUTTONDOWN,
                 event.type == SDL_MOUSEBUTTONDOWN);
         break;
       case SDL_MOUSEMOTION:
-        if (event.motion.which == SDL_TOUCH_MOUSEID) break;
+        if (event.motion.which == SDL_TOUCH_MOUSEID && !kTouchAsMouse) break;
         Pointer(input, event.motion.x, event.motion.y, (event.motion.state & SDL_BUTTON_LMASK) != 0,
                 false);
         break;
       case SDL_FINGERDOWN:
-        Finger(input, event.tfinger, true, true);
+        if (!kTouchAsMouse) Finger(input, event.tfinger, true, true);
         break;
       case SDL_FINGERMOTION:
-        Finger(input, event.tfinger, true, false);
+        if (!kTouchAsMouse) Finger(input, event.tfinger, true, false);
         break;
       case SDL_FINGERUP:
-        Finger(input, event.tfinger, false, false);
+        if (!kTouchAsMouse) Finger(input, event.tfinger, false, false);
         break;
       case SDL_CONTROLLERDEVICEADDED:
         OpenPad(event.cdevice.which);
@@ -491,6 +501,9 @@ void SdlInput::Rumble(float strength, float seconds) {
   auto low = static_cast<Uint16>(s * 65535.0f);
   auto high = static_cast<Uint16>(s * 0.5f * 65535.0f);
   for (const auto& [id, pad] : impl_->pads) SDL_GameControllerRumble(pad, low, high, ms);
+#ifdef __EMSCRIPTEN__
+  VibrateWebPage(s, seconds);  // the phone itself, where the browser lets a page vibrate
+#endif
 }
 
 int SdlInput::GamepadCount() const { return static_cast<int>(impl_->pads.size()); }

@@ -13,7 +13,7 @@ namespace {
 
 // Reads and clears what the page collected since the last frame (web/page.js keeps it in
 // Module.tiltwickPage). out[0..3]: motion x, y, z, screen angle; returns bit 0: a reading
-// exists, bit 1: the page was hidden, bit 2: the tilt is inverted; *back: back gestures.
+// exists, bit 1: the page was hidden; *back: back gestures.
 // clang-format off
 EM_JS(int, tw_take_page_state, (float* out, int* back), {
   var p = Module.tiltwickPage;
@@ -27,11 +27,13 @@ EM_JS(int, tw_take_page_state, (float* out, int* back), {
     flags |= 1;
   }
   if (p.hiddenSincePoll) flags |= 2;
-  if (p.tiltInverted) flags |= 4;
   HEAP32[back >> 2] = p.backPresses;
   p.hiddenSincePoll = false;
   p.backPresses = 0;
   return flags;
+});
+EM_JS(void, tw_vibrate, (int ms), {
+  if (navigator.vibrate) navigator.vibrate(ms);
 });
 // clang-format on
 
@@ -45,8 +47,15 @@ bool PollWebPage(Input& input) {
   if (back > 0) input.NotePausePressed();
   if (!(flags & 1)) return false;
   DeviceMotionReading reading{motion[0], motion[1], motion[2], static_cast<int>(motion[3])};
-  input.SetSensorAcceleration(AccelerationFromDeviceMotion(reading, (flags & 4) != 0));
+  // Browsers that report the other sign (see DeviceMotion.h) are set right by the player's
+  // own invert settings, which the input layer applies to every sensor.
+  input.SetSensorAcceleration(AccelerationFromDeviceMotion(reading));
   return true;
+}
+
+void VibrateWebPage(float strength, float seconds) {
+  int ms = static_cast<int>(seconds * 1000.0f * (0.3f + 0.7f * strength));
+  if (strength > 0 && ms >= 5) tw_vibrate(ms);
 }
 
 void PersistWebStorage() {

@@ -1,6 +1,6 @@
 // The browser page around the game (the browser build only; web/ holds the page's side):
-// device motion, the page being hidden, the phone's back gesture, and the storage that
-// keeps the player's data files.
+// device motion, the page being hidden, the phone's back gesture, vibration, and the
+// storage that keeps the player's data files.
 #pragma once
 
 #ifdef __EMSCRIPTEN__
@@ -14,6 +14,10 @@ class Input;
 // and each back gesture counts as the pause key (closing a panel or pausing). True when the
 // page has had a motion reading, that is, the game is on a device with a motion sensor.
 bool PollWebPage(Input& input);
+
+// A phone's vibration for a rumble of `strength` (0..1) and `seconds`. Browsers vibrate at
+// one strength, so a weaker rumble is a shorter buzz; iOS Safari has no vibration at all.
+void VibrateWebPage(float strength, float seconds);
 
 // Copies the data directory into the browser's IndexedDB (one transaction, so it holds the
 // old files or the new ones). Asked for after every data-file change; the page runs one copy
