@@ -1,0 +1,100 @@
+// Building a level from its map: 64 x 64, 256 x 256 and 1024 x 1024 maps (the largest the
+// reader takes), a maze of one-cell corridors and random wall pixels, decoded into the
+// level's objects. Reported: the time per map pixel (goal: flat within 2x across the sizes),
+// the objects made and the memory they hold (goal at 1024: random under 200 MB, maze under
+// 40 MB). Pieces are few on purpose: a map over the pieces-per-map limit (src/maps/MapLimits.h)
+// is refused with a message before it is built.
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "maps/MapDecoder.h"
+#include "platform/Engine.h"
+#include "scenes/Templates.h"
+
+namespace tw {
+namespace {
+
+const Color kWall{0, 0, 0, 1};
+const Color kEmpty{1, 1, 1, 1};
+
+// Walls on every even row and column, a passage knocked through each wall segment at random:
+// the corridors of a maze, with its wall runs.
+Image Maze(int side) {
+  std::mt19937 rng(7);
+  Image map = Image::Filled(side, side, kEmpty);
+  for (int y = 0; y < side; ++y) {
+    for (int x = 0; x < side; ++x) {
+      bool wall = (x % 2 == 0 && y % 2 == 0) || ((x % 2 == 0) != (y % 2 == 0) && rng() % 2 == 0);
+      if (wall) map.SetPixel(x, y, kWall);
+    }
+  }
+  map.SetPixel(1, 1, {0, 0, 1, 1});                // a ball
+  map.SetPixel(side - 3, side - 3, {1, 0, 0, 1});  // an exit
+  return map;
+}
+
+Image RandomPixels(int side) {
+  std::mt19937 rng(11);
+  Image map = Image::Filled(side, side, kEmpty);
+  for (int y = 0; y < side; ++y) {
+    for (int x = 0; x < side; ++x) {
+      if (rng() % 2 == 0) map.SetPixel(x, y, kWall);
+    }
+  }
+  map.SetPixel(1, 1, {0, 0, 1, 1});
+  return map;
+}
+
+long ResidentKiB() {
+  long pages = 0;
+  long resident = 0;
+  if (FILE* f = std::fopen("/proc/self/statm", "r")) {
+    if (std::fscanf(f, "%ld %ld", &pages, &resident) != 2) resident = 0;
+    std::fclose(f);
+  }
+  return resident * 4;
+}
+
+void DecodeMap(benchmark::State& state) {
+  const int side = static_cast<int>(state.range(0));
+  const bool maze = state.range(1) != 0;
+  const Image map = maze ? Maze(side) : RandomPixels(side);
+  double objects = 0;
+  double megabytes = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    {
+      Engine engine;
+      engine.mainCamera().pixelWidth = 1080;
+      engine.mainCamera().pixelHeight = 1920;
+      engine.mainCamera().orthographicSize = 9.6f;
+      BoardTemplates templates = CreateBoardTemplates(engine, Mode::ONE);
+      SceneObject& level = engine.CreateObject("Level");
+      level.SetActive(false);
+      auto& decoder = level.AddComponent<MapDecoder>();
+      AssignTemplates(decoder, templates);
+      long before = ResidentKiB();
+      state.ResumeTiming();
+      decoder.LoadMap(map);
+      state.PauseTiming();
+      objects = static_cast<double>(level.ChildCount());
+      megabytes = static_cast<double>(ResidentKiB() - before) / 1024.0;
+    }
+    state.ResumeTiming();
+  }
+  state.SetItemsProcessed(state.iterations() * side * side);  // items/s: map pixels
+  state.counters["objects"] = objects;
+  state.counters["MB"] = megabytes;
+  state.SetLabel(maze ? "maze" : "random pixels");
+}
+BENCHMARK(DecodeMap)
+    ->ArgsProduct({{64, 256, 1024}, {1, 0}})
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(3);
+
+}  // namespace
+}  // namespace tw
