@@ -21,8 +21,8 @@
 #include "scenes/AchievementToast.h"
 #include "scenes/LevelNumber.h"
 #include "scenes/LevelStars.h"
-#include "scenes/PieceHints.h"
 #include "scenes/Pictures.h"
+#include "scenes/PieceHints.h"
 #include "scenes/ResultCards.h"
 #include "scenes/SettingsPanel.h"
 #include "scenes/Sounds.h"
@@ -459,10 +459,11 @@ ModeUI<M> BuildModeUI(Engine& engine, GameViewOf<M>& game, const std::string& pa
   pauseBtn.GetComponent<tw::Button>()->navigable = false;
   Shape(engine, pauseBtn, "BarLeft", kCentre, {-15, 0}, {18, 56}, kInk, 6);
   Shape(engine, pauseBtn, "BarRight", kCentre, {15, 0}, {18, 56}, kInk, 6);
-  // Left of the centre line, which the clock keeps clear to measure the board's margin.
+  // Left of the centre line, which the clock keeps clear to measure the board's margin; on
+  // a dark pill like the buttons, since the board's white edge may lie under it.
   Text& levelNumber =
-      Label(engine, hud, "LevelNumber", "", kBodySize, kInk, kTopLeft, {176, -54}, {300, 72}, true);
-  levelNumber.alignment = TextAlign::LEFT;
+      Label(engine, hud, "LevelNumber", "", 40, kInk, kTopLeft, {168, -48}, {232, 88}, true);
+  Paint(levelNumber.gameObject(), kHud, 44).blocksPointer = false;
   levelNumber.gameObject().AddComponent<LevelInPlayLabel<M>>().game = &game;
 
   // First-appearance hints: a bubble over the board, under the pause card.
