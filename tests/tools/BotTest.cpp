@@ -18,6 +18,7 @@
 #include "platform/PngFile.h"
 #include "platform/PreferenceStore.h"
 #include "platform/backend/Platform.h"
+#include "scenes/UiStyle.h"
 #include "support/AsciiMap.h"
 
 namespace tw {
@@ -287,6 +288,27 @@ TEST(Autoplay, PlaysThePackInOrderWithoutTouchingThePlayersProgress) {
   std::ostringstream out;
   EXPECT_EQ(RunAutoplay(*platform, Mode::ONE, out), 0) << out.str();
   platform.reset();
+  // The first level only, and the view after it written as a picture: its level-complete
+  // panel, as the README's screenshot is made.
+  const fs::path picture = root / "complete.png";
+  std::ostringstream firstOnly;
+  platform = Platform::Create(options, error);
+  ASSERT_TRUE(platform) << error;
+  EXPECT_EQ(RunAutoplay(*platform, Mode::ONE, firstOnly, 1, picture.string()), 0)
+      << firstOnly.str();
+  platform.reset();
+  EXPECT_EQ(firstOnly.str().rfind("level  1: won", 0), 0u) << firstOnly.str();
+  EXPECT_EQ(firstOnly.str().find("level  2"), std::string::npos) << firstOnly.str();
+  Image shot;
+  ASSERT_TRUE(LoadPng(picture.string(), shot, error, 4096)) << error;
+  ASSERT_EQ(shot.width(), options.width);
+  ASSERT_EQ(shot.height(), options.height);
+  // The middle star of the panel, 224 design units under the top, lit in gold.
+  const Color star = shot.GetPixel(options.width / 2, options.height - 224);
+  const Color gold = ui::kAccent;
+  EXPECT_NEAR(star.r, gold.r, 0.05f);
+  EXPECT_NEAR(star.g, gold.g, 0.05f);
+  EXPECT_NEAR(star.b, gold.b, 0.05f);
   if (before) {
     setenv("TILTWICK_LEVELS_DIR", saved.c_str(), 1);
   } else {
