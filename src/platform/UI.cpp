@@ -88,9 +88,13 @@ void LayoutUI(const Engine& engine, int screenWidth, int screenHeight,
   thread_local std::vector<std::pair<const Canvas*, const SceneObject*>> canvases;
   canvases.clear();
   for (const auto& root : engine.Roots()) CollectCanvases(*root, canvases);
-  std::stable_sort(canvases.begin(), canvases.end(), [](const auto& a, const auto& b) {
-    return a.first->sortingOrder < b.first->sortingOrder;
-  });
+  // A handful of canvases: a stable insertion sort, without stable_sort's heap buffer.
+  for (std::size_t i = 1; i < canvases.size(); ++i) {
+    for (std::size_t j = i;
+         j > 0 && canvases[j].first->sortingOrder < canvases[j - 1].first->sortingOrder; --j) {
+      std::swap(canvases[j], canvases[j - 1]);
+    }
+  }
   for (const auto& [canvas, obj] : canvases) {
     if (!obj->ActiveInHierarchy()) continue;
     float scale = canvas->ScaleFor(screenWidth, screenHeight);

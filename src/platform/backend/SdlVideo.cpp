@@ -119,6 +119,7 @@ struct TextureEntry {
 struct SpriteDraw {
   const SpriteRenderer* renderer = nullptr;
   int sortingOrder = 0;
+  std::size_t index = 0;  // in hierarchy order
   const TextureEntry* entry = nullptr;
   SpriteSignature sig;
   SDL_Rect bounds{};  // what it may touch, rotation included
@@ -702,8 +703,11 @@ void SdlVideo::Impl::CollectSprites(const Camera& cam) {
     if (!d.entry) continue;
     draws.push_back(d);
   }
-  std::stable_sort(draws.begin(), draws.end(), [](const SpriteDraw& a, const SpriteDraw& b) {
-    return a.sortingOrder < b.sortingOrder;
+  // By sorting order, ties in hierarchy order. std::sort with the collection order as the
+  // tie-break rather than stable_sort, which takes a heap buffer on every call.
+  for (std::size_t i = 0; i < draws.size(); ++i) draws[i].index = i;
+  std::sort(draws.begin(), draws.end(), [](const SpriteDraw& a, const SpriteDraw& b) {
+    return a.sortingOrder != b.sortingOrder ? a.sortingOrder < b.sortingOrder : a.index < b.index;
   });
 }
 
