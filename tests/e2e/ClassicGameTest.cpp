@@ -12,7 +12,9 @@ TEST_F(ClassicGameTest, TheFrontScreenOpensEachMode) {
     ASSERT_TRUE(game().Click("Play"));
     ASSERT_TRUE(game().IsShown("SelectAGame"));
     ASSERT_TRUE(game().Click(mode));
-    EXPECT_TRUE(game().IsShown("Loading"));
+    // The assets load on a worker thread: on a quick machine the new scene may already have
+    // replaced the front screen, loading screen and all, at the end of the tap's frame.
+    EXPECT_TRUE(game().IsShown("Loading") || game().engine().ActiveSceneIndex() == scene);
     ASSERT_TRUE(game().WaitForScene(scene)) << mode;
     game().Frames(2);
     EXPECT_TRUE(game().IsShown("SelectLevel")) << mode;
