@@ -2,6 +2,7 @@
 #include <cstdio>
 #include <iostream>
 #include <memory>
+#include <optional>
 #include <random>
 #include <string>
 #include <utility>
@@ -10,11 +11,13 @@
 #include "Autoplay.h"
 #include "app/CommandLine.h"
 #include "app/RunLoop.h"
+#include "app/WindowMemory.h"
 #include "menu/TiltwickResources.h"
 #include "platform/Engine.h"
 #include "platform/backend/DataDir.h"
 #include "platform/backend/LocalServices.h"
 #include "platform/backend/Platform.h"
+#include "platform/backend/SdlVideo.h"
 #include "platform/backend/Version.h"
 #include "scenes/ModeScene.h"
 #include "scenes/Scenes.h"
@@ -46,6 +49,11 @@ int main(int argc, char** argv) {
   if (!tw::ResolveDataDir(options.dataDir, platformOptions.dataDir, error)) {
     std::fprintf(stderr, "tiltwick: %s\n", error.c_str());
     return tw::kExitFailure;
+  }
+  std::optional<tw::WindowPlacementStore> windowMemory;
+  if (tw::RemembersWindow(options)) {
+    windowMemory.emplace(platformOptions.dataDir);
+    if (auto placement = windowMemory->Load()) tw::OpenAsRemembered(*placement, platformOptions);
   }
   std::unique_ptr<tw::Platform> platform = tw::Platform::Create(platformOptions, error);
   if (!platform) {
@@ -88,6 +96,8 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "tiltwick: %s\n", error.c_str());
     return tw::kExitUsage;
   }
-  return options.headless ? tw::RunHeadless(*platform, options)
-                          : tw::RunWindowed(*platform, options);
+  if (options.headless) return tw::RunHeadless(*platform, options);
+  int code = tw::RunWindowed(*platform, options);
+  if (windowMemory) windowMemory->Save(platform->video().Placement());
+  return code;
 }

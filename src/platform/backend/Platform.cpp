@@ -98,6 +98,9 @@ bool Platform::Start(std::string& error) {
   video.width = options_.width;
   video.height = options_.height;
   video.fullscreen = options_.fullscreen;
+  video.positioned = options_.positioned;
+  video.x = options_.x;
+  video.y = options_.y;
   video.headless = options_.headless;
   if (options_.headless) {
     video_ = SdlVideo::Create(*engine_, video, error);

@@ -27,6 +27,9 @@ struct PlatformOptions {
   int width = 1080;  // the view: the headless target, or the window's first size
   int height = 1920;
   bool fullscreen = false;
+  bool positioned = false;  // a window's first place on the desktop (else centred)
+  int x = 0;
+  int y = 0;
   bool tilt = false;  // the player asked for tilt input (gamepad motion sensors)
   bool mute = true;
   std::string dataDir;  // empty: preferences and achievements in memory only

@@ -46,6 +46,7 @@
 #include "platform/Render.h"
 #include "platform/SceneObject.h"
 #include "platform/UI.h"
+#include "platform/WindowPlacement.h"
 #include "platform/backend/FontFinder.h"
 
 namespace tw {
@@ -283,6 +284,8 @@ struct SdlVideo::Impl {
   static int SDLCALL WatchEvents(void* self, SDL_Event* event);
   bool watching = false;
   void ForgetTextures();
+  WindowPlacement windowed;  // the window's own size and place, outside full screen
+  void NoteWindowedPlace();
 
   bool Start(std::string& error);
   bool PickRenderer(std::string& error);
@@ -341,9 +344,39 @@ int SDLCALL SdlVideo::Impl::WatchEvents(void* self, SDL_Event* event) {
       default:
         break;
     }
+    if (event->window.event == SDL_WINDOWEVENT_SIZE_CHANGED ||
+        event->window.event == SDL_WINDOWEVENT_MOVED) {
+      impl->NoteWindowedPlace();
+    }
   }
   return 0;
 }
+
+void SdlVideo::Impl::NoteWindowedPlace() {
+  // Full screen and maximised sizes are not the window's own: the player gets back the
+  // size and place it had before.
+  Uint32 flags = SDL_GetWindowFlags(window);
+  if (flags & (SDL_WINDOW_FULLSCREEN | SDL_WINDOW_MAXIMIZED | SDL_WINDOW_MINIMIZED)) return;
+  SDL_GetWindowSize(window, &windowed.width, &windowed.height);
+  SDL_GetWindowPosition(window, &windowed.x, &windowed.y);
+  windowed.positioned = true;
+}
+
+namespace {
+// Whether a window at `r` would show on some display: a remembered place on a monitor that
+// is gone would open the game where nobody can see it.
+bool OnSomeDisplay(const SDL_Rect& r) {
+  for (int i = 0; i < SDL_GetNumVideoDisplays(); ++i) {
+    SDL_Rect bounds;
+    SDL_Rect overlap;
+    if (SDL_GetDisplayBounds(i, &bounds) == 0 && SDL_IntersectRect(&r, &bounds, &overlap) &&
+        overlap.w >= 64 && overlap.h >= 64) {
+      return true;
+    }
+  }
+  return false;
+}
+}  // namespace
 
 void SdlVideo::Impl::ForgetTextures() {
   for (auto& [id, entry] : textures) {
@@ -467,13 +500,21 @@ bool SdlVideo::Impl::Start(std::string& error) {
     // screens; WindowToView maps touches from CSS pixels with the same ratio.
     flags |= SDL_WINDOW_ALLOW_HIGHDPI;
 #endif
-    window =
-        SDL_CreateWindow("Tiltwick", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h, flags);
+    int x = SDL_WINDOWPOS_CENTERED;
+    int y = SDL_WINDOWPOS_CENTERED;
+    if (options.positioned && OnSomeDisplay({options.x, options.y, w, h})) {
+      x = options.x;
+      y = options.y;
+    }
+    window = SDL_CreateWindow("Tiltwick", x, y, w, h, flags);
     if (!window) {
       error = std::string("video: cannot open a window (") + SDL_GetError() + ")";
       return false;
     }
     if (!PickRenderer(error)) return false;
+    windowed.width = w;
+    windowed.height = h;
+    if (!options.fullscreen) NoteWindowedPlace();
     SDL_AddEventWatch(&Impl::WatchEvents, this);
     watching = true;
   }
@@ -1450,6 +1491,12 @@ void SdlVideo::ToggleFullscreen() {
   bool full = (flags & SDL_WINDOW_FULLSCREEN) != 0;
   SDL_SetWindowFullscreen(impl_->window, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
   impl_->UpdateView();
+}
+
+WindowPlacement SdlVideo::Placement() const {
+  WindowPlacement placement = impl_->windowed;
+  placement.fullscreen = IsFullscreen();
+  return placement;
 }
 
 bool SdlVideo::IsFullscreen() const {

@@ -23,6 +23,7 @@
 #include "platform/Engine.h"
 #include "platform/Math.h"
 #include "platform/Systems.h"
+#include "platform/WindowPlacement.h"
 
 namespace tw {
 
@@ -30,7 +31,12 @@ struct VideoOptions {
   int width = 540;  // headless: the view's size; windowed: the window's first size
   int height = 960;
   bool fullscreen = false;  // windowed only
-  bool headless = false;    // an offscreen target: no display, no SDL video subsystem
+  // Windowed only: where to open the window (a remembered place), when it is on a display;
+  // otherwise it opens centred.
+  bool positioned = false;
+  int x = 0;
+  int y = 0;
+  bool headless = false;  // an offscreen target: no display, no SDL video subsystem
   // Windowed only: the game's own screen, shown letterboxed in the window and drawn at the
   // size shown. World units are screen pixels / 100, so a fixed screen keeps the ball's
   // speed, the board and every time limit the same whatever the window's size.
@@ -65,6 +71,9 @@ class SdlVideo : public RenderSystem {
   // Windowed only (no-ops headless). F11 in the app.
   void ToggleFullscreen();
   bool IsFullscreen() const;
+  // Windowed only: the size and place the window has outside full screen (as it opened
+  // until the player moves or resizes it), and whether it is full screen now.
+  WindowPlacement Placement() const;
   // Recomputes the view after the window changed size; Render() also notices on its own.
   void OnWindowResized();
   // A pointer position in window coordinates (SDL mouse and touch events) to view pixels,
