@@ -1,0 +1,150 @@
+// A physics step of the largest classic level through the game's physics layer against a
+// bare Box2D world of the same bodies: the walls as static boxes, the triggers as sensors,
+// the ball as a dynamic circle with the same drag and mass, the same force every step.
+// Reported: game_us and bare_us per step, ratio = game / bare (goal: at most 1.15).
+#include <benchmark/benchmark.h>
+#include <box2d/box2d.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "platform/Engine.h"
+#include "platform/Physics.h"
+#include "platform/backend/Platform.h"
+#include "scenes/LevelPack.h"
+#include "scenes/ModeScene.h"
+#include "scenes/Scenes.h"
+
+namespace tw {
+namespace {
+
+int LargestLevel() {
+  LevelPack pack;
+  std::string error;
+  if (!LoadLevelPack(PackDirectory(false), pack, error)) return 0;
+  int best = 0;
+  long long cells = -1;
+  for (std::size_t i = 0; i < pack.maps.size(); ++i) {
+    long long c = static_cast<long long>(pack.maps[i]->width()) * pack.maps[i]->height();
+    if (c > cells) {
+      cells = c;
+      best = static_cast<int>(i);
+    }
+  }
+  return best;
+}
+
+// The same bodies in a world of their own.
+struct BareWorld {
+  b2World world{b2Vec2(0, 0)};
+  b2Body* ball = nullptr;
+  int bodies = 0;
+
+  explicit BareWorld(Engine& engine) {
+    std::vector<Component*> components;
+    engine.CollectActiveComponents(components);
+    for (Component* c : components) {
+      auto* collider = dynamic_cast<Collider2D*>(c);
+      if (!collider) continue;
+      SceneObject& obj = collider->gameObject();
+      const Rigidbody2D* rb = obj.GetComponent<Rigidbody2D>();
+      Vec3 p = obj.Position();
+      Vec3 s = obj.LossyScale();
+      b2BodyDef def;
+      def.type = rb && rb->bodyType == BodyType::DYNAMIC ? b2_dynamicBody : b2_staticBody;
+      def.position.Set(p.x, p.y);
+      def.fixedRotation = rb ? rb->fixedRotation : true;
+      def.linearDamping = rb ? rb->linearDrag : 0;
+      def.bullet = def.type == b2_dynamicBody;
+      b2Body* body = world.CreateBody(&def);
+      ++bodies;
+      b2FixtureDef fixture;
+      fixture.isSensor = collider->isTrigger;
+      fixture.density = 1;
+      b2Vec2 centre(collider->offset.x * s.x, collider->offset.y * s.y);
+      b2PolygonShape box;
+      b2CircleShape circle;
+      if (auto* b = dynamic_cast<BoxCollider2D*>(collider)) {
+        box.SetAsBox(std::fabs(b->size.x * s.x) / 2, std::fabs(b->size.y * s.y) / 2, centre, 0);
+        fixture.shape = &box;
+      } else if (auto* r = dynamic_cast<CircleCollider2D*>(collider)) {
+        circle.m_p = centre;
+        circle.m_radius = r->radius * std::max(std::fabs(s.x), std::fabs(s.y));
+        fixture.shape = &circle;
+      } else {
+        continue;
+      }
+      body->CreateFixture(&fixture);
+      if (def.type == b2_dynamicBody) {
+        b2MassData mass;
+        body->GetMassData(&mass);
+        mass.mass = rb->mass;
+        body->SetMassData(&mass);
+        ball = body;
+      }
+    }
+  }
+};
+
+void PhysicsStepOfTheLargestLevelVsBareBox2D(benchmark::State& state) {
+  std::string error;
+  auto platform = Platform::Create(PlatformOptions{}, error);
+  if (!platform) {
+    state.SkipWithError(error.c_str());
+    return;
+  }
+  Engine& engine = platform->engine();
+  RegisterScenes(engine);
+  engine.LoadScene(1);
+  const int level = LargestLevel();
+  if (!OpenLevel(engine, level)) {
+    state.SkipWithError("no such level");
+    return;
+  }
+  engine.RunFrames(5);
+  Rigidbody2D* ball = nullptr;
+  std::vector<Component*> components;
+  engine.CollectActiveComponents(components);
+  for (Component* c : components) {
+    if (auto* rb = dynamic_cast<Rigidbody2D*>(c); rb && rb->bodyType == BodyType::DYNAMIC)
+      ball = rb;
+  }
+  BareWorld bare(engine);
+  if (!ball || !bare.ball || !engine.physics()) {
+    state.SkipWithError("no ball");
+    return;
+  }
+  using Clock = std::chrono::steady_clock;
+  Clock::duration game{};
+  Clock::duration reference{};
+  int step = 0;
+  for (auto _ : state) {
+    float a = static_cast<float>(step++) * 0.03f;
+    Vec2 force{20 * std::cos(a), 20 * std::sin(a)};
+    auto t0 = Clock::now();
+    ball->AddForce(force);
+    engine.physics()->Step(Engine::kFixedDeltaTime);
+    auto t1 = Clock::now();
+    bare.ball->ApplyForceToCenter(b2Vec2(force.x, force.y), true);
+    bare.world.Step(Engine::kFixedDeltaTime, 8, 3);
+    auto t2 = Clock::now();
+    game += t1 - t0;
+    reference += t2 - t1;
+  }
+  auto us = [&](Clock::duration d) {
+    return std::chrono::duration<double, std::micro>(d).count() /
+           static_cast<double>(std::max<std::int64_t>(1, state.iterations()));
+  };
+  state.counters["game_us"] = us(game);
+  state.counters["bare_us"] = us(reference);
+  state.counters["ratio"] = us(reference) > 0 ? us(game) / us(reference) : 0;
+  state.counters["bodies"] = bare.bodies;
+  state.SetLabel("classic level " + std::to_string(level + 1));
+}
+BENCHMARK(PhysicsStepOfTheLargestLevelVsBareBox2D)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+}  // namespace tw
