@@ -74,6 +74,26 @@ TEST_F(LocalServicesTest, WithoutADirectoryUnlocksStayInMemory) {
   EXPECT_TRUE(fs::is_empty(dir_));
 }
 
+// A file that is there but cannot be read (here a folder in its place, which stops root
+// too) is not a fresh start: unlocks are kept in memory and never saved over it.
+TEST_F(LocalServicesTest, AnUnreadableFileIsLeftAsItIsAndNeverSavedOver) {
+  fs::create_directory(File());
+  std::ofstream(File() / "inside") << "the player's";
+  ::testing::internal::CaptureStderr();
+  DesktopServices services(engine_, Dir());
+  bool kept = true;
+  services.Games().ReportProgress("first-level", 100, [&kept](bool ok) { kept = ok; });
+  services.Poll();
+  std::string warning = ::testing::internal::GetCapturedStderr();
+  EXPECT_THAT(warning, HasSubstr("cannot read " + File().string()));
+  EXPECT_EQ(std::count(warning.begin(), warning.end(), '\n'), 1) << "one line: " << warning;
+  EXPECT_FALSE(kept) << "the report says it was not saved";
+  EXPECT_TRUE(services.LocalGames().IsUnlocked("first-level")) << "the run goes on in memory";
+  EXPECT_TRUE(fs::is_directory(File()));
+  EXPECT_EQ(Read(File() / "inside"), "the player's");
+  EXPECT_FALSE(fs::exists(File().string() + ".corrupt"));
+}
+
 TEST_F(LocalServicesTest, ADamagedFileIsKeptAsideAndTheListStartsAfresh) {
   const char* damaged[] = {"not json at all",        "",
                            "[\"first-level\"]",      "{\"unlocked\": \"a\"}",
