@@ -130,17 +130,6 @@ TEST(BotTeleports, TakesTheOnlyWayOnAndPlansAgainWhereItLands) {
   }
 }
 
-TEST(SuggestTimeLimit, LeavesAQuarterToSpareAndAtMostThreeTimesTheBot) {
-  EXPECT_EQ(SuggestTimeLimit(6.56), 15);
-  EXPECT_EQ(SuggestTimeLimit(20.0), 40);
-  EXPECT_EQ(SuggestTimeLimit(2.2), 5);
-  for (double t = 1; t < 400; t += 0.37) {
-    const int limit = SuggestTimeLimit(t);
-    EXPECT_LE(t, 0.75 * limit) << t;
-    EXPECT_LE(limit, 3 * t) << t;
-  }
-}
-
 // Limits for people: at least 1.3 times the human model and 2.5 times the bot, a quarter
 // to spare on the bot's worst teleport draw, rounded up to 5 s; the first ten levels give
 // 1.6 and 3 times.

@@ -1,13 +1,14 @@
-// tiltwick-levelgen: makes the shipped level packs from the recipes in Curriculum.cpp.
+// tiltwick-levelgen: makes the shipped level packs from the designs in Curriculum.cpp.
 //
-//   tiltwick-levelgen [--out DIR] [--mode one|two|both] [--seed N] [--no-timing]
+//   tiltwick-levelgen [--out DIR] [--mode one|two|both] [--seed N] [--no-timing] [--table DIR]
 //
-// For each level it draws a maze from the recipe and a seed, and keeps the first seed whose
-// map the game's own decoder accepts with no error and no warning (validate) and that
-// differs from every level before it. Then the autoplay bot plays each kept map through the
-// real level controller with keyboard-strength control, and the time limit is set from its
-// time (see SuggestTimeLimit). Writes DIR/classic and DIR/keys: NN.png and pack.json.
-// The same seed makes the same packs.
+// For each level it carves the design's shape from a seed and places its pieces, and keeps
+// the first seed whose map the game's own decoder accepts with no error and no warning
+// (validate) and that differs from every level before it in more than a tenth of its
+// pixels. Then the autoplay bot and the human model play the pack through the real level
+// controller with keyboard-strength control, and each time limit follows from their times
+// (FairTimeLimit). Writes DIR/classic and DIR/keys: NN.png and pack.json; with --table, the
+// packs' tables for docs/levels.md. The same seed makes the same packs.
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>

@@ -226,17 +226,6 @@ PlayResult PlayHumanModel(const Image& map, const PlayOptions& options) {
   return mean;
 }
 
-int SuggestTimeLimit(double botSeconds) {
-  const double t = botSeconds > 0.5 ? botSeconds : 0.5;
-  const int low = static_cast<int>(std::ceil(t / 0.75));  // a quarter of the clock to spare
-  const int high = static_cast<int>(std::floor(t * 3));
-  int limit = static_cast<int>(std::ceil(t * 2 / 5)) * 5;
-  if (limit > high) limit = static_cast<int>(std::ceil(t * 2));
-  if (limit > high) limit = high;
-  if (limit < low) limit = low;
-  return limit;
-}
-
 int FairTimeLimit(int level, double botSeconds, double humanSeconds, double worstBotSeconds) {
   const bool early = level < kGenerousLevels;
   const double human = humanSeconds * (early ? kEarlyHumanShare : kHumanShare);
@@ -244,14 +233,6 @@ int FairTimeLimit(int level, double botSeconds, double humanSeconds, double wors
   const double worst = worstBotSeconds / 0.75;  // a quarter to spare on a bad draw
   const double t = std::max(human, std::max(bot, worst));
   return static_cast<int>(std::ceil(t / 5 - 1e-9)) * 5;
-}
-
-int SuggestTimeLimit(double botSeconds, double worstSeconds) {
-  int limit = SuggestTimeLimit(botSeconds);
-  const int fair = static_cast<int>(std::ceil(worstSeconds / 0.75));
-  const int high = static_cast<int>(std::floor(botSeconds * 3));
-  if (fair > limit) limit = std::min(fair, high);
-  return limit;
 }
 
 int RunPlay(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
@@ -313,9 +294,16 @@ int RunPlay(const std::vector<std::string>& args, std::ostream& out, std::ostrea
                                                                               : "keys, human model")
                                           : (options.input == PlayInput::TILT ? "tilt" : "keys");
   if (r.won && !options.human.enabled) {
-    std::snprintf(line, sizeof line, "%s: won in %.2f s (mode %s, %s); suggested time limit %d s\n",
-                  mapPath.c_str(), r.seconds, ModeName(options.mode), how,
-                  SuggestTimeLimit(r.seconds));
+    // The limit a shipped level would get needs a person's time too.
+    PlayOptions person = options;
+    person.human.enabled = true;
+    const PlayResult h = PlayHumanModel(map, person);
+    const double human = h.won ? h.seconds : 0;
+    std::snprintf(
+        line, sizeof line,
+        "%s: won in %.2f s (mode %s, %s); human model %.2f s; suggested time limit %d s\n",
+        mapPath.c_str(), r.seconds, ModeName(options.mode), how, human,
+        FairTimeLimit(kGenerousLevels, r.seconds, human, r.seconds));
   } else if (r.won) {
     // Where the model got stuck (gave up on its plan) is where a person will struggle too.
     std::snprintf(line, sizeof line,

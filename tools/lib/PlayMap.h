@@ -96,14 +96,6 @@ bool PlayPackLevels(Platform& platform, Mode mode, int first, int count, const B
 bool PlayPackLevelsHeadless(Mode mode, int first, int count, const BotStyle& input,
                             std::vector<PackLevelRun>& out, std::string& error);
 
-// A time limit that leaves a player a margin over the bot: about twice its time, rounded
-// up to 5 s, never under a third more than the bot's time nor over three times it.
-int SuggestTimeLimit(double botSeconds);
-// The same, when the level also took up to `worstSeconds` with other teleport draws: the
-// limit then leaves a quarter to spare on those too, as far as three times `botSeconds`
-// allows.
-int SuggestTimeLimit(double botSeconds, double worstSeconds);
-
 // The time limit of a shipped level, from the human model's time (PlayHumanModel) and the
 // bot's: at least kHumanShare of the human model's time and kBotShare of the bot's, and a
 // quarter to spare over the bot's worst teleport draw, rounded up to 5 s. The first
