@@ -7,6 +7,8 @@
 #include <fstream>
 #include <string>
 
+#include <unistd.h>
+
 #include "platform/Engine.h"
 #include "platform/SceneObject.h"
 #include "platform/UI.h"
@@ -30,7 +32,9 @@ class BrokenPackFile : public ::testing::TestWithParam<Broken> {};
 
 TEST_P(BrokenPackFile, NamesLineAndColumn) {
   const Broken& c = GetParam();
-  const fs::path dir = fs::path(::testing::TempDir()) / ("tiltwick-pack-" + std::string(c.what));
+  // The process id keeps two checkouts running the suite at once out of each other's way.
+  const fs::path dir = fs::path(::testing::TempDir()) /
+                       ("tiltwick-broken-pack-" + std::to_string(getpid()) + "-" + c.what);
   fs::create_directories(dir);
   {
     std::ofstream out(dir / "pack.json", std::ios::binary | std::ios::trunc);
