@@ -467,9 +467,9 @@ ModeUI<M> BuildModeUI(Engine& engine, GameViewOf<M>& game, const std::string& pa
   levelNumber.gameObject().AddComponent<LevelInPlayLabel<M>>().game = &game;
 
   // First-appearance hints: a bubble over the board, under the pause card.
-  SceneObject& bubble = Element(engine, canvasObj, "Hint", {0, 0}, {0, 0}, {820, 110});
+  SceneObject& bubble = Element(engine, canvasObj, "Hint", {0, 0}, {0, 0}, {1000, 110});
   Paint(bubble, kCard, 30).blocksPointer = false;
-  Label(engine, bubble, "Text", "", kSmallSize, kInk, kCentre, {0, 0}, {790, 100}, true);
+  Label(engine, bubble, "Text", "", kSmallSize, kInk, kCentre, {0, 0}, {970, 100}, true);
   bubble.SetActive(false);
   auto& hints = canvasObj.AddComponent<PieceHintsOf<M>>();
   hints.game = &game;
