@@ -9,6 +9,7 @@
 #include <new>
 #include <string>
 
+#include "LargestLevel.h"
 #include "platform/Engine.h"
 #include "platform/backend/Platform.h"
 #include "scenes/LevelPack.h"
@@ -38,22 +39,6 @@ void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
 
 namespace tw {
 namespace {
-
-int LargestLevel() {
-  LevelPack pack;
-  std::string error;
-  if (!LoadLevelPack(PackDirectory(false), pack, error)) return 0;
-  int best = 0;
-  long long cells = -1;
-  for (std::size_t i = 0; i < pack.maps.size(); ++i) {
-    long long c = static_cast<long long>(pack.maps[i]->width()) * pack.maps[i]->height();
-    if (c > cells) {
-      cells = c;
-      best = static_cast<int>(i);
-    }
-  }
-  return best;
-}
 
 void AllocationsPerSteadyFrame(benchmark::State& state) {
   const bool drawn = state.range(0) != 0;

@@ -18,6 +18,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "LargestLevel.h"
 #include "platform/Engine.h"
 #include "platform/Render.h"
 #include "platform/UI.h"
@@ -29,23 +30,6 @@
 
 namespace tw {
 namespace {
-
-// The level of the classic pack with the most cells.
-int LargestLevel() {
-  LevelPack pack;
-  std::string error;
-  if (!LoadLevelPack(PackDirectory(false), pack, error)) return 0;
-  int best = 0;
-  long long cells = -1;
-  for (std::size_t i = 0; i < pack.maps.size(); ++i) {
-    long long c = static_cast<long long>(pack.maps[i]->width()) * pack.maps[i]->height();
-    if (c > cells) {
-      cells = c;
-      best = static_cast<int>(i);
-    }
-  }
-  return best;
-}
 
 std::uint8_t Byte(float v) { return static_cast<std::uint8_t>(std::lround(Clamp01(v) * 255)); }
 

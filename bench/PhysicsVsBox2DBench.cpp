@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "LargestLevel.h"
 #include "platform/Engine.h"
 #include "platform/Physics.h"
 #include "platform/backend/Platform.h"
@@ -20,22 +21,6 @@
 
 namespace tw {
 namespace {
-
-int LargestLevel() {
-  LevelPack pack;
-  std::string error;
-  if (!LoadLevelPack(PackDirectory(false), pack, error)) return 0;
-  int best = 0;
-  long long cells = -1;
-  for (std::size_t i = 0; i < pack.maps.size(); ++i) {
-    long long c = static_cast<long long>(pack.maps[i]->width()) * pack.maps[i]->height();
-    if (c > cells) {
-      cells = c;
-      best = static_cast<int>(i);
-    }
-  }
-  return best;
-}
 
 // The same bodies in a world of their own.
 struct BareWorld {
