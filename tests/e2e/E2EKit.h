@@ -21,6 +21,7 @@
 #include "play/GameView.h"
 #include "support/AsciiMap.h"
 #include "support/GameDriver.h"
+#include "support/TestDir.h"
 #include "tween/Tweener.h"
 
 namespace tw::e2e {
@@ -53,11 +54,7 @@ inline const std::vector<AsciiLevel>& KeyLevels() {
 class E2ETest : public ::testing::Test {
  protected:
   void SetUp() override {
-    // The process id keeps two runs of the suite at once (two checkouts, one machine) out
-    // of each other's files.
-    root_ = fs::temp_directory_path() /
-            ("tiltwick-e2e-" + std::to_string(getpid()) + "-" +
-             std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+    root_ = TestDir("tiltwick-e2e");
     fs::remove_all(root_);
     WriteAsciiPack((root_ / "levels" / "classic").string(), ClassicPack());
     WriteAsciiPack((root_ / "levels" / "keys").string(), KeysPack());

@@ -19,6 +19,7 @@
 
 #include "platform/DataDirLock.h"
 #include "platform/PreferenceStore.h"
+#include "support/TestDir.h"
 
 namespace tw {
 namespace {
@@ -36,9 +37,7 @@ std::string Read(const fs::path& path) {
 struct DataFileTest : ::testing::Test {
   fs::path dir;
   void SetUp() override {
-    dir = fs::temp_directory_path() /
-          ("tiltwick-datafile-" +
-           std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+    dir = TestDir("tiltwick-datafile");
     Reset();
   }
   void TearDown() override {

@@ -11,6 +11,7 @@
 #include "platform/Engine.h"
 #include "platform/PlayerSettings.h"
 #include "platform/PreferenceStore.h"
+#include "support/TestDir.h"
 
 namespace tw {
 namespace {
@@ -20,9 +21,7 @@ namespace fs = std::filesystem;
 class PlayerSettingsTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    dir_ = fs::temp_directory_path() /
-           ("tiltwick-settings-" + std::to_string(getpid()) + "-" +
-            std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+    dir_ = TestDir("tiltwick-settings");
     fs::remove_all(dir_);
     fs::create_directories(dir_);
   }

@@ -1,5 +1,6 @@
 // The preference store: absent keys, persistence, atomic saves, damaged files.
 #include "platform/PreferenceStore.h"
+#include "support/TestDir.h"
 
 #include <gtest/gtest.h>
 
@@ -17,9 +18,7 @@ namespace fs = std::filesystem;
 struct PreferenceStoreTest : ::testing::Test {
   fs::path dir;
   void SetUp() override {
-    dir = fs::temp_directory_path() /
-          ("tiltwick-prefs-" +
-           std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+    dir = TestDir("tiltwick-prefs");
     fs::remove_all(dir);
   }
   void TearDown() override { fs::remove_all(dir); }

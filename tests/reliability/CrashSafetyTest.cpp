@@ -24,6 +24,7 @@
 #include "platform/Engine.h"
 #include "platform/PreferenceStore.h"
 #include "platform/backend/LocalServices.h"
+#include "support/TestDir.h"
 
 namespace tw {
 namespace {
@@ -108,9 +109,7 @@ std::int32_t KillAfter(Child& child, int reports, std::int32_t lastSaved) {
 class CrashSafetyTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    dir_ = fs::temp_directory_path() /
-           ("tiltwick-kill-" + std::to_string(getpid()) + "-" +
-            ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    dir_ = TestDir("tiltwick-kill");
     fs::remove_all(dir_);
     fs::create_directories(dir_);
   }

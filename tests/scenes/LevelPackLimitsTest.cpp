@@ -13,6 +13,7 @@
 #include "platform/PngFile.h"
 #include "scenes/LevelPack.h"
 #include "support/AsciiMap.h"
+#include "support/TestDir.h"
 
 namespace tw {
 namespace {
@@ -23,9 +24,7 @@ using ::testing::HasSubstr;
 class LevelPackLimitsTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    dir_ = fs::temp_directory_path() /
-           ("tiltwick-pack-" +
-            std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+    dir_ = TestDir("tiltwick-pack");
     fs::remove_all(dir_);
     WriteAsciiPack(dir_.string(), {{{"B.E"}, 30}});
   }

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "platform/backend/DataDir.h"
+#include "support/TestDir.h"
 
 namespace tw {
 namespace {
@@ -44,9 +45,7 @@ TEST(DataDir, TheFlagBeatsTheEnvironmentBeatsThePrefPath) {
 class DataDirOnDisk : public ::testing::Test {
  protected:
   void SetUp() override {
-    root_ = fs::temp_directory_path() /
-            ("tiltwick-datadir-" +
-             std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+    root_ = TestDir("tiltwick-datadir");
     fs::remove_all(root_);
     fs::create_directories(root_);
   }

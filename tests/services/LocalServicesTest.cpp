@@ -13,6 +13,7 @@
 #include "platform/Engine.h"
 #include "platform/UI.h"
 #include "platform/backend/LocalServices.h"
+#include "support/TestDir.h"
 
 namespace tw {
 namespace {
@@ -24,9 +25,7 @@ using ::testing::HasSubstr;
 class LocalServicesTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-    dir_ = fs::temp_directory_path() /
-           ("tiltwick-services-" + std::string(info->test_suite_name()) + "-" + info->name());
+    dir_ = TestDir("tiltwick-services");
     fs::remove_all(dir_);
     fs::create_directories(dir_);
   }

@@ -16,6 +16,7 @@
 #include "platform/backend/LocalServices.h"
 #include "platform/backend/Platform.h"
 #include "platform/backend/SdlVideo.h"
+#include "support/TestDir.h"
 
 namespace tw {
 namespace {
@@ -41,9 +42,7 @@ class ScopedUnsetEnv {
 class PlatformTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    dir_ = fs::temp_directory_path() /
-           ("tiltwick-platform-" +
-            std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+    dir_ = TestDir("tiltwick-platform");
     fs::remove_all(dir_);
   }
   void TearDown() override { fs::remove_all(dir_); }
