@@ -107,6 +107,80 @@ TEST(WallTest, ZeroLengthWallsHaveNoShapeAndStopNothing) {
   }
 }
 
+// A wall that has stood still for many steps is still read at every step: a collider field
+// tuned later, with its transform untouched, changes what the ball meets at the next step.
+struct TunedWallCase {
+  const char* name;
+  void (*tune)(BoxCollider2D&);
+  bool passes;  // the ball goes through; otherwise it rests against the wall's left face
+  float face;
+  friend void PrintTo(const TunedWallCase& c, std::ostream* os) { *os << c.name; }
+};
+
+class TunedWallTest : public ::testing::TestWithParam<TunedWallCase> {};
+
+TEST_P(TunedWallTest, TakesEffectAtTheNextStep) {
+  const TunedWallCase& c = GetParam();
+  Board b;
+  SceneObject& wall = b.Wall({0, 0}, {1, 1});
+  b.engine.RunFrames(30);
+  c.tune(*wall.GetComponent<BoxCollider2D>());
+  SceneObject& ball = b.Ball({-3, 0.5f}, kBallRadius, 0);
+  Board::Body(ball).SetVelocity({10, 0});
+  b.engine.RunFrames(60);
+  if (c.passes) {
+    EXPECT_GT(ball.Position().x, 2);
+  } else {
+    EXPECT_NEAR(ball.Position().x, c.face - kBallRadius, kRestTolerance);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, TunedWallTest,
+    ::testing::Values(TunedWallCase{"untouched", [](BoxCollider2D&) {}, false, -0.5f},
+                      TunedWallCase{"wider",
+                                    [](BoxCollider2D& w) {
+                                      w.size = {3, 1};
+                                    },
+                                    false, -1.5f},
+                      TunedWallCase{"zero_size",
+                                    [](BoxCollider2D& w) {
+                                      w.size = {0, 1};
+                                    },
+                                    true, 0},
+                      TunedWallCase{"trigger", [](BoxCollider2D& w) { w.isTrigger = true; }, true,
+                                    0},
+                      TunedWallCase{"offset_away",
+                                    [](BoxCollider2D& w) {
+                                      w.offset = {0, 5};
+                                    },
+                                    true, 0},
+                      TunedWallCase{"offset_left",
+                                    [](BoxCollider2D& w) {
+                                      w.offset = {-1, 0.5f};
+                                    },
+                                    false, -1.5f}),
+    testing::CaseName());
+
+// The same for a round obstacle's radius, the one field a box does not have.
+TEST(WallTest, TunedRadiusOfAStandingCircleTakesEffectAtTheNextStep) {
+  Board b;
+  SceneObject& post = b.engine.CreateObject("Post");
+  auto& circle = post.AddComponent<CircleCollider2D>();
+  b.engine.RunFrames(30);
+  ASSERT_EQ(b.physics->FixtureCount(post), 1);
+  circle.radius = 0;
+  b.engine.RunFrames(1);
+  EXPECT_EQ(b.physics->FixtureCount(post), 0);
+  circle.radius = 1;
+  b.engine.RunFrames(1);
+  EXPECT_EQ(b.physics->FixtureCount(post), 1);
+  SceneObject& ball = b.Ball({-3, 0}, kBallRadius, 0);
+  Board::Body(ball).SetVelocity({10, 0});
+  b.engine.RunFrames(60);
+  EXPECT_NEAR(ball.Position().x, -1 - kBallRadius, kRestTolerance);
+}
+
 // A dynamic body with a degenerate shape would make Box2D abort while computing its mass.
 TEST(WallTest, ZeroSizedBallStillMoves) {
   Board b;

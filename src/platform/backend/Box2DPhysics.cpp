@@ -51,6 +51,17 @@ struct ShapeKey {
   bool operator==(const ShapeKey&) const = default;
 };
 
+// A collider's own fields as the last full sync read them. Comparing these is far cheaper
+// than working out the shape again, and a board is mostly walls that never change.
+struct ColliderFields {
+  bool isTrigger = false;
+  bool turnAboutCentre = false;
+  Vec2 offset{};
+  Vec2 size{};
+  float radius = 0;
+  bool operator==(const ColliderFields&) const = default;
+};
+
 struct ColliderSlot {
   Collider2D* collider = nullptr;
   BoxCollider2D* box = nullptr;  // exactly one of box and circle is set
@@ -58,6 +69,17 @@ struct ColliderSlot {
   bool active = false;
   b2Fixture* fixture = nullptr;
   ShapeKey built;
+  ColliderFields seen;
+
+  ColliderFields Current() const {
+    ColliderFields f;
+    f.isTrigger = collider->isTrigger;
+    f.turnAboutCentre = collider->turnAboutCentre;
+    f.offset = collider->offset;
+    if (box) f.size = box->size;
+    if (circle) f.radius = circle->radius;
+    return f;
+  }
 };
 
 // Everything known about one scene object's body. Component pointers are valid until their
@@ -77,6 +99,9 @@ struct BodyRecord {
   float appliedMass = 0;      // as given to Box2D; 0 until first applied
   b2Vec2 stepStartPosition{0, 0};
   float stepStartAngle = 0;
+  // Set by a full sync of a record with no active Rigidbody2D: while its transform version
+  // and its colliders' fields stay as they were, another sync would change nothing.
+  bool settled = false;
 
   bool AnyActive() const {
     if (rigidbody && rigidbodyActive) return true;
@@ -84,6 +109,16 @@ struct BodyRecord {
       if (s.active) return true;
     }
     return false;
+  }
+  bool HasActiveRigidbody() const { return rigidbody && rigidbodyActive; }
+  // True when a full sync would find nothing to do. Only a record without an active
+  // Rigidbody2D can tell cheaply: a body's fields have no change mark of their own.
+  bool Unchanged() const {
+    if (!settled || HasActiveRigidbody() || obj->TransformVersion() != version) return false;
+    for (const ColliderSlot& s : colliders) {
+      if (!(s.Current() == s.seen)) return false;
+    }
+    return true;
   }
   b2BodyType WantedType() const {
     return rigidbody && rigidbodyActive ? ToBox2D(rigidbody->bodyType) : b2_staticBody;
@@ -300,6 +335,7 @@ struct Box2DPhysics::Impl {
   // Brings the body in line with its components and transform. `moved` forces the transform
   // to be pushed even when its version has not changed (a body being re-enabled).
   void Sync(BodyRecord& rec, bool moved) {
+    rec.settled = false;
     if (!rec.AnyActive()) {
       if (rec.body && rec.body->IsEnabled()) rec.body->SetEnabled(false);
       return;
@@ -353,6 +389,10 @@ struct Box2DPhysics::Impl {
     }
     if (!body.IsEnabled()) body.SetEnabled(true);
 
+    if (!rb) {
+      for (ColliderSlot& slot : rec.colliders) slot.seen = slot.Current();
+      rec.settled = true;
+    }
     if (rb) {
       rb->typeDirty = false;
       if (rb->velocityDirty) {
@@ -452,7 +492,7 @@ void Box2DPhysics::ComponentEnabled(Component& comp, bool enabled) {
                            [collider](const ColliderSlot& s) { return s.collider == collider; });
     if (it == rec->colliders.end()) {
       if (!enabled) return;
-      rec->colliders.push_back({collider, box, circle, false, nullptr, {}});
+      rec->colliders.push_back({collider, box, circle, false, nullptr, {}, {}});
       it = rec->colliders.end() - 1;
     }
     it->active = enabled;
@@ -463,6 +503,7 @@ void Box2DPhysics::ComponentEnabled(Component& comp, bool enabled) {
 void Box2DPhysics::ComponentDestroyed(Component& comp) {
   BodyRecord* rec = impl_->Find(comp.gameObject());
   if (!rec) return;
+  rec->settled = false;  // a lost Rigidbody2D leaves a body to be made static
   if (rec->rigidbody == &comp) {
     rec->rigidbody = nullptr;
     rec->rigidbodyActive = false;
@@ -495,7 +536,7 @@ void Box2DPhysics::Step(float dt) {
       continue;
     }
     ++i;
-    im.Sync(rec, false);
+    if (!rec.Unchanged()) im.Sync(rec, false);
     if (Rigidbody2D* rb = rec.rigidbody) {
       Vec2 f = rb->pendingForce;
       rb->pendingForce = {};
