@@ -34,18 +34,6 @@ void SetAlpha(const ObjectHandle& handle, float alpha) {
 
 }  // namespace
 
-void DropShadow::Start() {
-  SceneObject& self = gameObject();
-  SceneObject* wall = self.Parent();
-  if (!wall) return;
-  Vec3 s = wall->LossyScale();
-  float cell = std::fmin(std::fabs(s.x), std::fabs(s.y));
-  if (!(cell > kTiny)) return;  // a zero-length wall: nothing to shade
-  // The child's offset is multiplied by the wall's own scale; divide it out so the shadow
-  // moves the same distance under a long run as under a single cell.
-  self.SetLocalPosition({offset.x * cell / s.x, offset.y * cell / s.y, 0});
-}
-
 void BallRoll::Start() {
   SceneObject& self = gameObject();
   for (int i = 0; i < kSpots; ++i) {

@@ -1,9 +1,5 @@
-// Depth on the board, drawn by separate pictures so that walls stay pure white (the clock
-// finds the board's edge by them) and nothing allocates in a frame of play.
-//
-// DropShadow: on the "Shadow" child of a wall. The wall is a stretched square, so a plain
-// child offset would stretch with it; this one puts its object a fixed share of a cell
-// down and to the right of the wall, once, when the level starts (walls never move).
+// Depth on the ball, drawn by separate pictures so that nothing allocates in a frame of play.
+// (A wall's shadow is its sprite's own: SpriteRenderer::shadow.)
 //
 // BallRoll: on the ball. Its "Spot0".."Spot5" children are marks on the ball's surface:
 // every frame they turn with the distance rolled, as on a sphere seen from above (marks on
@@ -18,13 +14,6 @@
 #include "platform/Math.h"
 
 namespace tw {
-
-class DropShadow : public Behaviour<DropShadow> {
- public:
-  // In cells (the wall run's thickness): light from the upper left.
-  Vec2 offset{0.16f, -0.16f};
-  void Start() override;
-};
 
 class BallRoll : public Behaviour<BallRoll> {
  public:

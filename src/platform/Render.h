@@ -47,6 +47,17 @@ class SpriteRenderer : public Behaviour<SpriteRenderer, Renderer> {
   // Rotation turns the picture about its own middle rather than its pivot: for pieces whose
   // pivot sits on the cell's edge but which spin in place.
   bool turnAboutCentre = false;
+  // A drop shadow: the same rectangle again in one flat colour, shifted by `offset` times the
+  // drawn picture's shorter side (so a long wall run casts as far as a single cell) and drawn
+  // at `sortingOrder`, under whatever it should lie beneath. Drawn when its colour has
+  // alpha and the picture is not turned. Part of the sprite rather than an object of its own:
+  // a board has a wall per run, and an object per shadow doubled a large board's memory.
+  struct Shadow {
+    Color color{0, 0, 0, 0};
+    Vec2 offset{};  // x right, y up
+    int sortingOrder = 0;
+  };
+  Shadow shadow;
   // Size of the picture in world units at scale 1 (0 x 0 without a sprite).
   Vec2 SpriteSize() const;
 };

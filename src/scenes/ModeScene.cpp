@@ -31,7 +31,7 @@ std::vector<LoadStep> ModeLoadSteps(Mode mode) {
   // keeps the scene's build short and the loading bar moving.
   for (auto sprite :
        {WallSprite, BallSprite, ExitSprite, TimeBoostSprite, TeleportSprite, TeleportExitSprite,
-        KeySprite, WallShadowSprite, BallShineSprite, BallSpotSprite, BallShadowSprite}) {
+        KeySprite, BallShineSprite, BallSpotSprite, BallShadowSprite}) {
     steps.push_back([sprite](SceneAssets&) { sprite(); });
   }
   for (auto sound : {ButtonClickSound, ExitSound, TeleportSound, TimeBoostSound, KeySound,

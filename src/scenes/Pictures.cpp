@@ -340,26 +340,6 @@ std::shared_ptr<const Sprite> WallSprite() {
   return sprite;
 }
 
-std::shared_ptr<const Sprite> WallShadowSprite() {
-  static const std::shared_ptr<const Sprite> sprite = [] {
-    auto tex = std::make_shared<Texture>();
-    tex->width = 100;
-    tex->height = 100;
-    tex->rgba.resize(100 * 100 * 4);
-    const Color c = palette::kWallShadow;
-    const std::uint8_t px[4] = {static_cast<std::uint8_t>(std::lround(c.r * 255)),
-                                static_cast<std::uint8_t>(std::lround(c.g * 255)),
-                                static_cast<std::uint8_t>(std::lround(c.b * 255)), 255};
-    for (std::size_t i = 0; i < tex->rgba.size(); i += 4) std::copy(px, px + 4, &tex->rgba[i]);
-    auto s = std::make_shared<Sprite>();
-    s->texture = std::move(tex);
-    s->pixelsPerUnit = 100;
-    s->pivot = {0.5f, 0.0f};
-    return s;
-  }();
-  return sprite;
-}
-
 std::shared_ptr<const Sprite> BallShineSprite() {
   static const std::shared_ptr<const Sprite> sprite = PieceSprite(DrawBallShine());
   return sprite;

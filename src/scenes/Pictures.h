@@ -37,12 +37,10 @@ std::shared_ptr<const Sprite> TimeBoostSprite();
 std::shared_ptr<const Sprite> TeleportSprite();
 std::shared_ptr<const Sprite> TeleportExitSprite();
 std::shared_ptr<const Sprite> KeySprite();
-// Depth, in pictures of their own so the walls stay pure white:
-// - under every wall, the same run in a darker ink, shifted down and right (DropShadow);
+// Depth, in pictures of their own (a wall's shadow is drawn by its sprite: see MakeWall):
 // - under the ball a soft round shadow; over it dark spots that turn with its rolling and,
 //   on top, the light that stays put (BallRoll), so the ball reads as a rolling sphere.
 inline constexpr float kBallSpotSize = kBallRadius * 0.55f;  // across, at the middle
-std::shared_ptr<const Sprite> WallShadowSprite();            // opaque, one colour, like the walls'
 std::shared_ptr<const Sprite> BallShineSprite();             // placed like BallSprite
 std::shared_ptr<const Sprite> BallSpotSprite();              // centred on its object
 std::shared_ptr<const Sprite> BallShadowSprite();            // centred on its object

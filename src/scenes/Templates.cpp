@@ -96,14 +96,15 @@ void AddGlow(Engine& engine, SceneObject& piece, Color tint) {
 
 SceneObject& MakeWall(Engine& engine) {
   SceneObject& wall = engine.CreateTemplate("Wall");
-  AddSprite(wall, WallSprite(), kWallOrder).color = palette::kWall;
+  SpriteRenderer& picture = AddSprite(wall, WallSprite(), kWallOrder);
+  picture.color = palette::kWall;
+  // Its shadow, a share of a cell down and to the right (light from the upper left), is drawn
+  // by the renderer in a darker ink under every wall and piece: the wall stays pure white,
+  // and a board needs no object per shadow.
+  picture.shadow = {palette::kWallShadow, {0.16f, -0.16f}, kShadowOrder};
   auto& box = wall.AddComponent<BoxCollider2D>();
   box.size = {1, 1};
   box.offset = {0, 0.5f};  // the picture stands on its pivot at the bottom edge
-  // Its shadow is a picture of its own: the wall's stays pure white.
-  SceneObject& shadow = ChildTemplate(engine, wall, "Shadow");
-  AddSprite(shadow, WallShadowSprite(), kShadowOrder);
-  shadow.AddComponent<DropShadow>();
   return wall;
 }
 

@@ -133,6 +133,47 @@ TEST(SpriteRenderTest, NothingToReadBeforeAFrameIsDrawnOrOutsideTheView) {
 }
 
 // Drawn colour = tint x material colour, clamped per channel, alpha-blended over black.
+// A sprite's shadow: its rectangle again in the shadow's ink, shifted by a share of the
+// picture's shorter side (a long run casts as far as a square), drawn at the shadow's own
+// order, so it lies under a neighbouring wall and never darkens a picture itself.
+TEST(SpriteRenderTest, AShadowIsTheRectangleShiftedByAShareOfItsShorterSide) {
+  Stage stage;  // 200 x 200, world (0, 0) at screen (100, 100), 100 pixels a unit
+  const Color ink{0.2f, 0.2f, 0.4f, 1};
+  auto white = MakeSprite(Flat(100, 100, {255, 255, 255, 255}), {0.5f, 0});
+  // A long run 80 x 20 px from (20, 20) to (100, 40) on screen, counted from the top...
+  auto& run = stage.Add("run", white, {-0.2f, 0.6f, 0});
+  run.gameObject().SetLocalScale({0.8f, 0.2f, 1});
+  run.sortingOrder = 0;
+  run.shadow = {ink, {0.5f, -0.5f}, -1};
+  // ...and a neighbouring wall, 20 x 20 px, right under its shadow's far end.
+  auto& square = stage.Add("square", white, {0.1f, 0.4f, 0});
+  square.gameObject().SetLocalScale({0.2f, 0.2f, 1});
+  PixelRect frame = stage.DrawAndRead();  // rows from the bottom
+  auto at = [&](int x, int yFromTop) { return ToBytes(frame.At(x, 199 - yFromTop)); };
+  const Bytes white8{255, 255, 255, 255};
+  const Bytes ink8 = ToBytes(ink);
+  const Bytes black{0, 0, 0, 255};
+  struct Probe {
+    const char* what;
+    int x, y;
+    Bytes want;
+  };
+  const Probe probes[] = {
+      {"the run itself stays white", 95, 38, white8},
+      {"shifted 10 px right and down: half the run's 20 px thickness", 60, 45, ink8},
+      {"not shifted by half the run's length", 135, 45, black},
+      {"the shadow starts 10 px in", 29, 45, black},
+      {"the neighbouring wall stays over the shadow", 101, 41, white8},
+  };
+  for (const Probe& p : probes) {
+    SCOPED_TRACE(p.what);
+    Bytes got = at(p.x, p.y);
+    EXPECT_NEAR(got.r, p.want.r, 1);
+    EXPECT_NEAR(got.g, p.want.g, 1);
+    EXPECT_NEAR(got.b, p.want.b, 1);
+  }
+}
+
 TEST(SpriteRenderTest, DrawnColourIsTintTimesMaterialClamped) {
   struct Case {
     const char* what;

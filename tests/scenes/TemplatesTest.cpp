@@ -499,35 +499,26 @@ namespace {
 
 // --- depth: shadows and a rolling ball, in pictures apart from the white walls ---
 
-TEST(Depth, EveryWallCastsTheSameShadowWhateverItsLength) {
+TEST(Depth, EveryWallCastsADarkShadowUnderEverythingWithoutAnObjectOfItsOwn) {
   std::vector<std::string> rows(9, std::string(14, '.'));
   rows[6] = "..##########..";  // a long run
   rows[3] = "......#.......";  // a single cell
   Board<Mode::ONE> board(rows);
-  std::vector<Vec3> offsets;
+  int walls = 0;
   for (const auto& child : board.level->Children()) {
-    if (!child->GetComponent<BoxCollider2D>() || child->LossyScale().y == 0 ||
-        child->LossyScale().x == 0) {
-      continue;
-    }
     auto* wall = child->GetComponent<SpriteRenderer>();
-    ASSERT_NE(wall, nullptr);
+    if (!child->GetComponent<BoxCollider2D>() || !wall) continue;
+    ++walls;
     EXPECT_EQ(wall->sprite, WallSprite()) << "the wall itself stays the white square";
-    SceneObject* shadow = child->FindChild("Shadow");
-    ASSERT_NE(shadow, nullptr);
-    EXPECT_LT(shadow->GetComponent<SpriteRenderer>()->sortingOrder, wall->sortingOrder);
-    offsets.push_back(shadow->Position() - child->Position());
+    EXPECT_EQ(child->ChildCount(), 0u) << "a board holds one object per wall run";
+    const SpriteRenderer::Shadow& shadow = wall->shadow;
+    EXPECT_GT(shadow.color.a, 0);
+    EXPECT_LT(shadow.color.r + shadow.color.g + shadow.color.b, 1) << "a dark ink, never white";
+    EXPECT_LT(shadow.sortingOrder, wall->sortingOrder);
+    EXPECT_GT(shadow.offset.x, 0) << "to the right";
+    EXPECT_LT(shadow.offset.y, 0) << "and down: the light is at the upper left";
   }
-  ASSERT_GE(offsets.size(), 5u) << "four borders and the walls inside";
-  for (const Vec3& o : offsets) {
-    EXPECT_NEAR(o.x, offsets[0].x, 1e-4f);
-    EXPECT_NEAR(o.y, offsets[0].y, 1e-4f);
-  }
-  EXPECT_GT(offsets[0].x, 0) << "to the right";
-  EXPECT_LT(offsets[0].y, 0) << "and down: the light is at the upper left";
-  // Nothing but the walls is pure white on the shadow.
-  const Texture& t = *WallShadowSprite()->texture;
-  EXPECT_NE(t.rgba[0], 255);
+  EXPECT_GE(walls, 5) << "four borders and the walls inside";
 }
 
 TEST(Depth, TheBallsMarksTurnTheWayItRollsWhileItsLightStays) {

@@ -118,7 +118,8 @@ struct TextureEntry {
 };
 
 struct SpriteDraw {
-  const SpriteRenderer* renderer = nullptr;
+  // Whose picture this is, for the still layer's memory: the renderer, or its shadow.
+  const void* owner = nullptr;
   int sortingOrder = 0;
   std::size_t index = 0;  // in hierarchy order
   const TextureEntry* entry = nullptr;
@@ -247,6 +248,9 @@ struct SdlVideo::Impl {
   std::vector<SDL_Rect> dirty;
 
   std::unordered_map<std::uint64_t, TextureEntry> textures;
+  // What a drop shadow draws with: one flat white texel, tinted to the shadow's colour, so a
+  // shadow takes the filled-rectangle path and needs no texture of its own.
+  const TextureEntry flatEntry{nullptr, true, true, Rgba{255, 255, 255, 255}, 0};
 
   // Still layer (screen only).
   bool stillLayerEnabled = true;
@@ -254,7 +258,7 @@ struct SdlVideo::Impl {
   std::vector<SpriteSignature> stillKey;
   Rgba stillBackground;
   bool stillValid = false;
-  std::unordered_map<const SpriteRenderer*, StillState> stillStates;
+  std::unordered_map<const void*, StillState> stillStates;
 
   // Text.
   std::vector<std::uint8_t> fontData[2];  // regular, bold
@@ -297,6 +301,9 @@ struct SdlVideo::Impl {
   void CollectFrame(const Camera& cam);
   void DrawWorld();
   void CollectSprites(const Camera& cam);
+  // A sprite's drop shadow, if it has one, from the picture's unrounded rectangle.
+  void CollectShadow(const SpriteRenderer& sr, float left, float top, float wPx, float hPx,
+                     const SDL_Rect& whole);
   void DrawSprite(const SpriteDraw& d);
   void CollectUI();
   void DrawUI();
@@ -701,7 +708,7 @@ void SdlVideo::Impl::CollectSprites(const Camera& cam) {
     if (x1 <= x0 || y1 <= y0) continue;
 
     SpriteDraw d;
-    d.renderer = sr;
+    d.owner = sr;
     d.sortingOrder = sr->sortingOrder;
     d.sig.textureId = tex.id;
     d.sig.dst = {x0, y0, x1 - x0, y1 - y0};
@@ -743,6 +750,7 @@ void SdlVideo::Impl::CollectSprites(const Camera& cam) {
     d.entry = TextureFor(tex);
     if (!d.entry) continue;
     draws.push_back(d);
+    if (d.sig.angle == 0) CollectShadow(*sr, left, top, wPx, hPx, whole);
   }
   // By sorting order, ties in hierarchy order. std::sort with the collection order as the
   // tie-break rather than stable_sort, which takes a heap buffer on every call.
@@ -750,6 +758,33 @@ void SdlVideo::Impl::CollectSprites(const Camera& cam) {
   std::sort(draws.begin(), draws.end(), [](const SpriteDraw& a, const SpriteDraw& b) {
     return a.sortingOrder != b.sortingOrder ? a.sortingOrder < b.sortingOrder : a.index < b.index;
   });
+}
+
+void SdlVideo::Impl::CollectShadow(const SpriteRenderer& sr, float left, float top, float wPx,
+                                   float hPx, const SDL_Rect& whole) {
+  const SpriteRenderer::Shadow& shadow = sr.shadow;
+  Rgba colour = ToRgba(shadow.color * sr.materialColor);
+  if (colour.a == 0) return;
+  // The same edges as the picture's, shifted and then rounded, so shadows of runs that meet
+  // meet too.
+  float shift = std::fmin(wPx, hPx);
+  float x = left + shadow.offset.x * shift;
+  float y = top - shadow.offset.y * shift;
+  int x0 = Round(x);
+  int y0 = Round(y);
+  int x1 = Round(x + wPx);
+  int y1 = Round(y + hPx);
+  if (x1 <= x0 || y1 <= y0) return;
+  SpriteDraw d;
+  d.owner = &shadow;
+  d.sortingOrder = shadow.sortingOrder;
+  d.entry = &flatEntry;
+  d.sig.textureId = 0;
+  d.sig.dst = {x0, y0, x1 - x0, y1 - y0};
+  d.sig.colour = colour;
+  d.bounds = d.sig.dst;
+  if (!Overlaps(d.bounds, whole)) return;
+  draws.push_back(d);
 }
 
 void SdlVideo::Impl::DrawSprite(const SpriteDraw& d) {
@@ -821,7 +856,7 @@ void SdlVideo::Impl::DrawWorld() {
   movingBounds.clear();
   bool giveUp = !stillLayerEnabled;
   for (const SpriteDraw& d : draws) {
-    StillState& state = stillStates[d.renderer];
+    StillState& state = stillStates[d.owner];
     bool seenLastFrame = state.lastSeen + 1 == frameNumber;
     state.stableFrames = seenLastFrame && state.sig == d.sig ? state.stableFrames + 1 : 0;
     state.sig = d.sig;
