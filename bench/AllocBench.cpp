@@ -9,7 +9,7 @@
 #include <new>
 #include <string>
 
-#include "LargestLevel.h"
+#include "BenchLevel.h"
 #include "platform/Engine.h"
 #include "platform/backend/Platform.h"
 #include "scenes/LevelPack.h"
@@ -42,19 +42,9 @@ namespace {
 
 void AllocationsPerSteadyFrame(benchmark::State& state) {
   const bool drawn = state.range(0) != 0;
-  std::string error;
-  auto platform = Platform::Create(PlatformOptions{}, error);
-  if (!platform) {
-    state.SkipWithError(error.c_str());
-    return;
-  }
+  auto platform = GameAtLevel(state, 1, LargestLevel());
+  if (!platform) return;
   Engine& engine = platform->engine();
-  RegisterScenes(engine);
-  engine.LoadScene(1);
-  if (!OpenLevel(engine, LargestLevel())) {
-    state.SkipWithError("no such level");
-    return;
-  }
   int frame = 0;
   auto step = [&] {
     float a = static_cast<float>(frame++) * 0.03f;

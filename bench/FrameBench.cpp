@@ -18,7 +18,7 @@
 #include <unordered_map>
 #include <vector>
 
-#include "LargestLevel.h"
+#include "BenchLevel.h"
 #include "platform/Engine.h"
 #include "platform/Render.h"
 #include "platform/UI.h"
@@ -202,23 +202,13 @@ class BareFrame {
 void FrameOfTheLargestLevelVsBareSdl(benchmark::State& state) {
   const int width = static_cast<int>(state.range(0));
   const int height = static_cast<int>(state.range(1));
-  std::string error;
   PlatformOptions options;
   options.width = width;
   options.height = height;
-  auto platform = Platform::Create(options, error);
-  if (!platform) {
-    state.SkipWithError(error.c_str());
-    return;
-  }
-  Engine& engine = platform->engine();
-  RegisterScenes(engine);
-  engine.LoadScene(1);
   const int level = LargestLevel();
-  if (!OpenLevel(engine, level)) {
-    state.SkipWithError("no such level");
-    return;
-  }
+  auto platform = GameAtLevel(state, 1, level, options);
+  if (!platform) return;
+  Engine& engine = platform->engine();
   engine.RunFrames(30);
   BareFrame bare(width, height);
   using Clock = std::chrono::steady_clock;

@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "BenchLevel.h"
 #include "clock/TimeCounter.h"
 #include "platform/Engine.h"
 #include "platform/backend/Platform.h"
@@ -17,19 +18,9 @@ namespace {
 
 void HeadlessFrameOfALevel(benchmark::State& state) {
   const int scene = static_cast<int>(state.range(0));
-  std::string error;
-  auto platform = Platform::Create(PlatformOptions{}, error);
-  if (!platform) {
-    state.SkipWithError(error.c_str());
-    return;
-  }
+  auto platform = GameAtLevel(state, scene, 59);
+  if (!platform) return;
   Engine& engine = platform->engine();
-  RegisterScenes(engine);
-  engine.LoadScene(scene);
-  if (!OpenLevel(engine, 59)) {
-    state.SkipWithError("no level 60");
-    return;
-  }
   // No time limit, so every measured frame is one of play, however many the run needs.
   for (const auto& root : engine.Roots()) {
     if (SceneObject* clock = root->FindChild("Clock")) {

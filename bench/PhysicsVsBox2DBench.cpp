@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "LargestLevel.h"
+#include "BenchLevel.h"
 #include "platform/Engine.h"
 #include "platform/Physics.h"
 #include "platform/backend/Platform.h"
@@ -75,20 +75,10 @@ struct BareWorld {
 };
 
 void PhysicsStepOfTheLargestLevelVsBareBox2D(benchmark::State& state) {
-  std::string error;
-  auto platform = Platform::Create(PlatformOptions{}, error);
-  if (!platform) {
-    state.SkipWithError(error.c_str());
-    return;
-  }
-  Engine& engine = platform->engine();
-  RegisterScenes(engine);
-  engine.LoadScene(1);
   const int level = LargestLevel();
-  if (!OpenLevel(engine, level)) {
-    state.SkipWithError("no such level");
-    return;
-  }
+  auto platform = GameAtLevel(state, 1, level);
+  if (!platform) return;
+  Engine& engine = platform->engine();
   engine.RunFrames(5);
   Rigidbody2D* ball = nullptr;
   std::vector<Component*> components;

@@ -1,0 +1,54 @@
+// What the benchmarks of play stand on: a headless game with a level of a mode open, and the
+// heaviest board the game ships (the classic level with the most cells).
+#pragma once
+
+#include <benchmark/benchmark.h>
+
+#include <cstddef>
+#include <memory>
+#include <string>
+
+#include "platform/backend/Platform.h"
+#include "scenes/LevelPack.h"
+#include "scenes/ModeScene.h"
+#include "scenes/Scenes.h"
+
+namespace tw {
+
+inline int LargestLevel() {
+  LevelPack pack;
+  std::string error;
+  if (!LoadLevelPack(PackDirectory(false), pack, error)) return 0;
+  int best = 0;
+  long long cells = -1;
+  for (std::size_t i = 0; i < pack.maps.size(); ++i) {
+    long long c = static_cast<long long>(pack.maps[i]->width()) * pack.maps[i]->height();
+    if (c > cells) {
+      cells = c;
+      best = static_cast<int>(i);
+    }
+  }
+  return best;
+}
+
+// The game with `scene` loaded and its level `level` (0-based) in play; empty, with the
+// benchmark marked as skipped, when either cannot be had.
+inline std::unique_ptr<Platform> GameAtLevel(benchmark::State& state, int scene, int level,
+                                             const PlatformOptions& options = {}) {
+  std::string error;
+  auto platform = Platform::Create(options, error);
+  if (!platform) {
+    state.SkipWithError(error.c_str());
+    return nullptr;
+  }
+  Engine& engine = platform->engine();
+  RegisterScenes(engine);
+  engine.LoadScene(scene);
+  if (!OpenLevel(engine, level)) {
+    state.SkipWithError("no such level");
+    return nullptr;
+  }
+  return platform;
+}
+
+}  // namespace tw
