@@ -2,6 +2,8 @@
 // bare Box2D world of the same bodies: the walls as static boxes, the triggers as sensors,
 // the ball as a dynamic circle with the same drag and mass, the same force every step.
 // Reported: game_us and bare_us per step, ratio = game / bare (goal: at most 1.15).
+// Arg 0: nothing but the ball moves; arg 1: another transform moves every step too, as the
+// ball's rolling spots do in play.
 #include <benchmark/benchmark.h>
 #include <box2d/box2d.h>
 
@@ -49,11 +51,11 @@ struct BareWorld {
       b2FixtureDef fixture;
       fixture.isSensor = collider->isTrigger;
       fixture.density = 1;
-      b2Vec2 centre(collider->offset.x * s.x, collider->offset.y * s.y);
+      b2Vec2 centre(collider->offset().x * s.x, collider->offset().y * s.y);
       b2PolygonShape box;
       b2CircleShape circle;
       if (auto* b = dynamic_cast<BoxCollider2D*>(collider)) {
-        box.SetAsBox(std::fabs(b->size.x * s.x) / 2, std::fabs(b->size.y * s.y) / 2, centre, 0);
+        box.SetAsBox(std::fabs(b->size().x * s.x) / 2, std::fabs(b->size().y * s.y) / 2, centre, 0);
         fixture.shape = &box;
       } else if (auto* r = dynamic_cast<CircleCollider2D*>(collider)) {
         circle.m_p = centre;
@@ -93,6 +95,16 @@ void PhysicsStepOfTheLargestLevelVsBareBox2D(benchmark::State& state) {
     return;
   }
   using Clock = std::chrono::steady_clock;
+  // The ball's rolling spots are moved every frame in play: with arg 1 one of them moves every
+  // step, so the walls' transforms must be looked at again each time.
+  SceneObject* spot = nullptr;
+  if (state.range(0) == 1) {
+    for (const auto& child : ball->gameObject().Children()) spot = child.get();
+    if (!spot) {
+      state.SkipWithError("the ball has no child to move");
+      return;
+    }
+  }
   Clock::duration game{};
   Clock::duration reference{};
   int step = 0;
@@ -100,6 +112,7 @@ void PhysicsStepOfTheLargestLevelVsBareBox2D(benchmark::State& state) {
     float a = static_cast<float>(step++) * 0.03f;
     Vec2 force{20 * std::cos(a), 20 * std::sin(a)};
     auto t0 = Clock::now();
+    if (spot) spot->SetLocalPosition({0.01f * std::sin(a), 0, 0});
     ball->AddForce(force);
     engine.physics()->Step(Engine::kFixedDeltaTime);
     auto t1 = Clock::now();
@@ -117,9 +130,10 @@ void PhysicsStepOfTheLargestLevelVsBareBox2D(benchmark::State& state) {
   state.counters["bare_us"] = us(reference);
   state.counters["ratio"] = us(reference) > 0 ? us(game) / us(reference) : 0;
   state.counters["bodies"] = bare.bodies;
-  state.SetLabel("classic level " + std::to_string(level + 1));
+  state.SetLabel("classic level " + std::to_string(level + 1) +
+                 (spot ? ", a spot moving" : ", only the ball moving"));
 }
-BENCHMARK(PhysicsStepOfTheLargestLevelVsBareBox2D)->Unit(benchmark::kMicrosecond);
+BENCHMARK(PhysicsStepOfTheLargestLevelVsBareBox2D)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 }  // namespace tw

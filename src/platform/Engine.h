@@ -108,6 +108,9 @@ class Engine {
   float TimeScale() const { return timeScale_; }
   void SetTimeScale(float scale) { timeScale_ = scale < 0 ? 0 : scale; }
   std::uint64_t FrameCount() const { return frameCount_; }
+  // Bumped by every transform write anywhere: while it stands still, no object has moved,
+  // so a system that caches transforms need not look at each of its objects.
+  std::uint64_t TransformCounter() const { return transformCounter_; }
   int PhysicsStepsLastFrame() const { return stepsLastFrame_; }
 
   // --- the frame loop ---

@@ -1,12 +1,20 @@
 #include "platform/Physics.h"
 
+#include <atomic>
+
 #include "platform/Engine.h"
 
 namespace tw {
 
 namespace {
 PhysicsSystem* Backend(const Component& c) { return c.gameObject().engine().physics(); }
+// One for the process, as colliders do not know their engine; atomic, so that a collider set
+// up off the main thread cannot tear it.
+std::atomic<std::uint64_t> g_shapeWrites{0};
 }  // namespace
+
+std::uint64_t ColliderShapeWrites() { return g_shapeWrites.load(std::memory_order_relaxed); }
+void NoteColliderShapeWrite() { g_shapeWrites.fetch_add(1, std::memory_order_relaxed); }
 
 void Rigidbody2D::SetBodyType(BodyType type) {
   if (type == bodyType) return;

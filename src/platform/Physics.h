@@ -7,12 +7,38 @@
 // moves its body at the next step.
 #pragma once
 
+#include <cstdint>
+
 #include "platform/Component.h"
 #include "platform/Math.h"
 
 namespace tw {
 
 enum class BodyType { DYNAMIC, KINEMATIC, STATIC };
+
+// How many writes to any collider's shape fields there have been. The physics backend looks
+// at a still collider again only when this or a transform has moved: a board of still walls
+// then costs a step nothing to check.
+std::uint64_t ColliderShapeWrites();
+void NoteColliderShapeWrite();
+
+// A collider's shape field: set it by assignment, read it by calling it (or let it convert).
+// Every assignment is noted; its parts cannot be written one by one behind the backend's back.
+template <class T>
+class ShapeField {
+ public:
+  ShapeField(T value) : value_(value) {}  // NOLINT: implicit, so it reads as a plain field
+  ShapeField& operator=(const T& value) {
+    value_ = value;
+    NoteColliderShapeWrite();
+    return *this;
+  }
+  const T& operator()() const { return value_; }
+  operator const T&() const { return value_; }  // NOLINT: implicit, as above
+
+ private:
+  T value_;
+};
 
 class Rigidbody2D : public Behaviour<Rigidbody2D> {
  public:
@@ -42,12 +68,12 @@ class Rigidbody2D : public Behaviour<Rigidbody2D> {
 
 class Collider2D : public Component {
  public:
-  bool isTrigger = false;
-  Vec2 offset{};
+  ShapeField<bool> isTrigger = false;
+  ShapeField<Vec2> offset = Vec2{};
   // The shape turns about its own centre, not about the object's origin: its centre stays
   // where the unturned offset puts it, however the object turns (a spinning piece whose
   // trigger must stay on its own cell).
-  bool turnAboutCentre = false;
+  ShapeField<bool> turnAboutCentre = false;
 
   void OnEnable() override;
   void OnDisable() override;
@@ -56,12 +82,12 @@ class Collider2D : public Component {
 
 class BoxCollider2D : public Behaviour<BoxCollider2D, Collider2D> {
  public:
-  Vec2 size{1, 1};  // in local units, before the world scale
+  ShapeField<Vec2> size = Vec2{1, 1};  // in local units, before the world scale
 };
 
 class CircleCollider2D : public Behaviour<CircleCollider2D, Collider2D> {
  public:
-  float radius = 0.5f;  // in local units; the larger of |scale x|, |scale y| applies
+  ShapeField<float> radius = 0.5f;  // in local units; the larger of |scale x|, |scale y| applies
 };
 
 }  // namespace tw

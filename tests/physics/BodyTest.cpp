@@ -116,6 +116,36 @@ TEST(BodyTest, MovingAParentMovesTheBodiesUnderIt) {
   EXPECT_NEAR(ball.Position().x, 4.5f - 0.4f, 0.03f);
 }
 
+// A still collider under a rolling body goes along with it: only the body's write-back moves
+// its transform, whichever of the two got its physics first.
+TEST(BodyTest, CollidersUnderARollingBodyGoAlong) {
+  for (bool bodyFirst : {true, false}) {
+    SCOPED_TRACE(bodyFirst);
+    Board b;
+    SceneObject& carrier = b.engine.CreateObject("Carrier");
+    carrier.SetPosition({-3, 0, 0});
+    auto addBody = [&] {
+      carrier.AddComponent<Rigidbody2D>();
+      carrier.AddComponent<CircleCollider2D>().radius = 0.4f;
+    };
+    if (bodyFirst) addBody();
+    SceneObject& scoop = b.engine.CreateObject("Scoop");
+    scoop.SetParent(&carrier);
+    scoop.SetLocalPosition({0, 5, 0});  // far above the carrier's own path
+    auto& trigger = scoop.AddComponent<BoxCollider2D>();
+    trigger.isTrigger = true;
+    scoop.AddComponent<testing::Recorder>().log = &b.log;
+    b.engine.RunFrames(10);  // long enough for the scoop to stand still
+    if (!bodyFirst) addBody();
+    b.Ball({3, 5}, 0.4f, 100);  // a heavy-dragged target on the scoop's path
+    b.engine.RunFrames(10);
+    Board::Body(carrier).SetVelocity({10, 0});
+    b.engine.RunFrames(60);
+    EXPECT_GT(carrier.Position().x, 3.5f);
+    EXPECT_EQ(b.log, (testing::Log{"Scoop<Ball", "Ball<Scoop"}));
+  }
+}
+
 // Sliding along a floor with friction turns a ball that may turn, and the turn is written
 // back to its transform; a fixed-rotation ball never turns.
 TEST(BodyTest, RotationIsWrittenBackUnlessFixed) {

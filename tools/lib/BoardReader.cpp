@@ -25,9 +25,9 @@ bool WallBox(const SceneObject& wall, Vec2& lo, Vec2& hi) {
   const Vec3 pos = wall.Position();
   const Vec3 scale = wall.LossyScale();
   if (const auto* box = wall.GetComponent<BoxCollider2D>()) {
-    const Vec2 centre{pos.x + box->offset.x * scale.x, pos.y + box->offset.y * scale.y};
-    const Vec2 half{std::fabs(box->size.x * scale.x) * 0.5f,
-                    std::fabs(box->size.y * scale.y) * 0.5f};
+    const Vec2 centre{pos.x + box->offset().x * scale.x, pos.y + box->offset().y * scale.y};
+    const Vec2 half{std::fabs(box->size().x * scale.x) * 0.5f,
+                    std::fabs(box->size().y * scale.y) * 0.5f};
     lo = centre - half;
     hi = centre + half;
     return true;

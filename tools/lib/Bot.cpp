@@ -111,7 +111,7 @@ Vec2 BallCentre(const SceneObject& ball) {
     const auto* circle = dynamic_cast<const CircleCollider2D*>(comp.get());
     if (circle && !circle->isTrigger) {
       const Vec3 s = ball.LossyScale();
-      return {p.x + circle->offset.x * s.x, p.y + circle->offset.y * s.y};
+      return {p.x + circle->offset().x * s.x, p.y + circle->offset().y * s.y};
     }
   }
   return p;

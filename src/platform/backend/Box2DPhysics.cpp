@@ -62,6 +62,19 @@ struct ColliderFields {
   bool operator==(const ColliderFields&) const = default;
 };
 
+ColliderFields ReadFields(const Collider2D& collider, const BoxCollider2D* box,
+                          const CircleCollider2D* circle) {
+  ColliderFields f;
+  f.isTrigger = collider.isTrigger;
+  f.turnAboutCentre = collider.turnAboutCentre;
+  f.offset = collider.offset;
+  if (box) f.size = box->size;
+  if (circle) f.radius = circle->radius;
+  return f;
+}
+
+constexpr std::size_t kNotStill = static_cast<std::size_t>(-1);
+
 struct ColliderSlot {
   Collider2D* collider = nullptr;
   BoxCollider2D* box = nullptr;  // exactly one of box and circle is set
@@ -71,15 +84,7 @@ struct ColliderSlot {
   ShapeKey built;
   ColliderFields seen;
 
-  ColliderFields Current() const {
-    ColliderFields f;
-    f.isTrigger = collider->isTrigger;
-    f.turnAboutCentre = collider->turnAboutCentre;
-    f.offset = collider->offset;
-    if (box) f.size = box->size;
-    if (circle) f.radius = circle->radius;
-    return f;
-  }
+  ColliderFields Current() const { return ReadFields(*collider, box, circle); }
 };
 
 // Everything known about one scene object's body. Component pointers are valid until their
@@ -102,6 +107,11 @@ struct BodyRecord {
   // Set by a full sync of a record with no active Rigidbody2D: while its transform version
   // and its colliders' fields stay as they were, another sync would change nothing.
   bool settled = false;
+  // Where a settled record of one collider waits in Impl::still, or kNotStill.
+  std::size_t still = kNotStill;
+  // Some object below this one has a record of its own, so this body's move moves it too.
+  // Never cleared: a stale mark only costs a step a closer look.
+  bool recordsBelow = false;
 
   bool AnyActive() const {
     if (rigidbody && rigidbodyActive) return true;
@@ -125,13 +135,32 @@ struct BodyRecord {
   }
 };
 
+// A settled record of one collider, with what its last sync saw, kept side by side with the
+// others: a step over a board of still walls reads these entries and each wall's collider
+// fields, and the objects themselves only when some transform somewhere has moved.
+struct StillEntry {
+  BodyRecord* rec = nullptr;
+  const SceneObject* obj = nullptr;
+  const Collider2D* collider = nullptr;
+  const BoxCollider2D* box = nullptr;
+  const CircleCollider2D* circle = nullptr;
+  ColliderFields seen;
+  std::uint64_t version = 0;
+
+  bool Unchanged(bool transformsMoved) const {
+    if (!rec->handle) return false;  // freed unannounced: the per-record pass drops it
+    if (!(ReadFields(*collider, box, circle) == seen)) return false;
+    return !transformsMoved || obj->TransformVersion() == version;
+  }
+};
+
 ShapeKey WantedShape(const ColliderSlot& slot, Vec3 scale, float turn) {
   ShapeKey key;
   if (!slot.active) return key;
   const Collider2D& c = *slot.collider;
   // A negative scale mirrors the offset along with the picture; extents are always positive.
-  key.centerX = c.offset.x * scale.x;
-  key.centerY = c.offset.y * scale.y;
+  key.centerX = c.offset().x * scale.x;
+  key.centerY = c.offset().y * scale.y;
   if (c.turnAboutCentre && turn != 0) {
     // Turned back by the body's angle, which Box2D turns it forward by again.
     const float cs = std::cos(turn);
@@ -143,10 +172,10 @@ ShapeKey WantedShape(const ColliderSlot& slot, Vec3 scale, float turn) {
   }
   key.sensor = c.isTrigger;
   if (slot.box) {
-    key.halfX = std::fabs(slot.box->size.x * scale.x) * 0.5f;
-    key.halfY = std::fabs(slot.box->size.y * scale.y) * 0.5f;
+    key.halfX = std::fabs(slot.box->size().x * scale.x) * 0.5f;
+    key.halfY = std::fabs(slot.box->size().y * scale.y) * 0.5f;
   } else {
-    key.halfX = std::fabs(slot.circle->radius) * std::max(std::fabs(scale.x), std::fabs(scale.y));
+    key.halfX = std::fabs(slot.circle->radius()) * std::max(std::fabs(scale.x), std::fabs(scale.y));
     key.halfY = key.halfX;
   }
   key.present = key.halfX >= kMinHalfExtent && key.halfY >= kMinHalfExtent &&
@@ -223,6 +252,13 @@ struct Box2DPhysics::Impl {
   b2World world{b2Vec2(0, 0)};
   TriggerListener listener;
   std::vector<std::unique_ptr<BodyRecord>> records;
+  // By record index: the record waits in `still`, so the per-record pass skips it.
+  std::vector<std::uint8_t> isStill;
+  std::vector<StillEntry> still;
+  // The transform counter and the shape writes up to which every still entry is known to be
+  // current.
+  std::uint64_t stillCheckedTo = 0;
+  std::uint64_t shapesCheckedTo = static_cast<std::uint64_t>(-1);
   std::unordered_map<const SceneObject*, BodyRecord*> byObject;
   std::vector<TriggerListener::Entry> delivering;
   std::vector<TriggerListener::Touch> deliveringTouches;
@@ -253,12 +289,49 @@ struct Box2DPhysics::Impl {
     BodyRecord& ref = *rec;
     ref.index = records.size();
     records.push_back(std::move(rec));
+    isStill.push_back(false);
     byObject[&obj] = &ref;
+    ref.recordsBelow = AnyRecordBelow(obj);
     return ref;
+  }
+
+  bool AnyRecordBelow(const SceneObject& obj) const {
+    for (const auto& child : obj.Children()) {
+      if (Find(*child) || AnyRecordBelow(*child)) return true;
+    }
+    return false;
+  }
+
+  void MakeStill(BodyRecord& rec) {
+    if (rec.still != kNotStill || rec.colliders.size() != 1) return;
+    const ColliderSlot& slot = rec.colliders.front();
+    rec.still = still.size();
+    isStill[rec.index] = true;
+    still.push_back({&rec, rec.obj, slot.collider, slot.box, slot.circle, slot.seen,
+                     rec.obj->TransformVersion()});
+    // The records above learn that their moves now move a still one.
+    for (const SceneObject* o = rec.obj->Parent(); o; o = o->Parent()) {
+      if (BodyRecord* above = Find(*o)) above->recordsBelow = true;
+    }
+  }
+
+  // Back to the per-record pass, which syncs it at the next step.
+  void Unstill(BodyRecord& rec) {
+    rec.settled = false;
+    if (rec.still == kNotStill) return;
+    std::size_t k = rec.still;
+    if (k + 1 != still.size()) {
+      still[k] = still.back();
+      still[k].rec->still = k;
+    }
+    still.pop_back();
+    rec.still = kNotStill;
+    isStill[rec.index] = false;
   }
 
   // Drops the record without touching its object or components (they may be gone).
   void Forget(BodyRecord* rec) {
+    Unstill(*rec);
     if (rec->body) world.DestroyBody(rec->body);
     byObject.erase(rec->obj);
     // The last record takes its place: tearing down a board of n bodies costs n, not n².
@@ -267,8 +340,10 @@ struct Box2DPhysics::Impl {
     if (i + 1 != records.size()) {
       records[i] = std::move(records.back());
       records[i]->index = i;
+      isStill[i] = isStill.back();
     }
     records.pop_back();
+    isStill.pop_back();
   }
 
   void CreateBody(BodyRecord& rec) {
@@ -335,7 +410,7 @@ struct Box2DPhysics::Impl {
   // Brings the body in line with its components and transform. `moved` forces the transform
   // to be pushed even when its version has not changed (a body being re-enabled).
   void Sync(BodyRecord& rec, bool moved) {
-    rec.settled = false;
+    Unstill(rec);
     if (!rec.AnyActive()) {
       if (rec.body && rec.body->IsEnabled()) rec.body->SetEnabled(false);
       return;
@@ -392,6 +467,7 @@ struct Box2DPhysics::Impl {
     if (!rb) {
       for (ColliderSlot& slot : rec.colliders) slot.seen = slot.Current();
       rec.settled = true;
+      MakeStill(rec);
     }
     if (rb) {
       rb->typeDirty = false;
@@ -403,10 +479,12 @@ struct Box2DPhysics::Impl {
     }
   }
 
-  void WriteBack(BodyRecord& rec) {
+  // Returns whether it moved the object.
+  bool WriteBack(BodyRecord& rec) {
     b2Body& body = *rec.body;
     Rigidbody2D* rb = rec.rigidbodyActive ? rec.rigidbody : nullptr;
-    if (!rb || !body.IsEnabled() || body.GetType() == b2_staticBody) return;
+    if (!rb || !body.IsEnabled() || body.GetType() == b2_staticBody) return false;
+    bool moved = false;
     const b2Vec2& p = body.GetPosition();
     bool turned = !rb->fixedRotation && body.GetAngle() != rec.stepStartAngle;
     if (p != rec.stepStartPosition || turned) {
@@ -419,9 +497,11 @@ struct Box2DPhysics::Impl {
         obj.SetLocalEulerAngles(euler);
       }
       rec.version = obj.TransformVersion();  // our own write is not a move by code
+      moved = true;
     }
     const b2Vec2& v = body.GetLinearVelocity();
     rb->velocity = {v.x, v.y};
+    return moved;
   }
 
   void Deliver() {
@@ -503,7 +583,7 @@ void Box2DPhysics::ComponentEnabled(Component& comp, bool enabled) {
 void Box2DPhysics::ComponentDestroyed(Component& comp) {
   BodyRecord* rec = impl_->Find(comp.gameObject());
   if (!rec) return;
-  rec->settled = false;  // a lost Rigidbody2D leaves a body to be made static
+  impl_->Unstill(*rec);  // a lost Rigidbody2D leaves a body to be made static
   if (rec->rigidbody == &comp) {
     rec->rigidbody = nullptr;
     rec->rigidbodyActive = false;
@@ -528,7 +608,24 @@ void Box2DPhysics::BodyChanged(Rigidbody2D& body) {
 void Box2DPhysics::Step(float dt) {
   if (!(dt > 0) || !std::isfinite(dt)) return;
   Impl& im = *impl_;
+  // Still entries first: one that changed goes back to the per-record pass below.
+  const std::uint64_t checkedTo = im.engine.TransformCounter();
+  const bool transformsMoved = checkedTo != im.stillCheckedTo;
+  const std::uint64_t shapeWrites = ColliderShapeWrites();
+  const bool shapesWritten = shapeWrites != im.shapesCheckedTo;
+  im.shapesCheckedTo = shapeWrites;
+  for (std::size_t k = 0; (transformsMoved || shapesWritten) && k < im.still.size();) {
+    if (im.still[k].Unchanged(transformsMoved)) {
+      ++k;
+    } else {
+      im.Unstill(*im.still[k].rec);  // the last entry takes its place
+    }
+  }
   for (std::size_t i = 0; i < im.records.size();) {
+    if (im.isStill[i]) {
+      ++i;
+      continue;
+    }
     BodyRecord& rec = *im.records[i];
     if (!rec.handle) {
       // Freed without a ComponentDestroyed (never expected): drop it, touch nothing of it.
@@ -552,9 +649,15 @@ void Box2DPhysics::Step(float dt) {
 
   im.world.Step(dt, kVelocityIterations, kPositionIterations);
 
-  for (auto& rec : im.records) {
-    if (rec->body) im.WriteBack(*rec);
+  // Syncing writes no transform, so nothing but the write-back has moved one since the still
+  // entries were checked; and that only matters to them when a moved body has records below.
+  bool movedAbove = false;
+  for (std::size_t i = 0; i < im.records.size(); ++i) {
+    if (im.isStill[i]) continue;
+    BodyRecord& rec = *im.records[i];
+    if (rec.body && im.WriteBack(rec) && rec.recordsBelow) movedAbove = true;
   }
+  im.stillCheckedTo = movedAbove ? checkedTo : im.engine.TransformCounter();
   im.Deliver();
 }
 
