@@ -2,8 +2,8 @@
 // bare Box2D world of the same bodies: the walls as static boxes, the triggers as sensors,
 // the ball as a dynamic circle with the same drag and mass, the same force every step.
 // Reported: game_us and bare_us per step, ratio = game / bare (goal: at most 1.15).
-// Arg 0: nothing but the ball moves; arg 1: another transform moves every step too, as the
-// ball's rolling spots do in play.
+// Arg 0: nothing but the ball moves; arg 1: one of the ball's rolling spots moves every step
+// too; arg 2: a trigger piece turns every step (the bare world's copy of it stands still).
 #include <benchmark/benchmark.h>
 #include <box2d/box2d.h>
 
@@ -95,15 +95,20 @@ void PhysicsStepOfTheLargestLevelVsBareBox2D(benchmark::State& state) {
     return;
   }
   using Clock = std::chrono::steady_clock;
-  // The ball's rolling spots are moved every frame in play: with arg 1 one of them moves every
-  // step, so the walls' transforms must be looked at again each time.
-  SceneObject* spot = nullptr;
+  // In play more than the ball moves: its rolling spots every frame (arg 1), and now and then
+  // a piece turns on its cell, collider and all (arg 2).
+  SceneObject* mover = nullptr;
   if (state.range(0) == 1) {
-    for (const auto& child : ball->gameObject().Children()) spot = child.get();
-    if (!spot) {
-      state.SkipWithError("the ball has no child to move");
-      return;
+    for (const auto& child : ball->gameObject().Children()) mover = child.get();
+  } else if (state.range(0) == 2) {
+    for (Component* c : components) {
+      if (auto* collider = dynamic_cast<Collider2D*>(c); collider && collider->isTrigger)
+        mover = &collider->gameObject();
     }
+  }
+  if (state.range(0) != 0 && !mover) {
+    state.SkipWithError("nothing of that kind to move");
+    return;
   }
   Clock::duration game{};
   Clock::duration reference{};
@@ -112,7 +117,8 @@ void PhysicsStepOfTheLargestLevelVsBareBox2D(benchmark::State& state) {
     float a = static_cast<float>(step++) * 0.03f;
     Vec2 force{20 * std::cos(a), 20 * std::sin(a)};
     auto t0 = Clock::now();
-    if (spot) spot->SetLocalPosition({0.01f * std::sin(a), 0, 0});
+    if (state.range(0) == 1) mover->SetLocalPosition({0.01f * std::sin(a), 0, 0});
+    if (state.range(0) == 2) mover->SetLocalEulerAngles({0, 0, 10 * a});
     ball->AddForce(force);
     engine.physics()->Step(Engine::kFixedDeltaTime);
     auto t1 = Clock::now();
@@ -130,10 +136,15 @@ void PhysicsStepOfTheLargestLevelVsBareBox2D(benchmark::State& state) {
   state.counters["bare_us"] = us(reference);
   state.counters["ratio"] = us(reference) > 0 ? us(game) / us(reference) : 0;
   state.counters["bodies"] = bare.bodies;
-  state.SetLabel("classic level " + std::to_string(level + 1) +
-                 (spot ? ", a spot moving" : ", only the ball moving"));
+  static const char* const kMoving[] = {", only the ball moving", ", a spot moving",
+                                        ", a piece turning"};
+  state.SetLabel("classic level " + std::to_string(level + 1) + kMoving[state.range(0)]);
 }
-BENCHMARK(PhysicsStepOfTheLargestLevelVsBareBox2D)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+BENCHMARK(PhysicsStepOfTheLargestLevelVsBareBox2D)
+    ->Arg(0)
+    ->Arg(1)
+    ->Arg(2)
+    ->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 }  // namespace tw

@@ -108,9 +108,6 @@ class Engine {
   float TimeScale() const { return timeScale_; }
   void SetTimeScale(float scale) { timeScale_ = scale < 0 ? 0 : scale; }
   std::uint64_t FrameCount() const { return frameCount_; }
-  // Bumped by every transform write anywhere: while it stands still, no object has moved,
-  // so a system that caches transforms need not look at each of its objects.
-  std::uint64_t TransformCounter() const { return transformCounter_; }
   int PhysicsStepsLastFrame() const { return stepsLastFrame_; }
 
   // --- the frame loop ---
@@ -172,6 +169,18 @@ class Engine {
   UISystem* ui() const { return ui_; }
   HapticsSystem* haptics() const { return haptics_; }
 
+  // --- watched transforms ---
+  // For a system that caches world transforms (the physics backend) and would rather not
+  // look at every cached object each step: it watches them, and a transform write to a
+  // watched object, or to an ancestor of one, lists the written object (once) until the
+  // list is cleared. Destroyed objects leave the list. Watches nest: each needs its unwatch.
+  void WatchTransform(SceneObject& obj);
+  void UnwatchTransform(SceneObject& obj);
+  const std::vector<SceneObject*>& WatchedMoves() const { return watchedMoves_; }
+  // More objects were written than the list keeps: take every watched one as moved.
+  bool WatchedMovesOverflowed() const { return watchedMovesOverflowed_; }
+  void ClearWatchedMoves();
+
   // Called by the physics backend after a step, for each new overlap with a trigger.
   void DeliverTriggerEnter(SceneObject& trigger, SceneObject& other);
   // ... for each new touch of two solid colliders: both objects hear of it, each with the
@@ -192,6 +201,7 @@ class Engine {
   // hierarchy bookkeeping
   void AdoptRoot(std::shared_ptr<SceneObject> obj);
   std::shared_ptr<SceneObject> DetachRoot(SceneObject& obj);
+  void NoteWatchedMove(SceneObject& obj);
   std::shared_ptr<SceneObject> CloneTree(const SceneObject& original, bool inScene);
   void OnActivityChanged(SceneObject& obj);
   void RefreshActivity(SceneObject& obj, bool parentActive);
@@ -254,6 +264,8 @@ class Engine {
   int stepsLastFrame_ = 0;
   std::uint64_t frameCount_ = 0;
   std::uint64_t transformCounter_ = 0;
+  std::vector<SceneObject*> watchedMoves_;
+  bool watchedMovesOverflowed_ = false;
   bool inFrame_ = false;
   bool renderRequested_ = false;
   bool renderedLastFrame_ = false;

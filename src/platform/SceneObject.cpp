@@ -67,6 +67,10 @@ void SceneObject::SetParent(SceneObject* parent, bool keepWorld) {
   float worldRot = WorldRotationZ();
   Vec3 worldScale = LossyScale();
 
+  // The watches below this object move to its new ancestors.
+  for (SceneObject* o = parent_; o && watches_ > 0; o = o->parent_) o->watches_ -= watches_;
+  for (SceneObject* o = parent; o && watches_ > 0; o = o->parent_) o->watches_ += watches_;
+
   std::shared_ptr<SceneObject> self;
   if (parent_) {
     auto& siblings = parent_->children_;
@@ -177,7 +181,10 @@ std::uint64_t SceneObject::TransformVersion() const {
   return v;
 }
 
-void SceneObject::MarkTransformChanged() { transformVersion_ = ++engine_->transformCounter_; }
+void SceneObject::MarkTransformChanged() {
+  transformVersion_ = ++engine_->transformCounter_;
+  if (watches_ > 0) engine_->NoteWatchedMove(*this);
+}
 
 void SceneObject::AttachComponent(std::unique_ptr<Component> comp) {
   comp->owner_ = this;

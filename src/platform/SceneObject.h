@@ -74,6 +74,8 @@ class SceneObject : public std::enable_shared_from_this<SceneObject> {
   // Bumped by every transform write, here or on an ancestor's; the physics backend uses it
   // to tell code-moved objects.
   std::uint64_t TransformVersion() const;
+  // Something watches this object's transform or one below it (Engine::WatchTransform).
+  bool IsWatched() const { return watches_ > 0; }
 
   // --- components ---
   template <class T, class... Args>
@@ -117,6 +119,8 @@ class SceneObject : public std::enable_shared_from_this<SceneObject> {
   Vec3 localEuler_{};
   Vec3 localScale_{1, 1, 1};
   std::uint64_t transformVersion_ = 0;
+  int watches_ = 0;  // on this object and below it (see Engine::WatchTransform)
+  bool listedAsMoved_ = false;
 };
 
 template <class T>

@@ -114,6 +114,15 @@ TEST(BodyTest, MovingAParentMovesTheBodiesUnderIt) {
   board.SetLocalPosition({3, 0, 0});  // the wall now stands at x 5
   b.engine.RunFrames(100);
   EXPECT_NEAR(ball.Position().x, 4.5f - 0.4f, 0.03f);
+
+  // Handed to another parent after standing still, it follows that one and no longer this.
+  SceneObject& other = b.engine.CreateObject("Other");
+  wall.SetParent(&other);
+  b.engine.RunFrames(10);
+  board.SetLocalPosition({0, 0, 0});
+  other.SetLocalPosition({2, 0, 0});  // the wall now stands at x 7
+  b.engine.RunFrames(100);
+  EXPECT_NEAR(ball.Position().x, 6.5f - 0.4f, 0.03f);
 }
 
 // A still collider under a rolling body goes along with it: only the body's write-back moves

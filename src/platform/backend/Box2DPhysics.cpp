@@ -109,9 +109,6 @@ struct BodyRecord {
   bool settled = false;
   // Where a settled record of one collider waits in Impl::still, or kNotStill.
   std::size_t still = kNotStill;
-  // Some object below this one has a record of its own, so this body's move moves it too.
-  // Never cleared: a stale mark only costs a step a closer look.
-  bool recordsBelow = false;
 
   bool AnyActive() const {
     if (rigidbody && rigidbodyActive) return true;
@@ -136,8 +133,8 @@ struct BodyRecord {
 };
 
 // A settled record of one collider, with what its last sync saw, kept side by side with the
-// others: a step over a board of still walls reads these entries and each wall's collider
-// fields, and the objects themselves only when some transform somewhere has moved.
+// others. Its object is watched (Engine::WatchTransform), so a step learns of its moves
+// without looking at it; its fields are read again only after some collider's were written.
 struct StillEntry {
   BodyRecord* rec = nullptr;
   const SceneObject* obj = nullptr;
@@ -147,10 +144,10 @@ struct StillEntry {
   ColliderFields seen;
   std::uint64_t version = 0;
 
-  bool Unchanged(bool transformsMoved) const {
+  bool Unchanged(bool transforms) const {
     if (!rec->handle) return false;  // freed unannounced: the per-record pass drops it
     if (!(ReadFields(*collider, box, circle) == seen)) return false;
-    return !transformsMoved || obj->TransformVersion() == version;
+    return !transforms || obj->TransformVersion() == version;
   }
 };
 
@@ -255,9 +252,7 @@ struct Box2DPhysics::Impl {
   // By record index: the record waits in `still`, so the per-record pass skips it.
   std::vector<std::uint8_t> isStill;
   std::vector<StillEntry> still;
-  // The transform counter and the shape writes up to which every still entry is known to be
-  // current.
-  std::uint64_t stillCheckedTo = 0;
+  // The shape writes up to which every still entry's fields are known to be current.
   std::uint64_t shapesCheckedTo = static_cast<std::uint64_t>(-1);
   std::unordered_map<const SceneObject*, BodyRecord*> byObject;
   std::vector<TriggerListener::Entry> delivering;
@@ -291,15 +286,7 @@ struct Box2DPhysics::Impl {
     records.push_back(std::move(rec));
     isStill.push_back(false);
     byObject[&obj] = &ref;
-    ref.recordsBelow = AnyRecordBelow(obj);
     return ref;
-  }
-
-  bool AnyRecordBelow(const SceneObject& obj) const {
-    for (const auto& child : obj.Children()) {
-      if (Find(*child) || AnyRecordBelow(*child)) return true;
-    }
-    return false;
   }
 
   void MakeStill(BodyRecord& rec) {
@@ -309,10 +296,7 @@ struct Box2DPhysics::Impl {
     isStill[rec.index] = true;
     still.push_back({&rec, rec.obj, slot.collider, slot.box, slot.circle, slot.seen,
                      rec.obj->TransformVersion()});
-    // The records above learn that their moves now move a still one.
-    for (const SceneObject* o = rec.obj->Parent(); o; o = o->Parent()) {
-      if (BodyRecord* above = Find(*o)) above->recordsBelow = true;
-    }
+    engine.WatchTransform(*rec.obj);
   }
 
   // Back to the per-record pass, which syncs it at the next step.
@@ -327,6 +311,29 @@ struct Box2DPhysics::Impl {
     still.pop_back();
     rec.still = kNotStill;
     isStill[rec.index] = false;
+    if (rec.handle) engine.UnwatchTransform(*rec.obj);
+  }
+
+  // Sends every still record whose transform may have been written since the last step back
+  // to the per-record pass; with `fields`, also those whose collider fields changed.
+  void CheckStill(bool fields) {
+    bool all = engine.WatchedMovesOverflowed();
+    for (SceneObject* moved : engine.WatchedMoves()) {
+      if (all) break;
+      BodyRecord* rec = Find(*moved);
+      if (rec && rec->still != kNotStill) Unstill(*rec);
+      // Still ones below it: cheaper to look at every entry once than to search its subtree.
+      if (moved->IsWatched()) all = true;
+    }
+    engine.ClearWatchedMoves();
+    if (!all && !fields) return;
+    for (std::size_t k = 0; k < still.size();) {
+      if (still[k].Unchanged(all)) {
+        ++k;
+      } else {
+        Unstill(*still[k].rec);  // the last entry takes its place
+      }
+    }
   }
 
   // Drops the record without touching its object or components (they may be gone).
@@ -479,12 +486,10 @@ struct Box2DPhysics::Impl {
     }
   }
 
-  // Returns whether it moved the object.
-  bool WriteBack(BodyRecord& rec) {
+  void WriteBack(BodyRecord& rec) {
     b2Body& body = *rec.body;
     Rigidbody2D* rb = rec.rigidbodyActive ? rec.rigidbody : nullptr;
-    if (!rb || !body.IsEnabled() || body.GetType() == b2_staticBody) return false;
-    bool moved = false;
+    if (!rb || !body.IsEnabled() || body.GetType() == b2_staticBody) return;
     const b2Vec2& p = body.GetPosition();
     bool turned = !rb->fixedRotation && body.GetAngle() != rec.stepStartAngle;
     if (p != rec.stepStartPosition || turned) {
@@ -497,11 +502,9 @@ struct Box2DPhysics::Impl {
         obj.SetLocalEulerAngles(euler);
       }
       rec.version = obj.TransformVersion();  // our own write is not a move by code
-      moved = true;
     }
     const b2Vec2& v = body.GetLinearVelocity();
     rb->velocity = {v.x, v.y};
-    return moved;
   }
 
   void Deliver() {
@@ -552,6 +555,7 @@ Box2DPhysics::Box2DPhysics(Engine& engine) : impl_(std::make_unique<Impl>(engine
 
 Box2DPhysics::~Box2DPhysics() {
   if (impl_->engine.physics() == this) impl_->engine.SetPhysics(nullptr);
+  while (!impl_->still.empty()) impl_->Unstill(*impl_->still.back().rec);
 }
 
 void Box2DPhysics::ComponentEnabled(Component& comp, bool enabled) {
@@ -609,18 +613,9 @@ void Box2DPhysics::Step(float dt) {
   if (!(dt > 0) || !std::isfinite(dt)) return;
   Impl& im = *impl_;
   // Still entries first: one that changed goes back to the per-record pass below.
-  const std::uint64_t checkedTo = im.engine.TransformCounter();
-  const bool transformsMoved = checkedTo != im.stillCheckedTo;
   const std::uint64_t shapeWrites = ColliderShapeWrites();
-  const bool shapesWritten = shapeWrites != im.shapesCheckedTo;
+  im.CheckStill(shapeWrites != im.shapesCheckedTo);
   im.shapesCheckedTo = shapeWrites;
-  for (std::size_t k = 0; (transformsMoved || shapesWritten) && k < im.still.size();) {
-    if (im.still[k].Unchanged(transformsMoved)) {
-      ++k;
-    } else {
-      im.Unstill(*im.still[k].rec);  // the last entry takes its place
-    }
-  }
   for (std::size_t i = 0; i < im.records.size();) {
     if (im.isStill[i]) {
       ++i;
@@ -649,15 +644,11 @@ void Box2DPhysics::Step(float dt) {
 
   im.world.Step(dt, kVelocityIterations, kPositionIterations);
 
-  // Syncing writes no transform, so nothing but the write-back has moved one since the still
-  // entries were checked; and that only matters to them when a moved body has records below.
-  bool movedAbove = false;
   for (std::size_t i = 0; i < im.records.size(); ++i) {
     if (im.isStill[i]) continue;
     BodyRecord& rec = *im.records[i];
-    if (rec.body && im.WriteBack(rec) && rec.recordsBelow) movedAbove = true;
+    if (rec.body) im.WriteBack(rec);
   }
-  im.stillCheckedTo = movedAbove ? checkedTo : im.engine.TransformCounter();
   im.Deliver();
 }
 
