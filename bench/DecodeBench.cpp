@@ -1,12 +1,13 @@
 // Building a level from its map: 64 x 64, 256 x 256 and 1024 x 1024 maps (the largest the
-// reader takes), a maze of one-cell corridors and random wall pixels, decoded into the
-// level's objects. Reported: the time per map pixel (goal: flat within 2x across the sizes),
-// the objects made and the memory they hold (goal at 1024: random under 200 MB, maze under
-// 40 MB). Pieces are few on purpose: a map over the pieces-per-map limit (src/maps/MapLimits.h)
-// is refused with a message before it is built.
+// reader takes), a maze of one-cell corridors, random wall pixels and rows of short runs
+// (about the most wall objects a map can make), decoded into the level's objects. Reported: the
+// time per map pixel (goal: flat within 2x across the sizes), the objects made and the heap they
+// hold (goal at 1024: random under 200 MB, maze under 40 MB). Pieces are few on purpose: a map over
+// the pieces-per-map limit (src/maps/MapLimits.h) is refused with a message before it is built.
 #include <benchmark/benchmark.h>
 
-#include <cstdio>
+#include <malloc.h>
+
 #include <random>
 #include <string>
 #include <vector>
@@ -37,6 +38,19 @@ Image Maze(int side) {
   return map;
 }
 
+// Runs of two wall pixels and a gap, row after row: a lone wall pixel makes no wall, so this
+// is about the most wall objects a map of its side can make.
+Image ShortRuns(int side) {
+  Image map = Image::Filled(side, side, kEmpty);
+  for (int y = 0; y < side; ++y) {
+    for (int x = 0; x < side; ++x) {
+      if (x % 3 != 2) map.SetPixel(x, y, kWall);
+    }
+  }
+  map.SetPixel(2, 1, {0, 0, 1, 1});
+  return map;
+}
+
 Image RandomPixels(int side) {
   std::mt19937 rng(11);
   Image map = Image::Filled(side, side, kEmpty);
@@ -49,20 +63,21 @@ Image RandomPixels(int side) {
   return map;
 }
 
-long ResidentKiB() {
-  long pages = 0;
-  long resident = 0;
-  if (FILE* f = std::fopen("/proc/self/statm", "r")) {
-    if (std::fscanf(f, "%ld %ld", &pages, &resident) != 2) resident = 0;
-    std::fclose(f);
-  }
-  return resident * 4;
+// Heap bytes in use: unlike the resident size, this does not depend on how much freed memory
+// the allocator had kept from an earlier iteration.
+double HeapBytes() {
+  struct mallinfo2 info = mallinfo2();
+  return static_cast<double>(info.uordblks + info.hblkhd);
 }
+
+enum Pattern { RANDOM, MAZE, SHORT_RUNS };
 
 void DecodeMap(benchmark::State& state) {
   const int side = static_cast<int>(state.range(0));
-  const bool maze = state.range(1) != 0;
-  const Image map = maze ? Maze(side) : RandomPixels(side);
+  const auto pattern = static_cast<Pattern>(state.range(1));
+  const Image map = pattern == MAZE         ? Maze(side)
+                    : pattern == SHORT_RUNS ? ShortRuns(side)
+                                            : RandomPixels(side);
   double objects = 0;
   double megabytes = 0;
   for (auto _ : state) {
@@ -77,22 +92,23 @@ void DecodeMap(benchmark::State& state) {
       level.SetActive(false);
       auto& decoder = level.AddComponent<MapDecoder>();
       AssignTemplates(decoder, templates);
-      long before = ResidentKiB();
+      double before = HeapBytes();
       state.ResumeTiming();
       decoder.LoadMap(map);
       state.PauseTiming();
       objects = static_cast<double>(level.ChildCount());
-      megabytes = static_cast<double>(ResidentKiB() - before) / 1024.0;
+      megabytes = (HeapBytes() - before) / (1024.0 * 1024.0);
     }
     state.ResumeTiming();
   }
   state.SetItemsProcessed(state.iterations() * side * side);  // items/s: map pixels
   state.counters["objects"] = objects;
   state.counters["MB"] = megabytes;
-  state.SetLabel(maze ? "maze" : "random pixels");
+  static const char* const kNames[] = {"random pixels", "maze", "short runs"};
+  state.SetLabel(kNames[pattern]);
 }
 BENCHMARK(DecodeMap)
-    ->ArgsProduct({{64, 256, 1024}, {1, 0}})
+    ->ArgsProduct({{64, 256, 1024}, {MAZE, RANDOM, SHORT_RUNS}})
     ->Unit(benchmark::kMillisecond)
     ->Iterations(3);
 

@@ -96,6 +96,10 @@ std::shared_ptr<SceneObject> Engine::CloneTree(const SceneObject& original, bool
   copy->localPosition_ = original.localPosition_;
   copy->localEuler_ = original.localEuler_;
   copy->localScale_ = original.localScale_;
+  // Sized once: a board clones a template per wall run, and growing the lists one push at a
+  // time cost each clone an allocation more than it keeps.
+  copy->components_.reserve(original.components_.size());
+  copy->children_.reserve(original.children_.size());
   for (const auto& comp : original.components_) {
     std::unique_ptr<Component> c = comp->CloneComponent();
     c->owner_ = copy.get();
