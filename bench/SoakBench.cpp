@@ -8,8 +8,9 @@
 //   build/release/bench/SoakBench                 # 1000 levels
 //   TILTWICK_SOAK_LEVELS=200 build/release/bench/SoakBench
 // TILTWICK_SOAK_VERBOSE=1 prints the objects and memory after every ten levels.
-// A check that does not hold prints "soak: WHAT" and marks the run ERROR OCCURRED;
-// the counters give resident memory after warm-up and at the end, and the objects counted.
+// A check that does not hold prints "soak: WHAT", marks the run ERROR OCCURRED and makes the
+// program exit with 1; the counters give resident memory after warm-up and at the end, and
+// the objects counted.
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -26,6 +27,9 @@
 
 namespace tw {
 namespace {
+
+// Any check that did not hold, so that the run's exit status says so to whoever ran it.
+bool g_failed = false;
 
 // Resident memory in kilobytes, from /proc/self/statm (pages).
 long ResidentKb() {
@@ -64,6 +68,7 @@ void BM_Soak(benchmark::State& state) {
     std::string error;
     std::unique_ptr<Platform> platform = Platform::Create(PlatformOptions{}, error);
     if (!platform) {
+      g_failed = true;
       state.SkipWithError(error.c_str());
       return;
     }
@@ -127,6 +132,7 @@ void BM_Soak(benchmark::State& state) {
     state.counters["objects_one"] = static_cast<double>(sceneObjects[0][0]);
     state.counters["objects_two"] = static_cast<double>(sceneObjects[1][0]);
     if (!fault.empty()) {
+      g_failed = true;
       std::fprintf(stderr, "soak: %s\n", fault.c_str());
       state.SkipWithError(fault.c_str());
     }
@@ -136,3 +142,11 @@ BENCHMARK(BM_Soak)->Unit(benchmark::kSecond)->Iterations(1);
 
 }  // namespace
 }  // namespace tw
+
+int main(int argc, char** argv) {
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 2;
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return tw::g_failed ? 1 : 0;
+}
