@@ -79,6 +79,8 @@ struct FrontBuilder {
 }  // namespace
 
 void BuildFrontScene(Engine& engine) {
+  // As in the modes: it also fills whatever of a taller or wider screen the game does not.
+  engine.mainCamera().backgroundColor = palette::kBackground;
   UICanvas ui = MakeUICanvas(engine, "FrontUI");
   SceneObject& canvasObj = ui.object;
   AudioSource& click = ui.click;

@@ -69,7 +69,6 @@ constexpr std::uint64_t kFontIdleFrames = 600;
 constexpr std::uint64_t kSweepEvery = 60;
 constexpr int kMaxFontPixels = 1024;
 constexpr int kMaxCornerRadius = 512;
-const SDL_Color kBarColour{12, 12, 16, 255};
 
 std::uint8_t ToByte(float v) {
   if (!(v > 0)) return 0;  // also NaN
@@ -1313,7 +1312,10 @@ void SdlVideo::Impl::DrawBars() {
   SDL_SetRenderTarget(renderer, nullptr);
   SDL_RenderSetViewport(renderer, nullptr);
   SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_NONE);
-  SDL_SetRenderDrawColor(renderer, kBarColour.r, kBarColour.g, kBarColour.b, kBarColour.a);
+  // The camera's background: a screen taller or wider than the game's then looks like more
+  // of the game (and like the page around it in a browser), not like a frame around it.
+  const Rgba colour = collected.background;
+  SDL_SetRenderDrawColor(renderer, colour.r, colour.g, colour.b, 255);
   const int right = windowRect.x + windowRect.w;
   const int bottom = windowRect.y + windowRect.h;
   const SDL_Rect bars[4] = {{0, 0, outputWidth, windowRect.y},
