@@ -24,6 +24,7 @@ void OpenAsRemembered(const WindowPlacement& placement, WindowOptions& out) {
   out.x = placement.x;
   out.y = placement.y;
   out.fullscreen = placement.fullscreen;
+  out.maximized = placement.maximized;
 }
 
 }  // namespace tw

@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <nlohmann/json.hpp>
+#include <utility>
 
 namespace tw {
 
@@ -21,7 +22,10 @@ bool ReadInt(const nlohmann::json& doc, const char* key, int lo, int hi, int& ou
 }  // namespace
 
 std::string FormatWindowPlacement(const WindowPlacement& p) {
-  nlohmann::json doc = {{"width", p.width}, {"height", p.height}, {"fullscreen", p.fullscreen}};
+  nlohmann::json doc = {{"width", p.width},
+                        {"height", p.height},
+                        {"fullscreen", p.fullscreen},
+                        {"maximized", p.maximized}};
   if (p.positioned) {
     doc["x"] = p.x;
     doc["y"] = p.y;
@@ -47,9 +51,11 @@ std::optional<WindowPlacement> ParseWindowPlacement(const std::string& text) {
     }
     p.positioned = true;
   }
-  if (auto it = doc.find("fullscreen"); it != doc.end()) {
+  for (auto [key, flag] : {std::pair{"fullscreen", &p.fullscreen}, {"maximized", &p.maximized}}) {
+    auto it = doc.find(key);
+    if (it == doc.end()) continue;
     if (!it->is_boolean()) return std::nullopt;
-    p.fullscreen = it->get<bool>();
+    *flag = it->get<bool>();
   }
   return p;
 }

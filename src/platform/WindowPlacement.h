@@ -1,4 +1,4 @@
-// The window's size, place and full-screen state, remembered between runs in window.json
+// The window's size, place, full-screen and maximised state, remembered between runs in window.json
 // in the player's data directory (atomically, through DataFile, like every data file).
 #pragma once
 
@@ -16,11 +16,12 @@ struct WindowPlacement {
   int x = 0;
   int y = 0;
   bool fullscreen = false;
+  bool maximized = false;  // width and height are then the size it is restored to
 };
 
 // The placement as stored, and back. Parsing refuses (nullopt) anything but an object with
 // whole-number sides from 16 to 16384, an optional position within a million points of the
-// origin, and an optional full-screen flag.
+// origin, and optional full-screen and maximised flags.
 std::string FormatWindowPlacement(const WindowPlacement& placement);
 std::optional<WindowPlacement> ParseWindowPlacement(const std::string& text);
 

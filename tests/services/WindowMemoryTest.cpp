@@ -34,6 +34,7 @@ TEST(WindowPlacement, ReadsOnlyWhatAWindowCanBe) {
       {R"({"width": 400, "height": 700, "x": 5})", false},  // half a place
       {R"({"width": 400, "height": 700, "x": 5, "y": 2000000})", false},
       {R"({"width": 400, "height": 700, "fullscreen": 1})", false},
+      {R"({"width": 400, "height": 700, "maximized": "yes"})", false},
       {R"({"width": "400", "height": 700})", false},
       {R"([400, 700])", false},
       {"", false},
@@ -49,6 +50,7 @@ TEST(WindowPlacement, ReadsOnlyWhatAWindowCanBe) {
   p.x = -300;
   p.y = 40;
   p.fullscreen = true;
+  p.maximized = true;
   std::optional<WindowPlacement> back = ParseWindowPlacement(FormatWindowPlacement(p));
   ASSERT_TRUE(back);
   EXPECT_EQ(back->width, 612);
@@ -57,6 +59,7 @@ TEST(WindowPlacement, ReadsOnlyWhatAWindowCanBe) {
   EXPECT_EQ(back->x, -300);
   EXPECT_EQ(back->y, 40);
   EXPECT_TRUE(back->fullscreen);
+  EXPECT_TRUE(back->maximized);
 }
 
 struct WindowStoreTest : ::testing::Test {

@@ -98,6 +98,7 @@ bool Platform::Start(std::string& error) {
   video.width = options_.width;
   video.height = options_.height;
   video.fullscreen = options_.fullscreen;
+  video.maximized = options_.maximized;
   video.positioned = options_.positioned;
   video.x = options_.x;
   video.y = options_.y;

@@ -27,6 +27,7 @@ struct PlatformOptions {
   int width = 1080;  // the view: the headless target, or the window's first size
   int height = 1920;
   bool fullscreen = false;
+  bool maximized = false;   // a window opened maximised (its size is the restored one)
   bool positioned = false;  // a window's first place on the desktop (else centred)
   int x = 0;
   int y = 0;

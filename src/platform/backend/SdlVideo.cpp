@@ -500,7 +500,8 @@ bool SdlVideo::Impl::Start(std::string& error) {
       w = std::max(1, static_cast<int>(w * fit));
       h = std::max(1, static_cast<int>(h * fit));
     }
-    Uint32 flags = SDL_WINDOW_RESIZABLE | (options.fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+    Uint32 flags = SDL_WINDOW_RESIZABLE | (options.fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) |
+                   (options.maximized ? SDL_WINDOW_MAXIMIZED : 0);
 #ifdef __EMSCRIPTEN__
     // The canvas backing store in device pixels, sized by the page's CSS: sharp on dense
     // screens; WindowToView maps touches from CSS pixels with the same ratio.
@@ -520,6 +521,12 @@ bool SdlVideo::Impl::Start(std::string& error) {
     if (!PickRenderer(error)) return false;
     windowed.width = w;
     windowed.height = h;
+    if (x != SDL_WINDOWPOS_CENTERED) {
+      // Where it goes back to when unmaximised, should the desktop not say while maximised.
+      windowed.x = x;
+      windowed.y = y;
+      windowed.positioned = true;
+    }
     if (!options.fullscreen) NoteWindowedPlace();
     SDL_AddEventWatch(&Impl::WatchEvents, this);
     watching = true;
@@ -1532,7 +1539,21 @@ void SdlVideo::ToggleFullscreen() {
 
 WindowPlacement SdlVideo::Placement() const {
   WindowPlacement placement = impl_->windowed;
+  // X11 reads back where the window's inside is but opens a new window with its frame at
+  // the place asked for: kept as the frame's place, it opens where it was rather than a
+  // title bar lower at every run. (The frame's size is known only once the window manager
+  // has said it, long after the window opened.)
+  const char* driver = SDL_GetCurrentVideoDriver();
+  int top = 0;
+  int left = 0;
+  if (impl_->window && placement.positioned && driver && std::string_view(driver) == "x11" &&
+      SDL_GetWindowBordersSize(impl_->window, &top, &left, nullptr, nullptr) == 0) {
+    placement.x -= left;
+    placement.y -= top;
+  }
   placement.fullscreen = IsFullscreen();
+  placement.maximized =
+      impl_->window && (SDL_GetWindowFlags(impl_->window) & SDL_WINDOW_MAXIMIZED) != 0;
   return placement;
 }
 

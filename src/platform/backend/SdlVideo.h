@@ -31,6 +31,7 @@ struct VideoOptions {
   int width = 540;  // headless: the view's size; windowed: the window's first size
   int height = 960;
   bool fullscreen = false;  // windowed only
+  bool maximized = false;   // windowed only: opened maximised, restoring to width x height
   // Windowed only: where to open the window (a remembered place), when it is on a display;
   // otherwise it opens centred.
   bool positioned = false;
