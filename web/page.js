@@ -1,7 +1,8 @@
 // The page around the game: the module's settings, the "tap to play" gate (motion
 // permission, sound, full screen, portrait lock), device motion, the page being hidden,
-// the back gesture and the service worker. The game reads what is collected here once a
-// frame (src/platform/backend/WebPage.cpp); nothing here knows the game's rules.
+// the back gesture, the screen's wake lock and the service worker (the save's lock is in
+// lock.js). The game reads what is collected here once a frame
+// (src/platform/backend/WebPage.cpp); nothing here knows the game's rules.
 (function () {
   'use strict';
   var page = {
@@ -121,8 +122,47 @@
   gateButton.addEventListener('click', pass);
   gate.addEventListener('click', pass);
 
+  // The screen stays on while the game asks it to (in play): a screen wake lock, which the
+  // browser drops whenever the page is hidden, so it is asked for again on the way back.
+  // Browsers without one (or that refuse it, e.g. in battery saving) let the screen sleep.
+  var awake = { wanted: false, sentinel: null, asking: false };
+  function askToStayOn() {
+    if (!awake.wanted || awake.sentinel || awake.asking) return;
+    if (!navigator.wakeLock || document.visibilityState !== 'visible') return;
+    awake.asking = true;
+    var done = function (sentinel) {
+      awake.asking = false;
+      if (!sentinel) return;
+      if (!awake.wanted) {
+        sentinel.release().catch(function () {});
+        return;
+      }
+      awake.sentinel = sentinel;
+      sentinel.addEventListener('release', function () {
+        if (awake.sentinel === sentinel) awake.sentinel = null;
+      });
+    };
+    try {
+      navigator.wakeLock.request('screen').then(done, function () { done(null); });
+    } catch (e) {
+      done(null);
+    }
+  }
+  page.keepScreenOn = function (on) {
+    awake.wanted = !!on;
+    if (awake.wanted) {
+      askToStayOn();
+    } else if (awake.sentinel) {
+      var sentinel = awake.sentinel;
+      awake.sentinel = null;
+      sentinel.release().catch(function () {});
+    }
+  };
+
   // Any later tap also wakes the sound (a browser may suspend it again in the background).
   window.addEventListener('pointerdown', startSound, true);
+  // and retries a wake lock the browser refused before (some allow it only after a tap).
+  window.addEventListener('pointerdown', askToStayOn, true);
 
   function hidden() {
     page.hiddenSincePoll = true;
@@ -130,8 +170,12 @@
   }
   document.addEventListener('visibilitychange', function () {
     if (document.visibilityState === 'hidden') hidden();
+    else askToStayOn();
   });
-  window.addEventListener('pagehide', hidden);
+  window.addEventListener('pagehide', function () {
+    hidden();
+    if (window.Module.tiltwickLeave) window.Module.tiltwickLeave();
+  });
   if (window.matchMedia) {
     var sideways = window.matchMedia('(orientation: landscape) and (pointer: coarse)');
     var onTurn = function () { if (sideways.matches) page.hiddenSincePoll = true; };

@@ -43,7 +43,8 @@ async function launch() {
   });
 }
 
-// A page of the game with device motion emulated from before the first load.
+// A page of the game with device motion emulated from before the first load; with
+// `options.context`, another page in that browser context (a second tab of the same site).
 async function openGame(browser, url, options = {}) {
   const context = options.context || await browser.newContext({
     viewport: options.viewport || { width: 390, height: 844 },
@@ -53,6 +54,8 @@ async function openGame(browser, url, options = {}) {
   });
   await context.grantPermissions(['accelerometer', 'gyroscope'], { origin: url });
   const page = await context.newPage();
+  // A script run before the page's own, in this page only (a stand-in for a browser API).
+  if (options.init) await page.addInitScript(options.init);
   const errors = [];
   page.on('pageerror', (e) => errors.push(e.message));
   page.on('console', (m) => {
@@ -93,6 +96,14 @@ class Motion {
 async function waitForGate(page) {
   await page.waitForFunction(() => !document.getElementById('gate-button').disabled, null,
                              { timeout: 30000 });
+}
+
+// Until the gate says another page holds the save, or the game is ready to start.
+async function waitForGateOrNotice(page) {
+  await page.waitForFunction(() => document.getElementById('gate').classList.contains('elsewhere') ||
+                                   !document.getElementById('gate-button').disabled, null,
+                             { timeout: 30000 });
+  return page.evaluate(() => document.getElementById('gate').classList.contains('elsewhere'));
 }
 
 async function passGate(game) {
@@ -253,6 +264,7 @@ async function shot(page, name) {
 }
 
 module.exports = {
-  COLOURS, SITE, SHOTS, startServer, launch, openGame, passGate, waitForGate, look, regions,
+  COLOURS, SITE, SHOTS, startServer, launch, openGame, passGate, waitForGate,
+  waitForGateOrNotice, look, regions,
   tap, tapButton, waitFor, shot, Motion, buttons, screens, openMode, playOpenLevel, gridState,
 };

@@ -1,6 +1,7 @@
 // The browser build played in headless Chromium: both modes won by emulated device motion
-// and remembered across a reload, a phone-sized touch page, a hidden page pausing the level,
-// and a second visit with the network cut. Screenshots of every step go to build/web-test/.
+// and remembered across a reload, two tabs on one save, the screen kept on in play, a
+// phone-sized touch page, a hidden page pausing the level, and a second visit with the
+// network cut. Screenshots of every step go to build/web-test/.
 //   node tests/web/run.js [NAME...]     (scripts/test runs them all after scripts/web)
 'use strict';
 const L = require('./lib');
@@ -40,6 +41,90 @@ async function secondLevelOpenAfterReload(game, name) {
         `${name}: the open level is not the one after the completed one`);
 }
 
+// The page holds off: the gate says another page has the save, and the game never started
+// (main has not run, no frame was drawn), so it has read nothing of the save.
+async function checkWaiting(game, name) {
+  check(await L.waitForGateOrNotice(game.page), `${name}: the second page did not say the game is open elsewhere`);
+  const state = await game.page.evaluate(() => ({
+    text: document.getElementById('gate-notice').innerText,
+    started: !!Module.calledRun || Module.tiltwickPage.frames > 0,
+    button: getComputedStyle(document.getElementById('gate-button')).display,
+  }));
+  check(/already open in another tab or window/.test(state.text), `${name}: the notice reads "${state.text}"`);
+  check(!state.started, `${name}: the second page started the game while the first held the save`);
+  check(state.button === 'none', `${name}: the second page still offers "Tap to play"`);
+}
+
+// The first page has gone: the second one starts by itself, reading the save as it is now.
+async function startsAfterFirstCloses(first, second, name) {
+  await first.page.close();
+  await L.passGate(second);
+  await L.waitFor(second, L.screens.front, `${name}: the front screen in the second page`);
+}
+
+// A stand-in for the screen wake lock that keeps count and, like a browser, drops the lock
+// when the page is hidden.
+function fakeWakeLock() {
+  const log = { requests: 0, held: [] };
+  window.tiltwickWakeLog = log;
+  const drop = (sentinel) => {
+    if (sentinel.released) return;
+    sentinel.released = true;
+    log.held = log.held.filter((s) => s !== sentinel);
+    sentinel.dispatchEvent(new Event('release'));
+  };
+  Object.defineProperty(navigator, 'wakeLock', {
+    configurable: true,
+    value: {
+      request(type) {
+        log.requests++;
+        if (type !== 'screen' || document.visibilityState !== 'visible') {
+          return Promise.reject(new DOMException('not now', 'NotAllowedError'));
+        }
+        const sentinel = new EventTarget();
+        sentinel.type = type;
+        sentinel.released = false;
+        sentinel.release = () => Promise.resolve(drop(sentinel));
+        log.held.push(sentinel);
+        return Promise.resolve(sentinel);
+      },
+    },
+  });
+  document.addEventListener('visibilitychange', () => {
+    if (document.visibilityState === 'hidden') log.held.slice().forEach(drop);
+  }, true);
+}
+
+// The names of the files the browser holds for the game's data directory.
+async function storedFiles(page) {
+  return page.evaluate(() => new Promise((resolve, reject) => {
+    const open = indexedDB.open('/save');
+    open.onerror = () => reject(open.error);
+    open.onsuccess = () => {
+      const db = open.result;
+      if (!db.objectStoreNames.contains('FILE_DATA')) {
+        db.close();
+        resolve([]);
+        return;
+      }
+      const keys = db.transaction('FILE_DATA').objectStore('FILE_DATA').getAllKeys();
+      keys.onsuccess = () => {
+        db.close();
+        resolve(keys.result);
+      };
+      keys.onerror = () => reject(keys.error);
+    };
+  }));
+}
+
+async function setVisibility(page, state) {
+  await page.evaluate((state) => {
+    Object.defineProperty(document, 'visibilityState', { value: state, configurable: true });
+    Object.defineProperty(document, 'hidden', { value: state === 'hidden', configurable: true });
+    document.dispatchEvent(new Event('visibilitychange'));
+  }, state);
+}
+
 async function playMode(browser, url, name, targets) {
   const game = await L.openGame(browser, url);
   try {
@@ -67,10 +152,124 @@ const tests = {
     await playMode(browser, url, 'keys', ['key', 'exit']);
   },
 
+  // Two tabs of the game: the second waits while the first holds the save, even while the
+  // first wins a level, and once the first is closed it starts with that level done.
+  async tabs(browser, url) {
+    const first = await L.openGame(browser, url);
+    try {
+      await L.passGate(first);
+      await L.openMode(first, 'classic');
+      const second = await L.openGame(browser, url, { context: first.context });
+      await checkWaiting(second, 'tabs');
+      await L.shot(second.page, 'tabs-1-second-waits');
+      // Back to the first tab to play (a page in the background is slow to look at).
+      await first.page.bringToFront();
+      await winOpenLevel(first, 'tabs', ['exit']);
+      // The first page's save is in storage (its copies are done) before it goes.
+      await first.page.waitForFunction(() => Module.tiltwickPage.persisted > 0);
+      await checkWaiting(second, 'tabs after the win');
+      check(await first.page.evaluate(() => tiltwickSaveLock.kind) === 'web-locks',
+            'the save was not held by a Web Lock');
+      await startsAfterFirstCloses(first, second, 'tabs');
+      await L.openMode(second, 'classic');
+      await L.shot(second.page, 'tabs-4-second-grid');
+      const grid = L.gridState(await L.look(second));
+      check(grid.done.length === 1 && grid.open.length === 1,
+            `tabs: the second page shows ${grid.done.length} levels done and ${grid.open.length} open, not 1 and 1`);
+      const errors = first.errors.concat(second.errors);
+      check(errors.length === 0, `tabs: the pages reported errors: ${errors.join('; ')}`);
+    } finally {
+      await first.context.close();
+    }
+  },
+
+  // A page that goes away in the very moment the game saves (the player closes the tab as
+  // a level starts, which saves) still has that save stored: the copy into IndexedDB is
+  // made and committed within the save itself.
+  async leave(browser, url) {
+    const game = await L.openGame(browser, url);
+    try {
+      await L.passGate(game);
+      await L.openMode(game, 'classic');
+      check(!(await storedFiles(game.page)).includes('/save/prefs.json'), 'leave: a fresh game already has a save');
+      await game.page.evaluate(() => {
+        const persist = Module.tiltwickPersist;
+        Module.tiltwickPersist = function () {
+          persist();
+          if (location.protocol !== 'about:') location.href = 'about:blank';
+        };
+      });
+      // Tapped again if a tap during the grid's opening lands nowhere.
+      let gone = false;
+      for (let attempt = 0; attempt < 4 && !gone; attempt++) {
+        const level = await L.waitFor(game, (img) => L.buttons(img, L.COLOURS.ball)[0], 'the open level');
+        await L.tap(game, level.x, level.y);
+        gone = await game.page.waitForURL('about:blank', { timeout: 5000 }).then(() => true, () => false);
+      }
+      check(gone, 'leave: starting the level saved nothing');
+      await game.page.goto(url + 'DejaVu-LICENSE.txt');  // the site, without the game
+      const files = await storedFiles(game.page);
+      check(files.includes('/save/prefs.json'), `leave: the save was lost (stored: ${files.join(', ') || 'nothing'})`);
+    } finally {
+      await game.context.close();
+    }
+  },
+
+  // A browser without Web Locks: a claim in localStorage keeps the second page waiting until
+  // the first is closed; a page whose claim another took over stops and says so.
+  async claim(browser, url) {
+    const init = () => { delete Navigator.prototype.locks; };
+    const first = await L.openGame(browser, url, { init });
+    try {
+      await L.passGate(first);
+      check(await first.page.evaluate(() => tiltwickSaveLock.kind) === 'claim',
+            'claim: the page without Web Locks did not fall back to the claim');
+      const second = await L.openGame(browser, url, { context: first.context, init });
+      await checkWaiting(second, 'claim');
+      await startsAfterFirstCloses(first, second, 'claim');
+      // Another page's fresh claim (as when this one was suspended long enough): the game
+      // here stops writing and covers itself.
+      await second.page.evaluate(() => localStorage.setItem('tiltwick-save',
+        JSON.stringify({ id: 'another page', at: Date.now() })));
+      await second.page.waitForFunction(() => getComputedStyle(document.getElementById('elsewhere')).display !== 'none',
+                                        null, { timeout: 30000 });
+      check(!(await second.page.evaluate(() => tiltwickSaveLock.mayWrite())),
+            'claim: the page that lost its claim may still write the save');
+      await L.shot(second.page, 'claim-1-taken-over');
+      check(second.errors.length === 0, `claim: the page reported errors: ${second.errors.join('; ')}`);
+    } finally {
+      await first.context.close();
+    }
+  },
+
+  // The screen stays on in play: a wake lock is asked for, and asked for again when the
+  // page comes back after being hidden (the browser drops it then).
+  async awake(browser, url) {
+    const game = await L.openGame(browser, url, { init: fakeWakeLock });
+    try {
+      await L.passGate(game);
+      await L.openMode(game, 'classic');
+      await L.playOpenLevel(game);
+      const held = () => tiltwickWakeLog.held.length === 1;
+      await game.page.waitForFunction(held, null, { timeout: 30000 });
+      await setVisibility(game.page, 'hidden');
+      check(await game.page.evaluate(() => tiltwickWakeLog.held.length) === 0, 'awake: the fake did not drop the lock');
+      await setVisibility(game.page, 'visible');
+      await game.page.waitForFunction(held, null, { timeout: 30000 });
+      const requests = await game.page.evaluate(() => tiltwickWakeLog.requests);
+      check(requests === 2, `awake: ${requests} wake lock requests, not 2 (one in play, one on coming back)`);
+      check(game.errors.length === 0, `awake: the page reported errors: ${game.errors.join('; ')}`);
+    } finally {
+      await game.context.close();
+    }
+  },
+
   // A phone: 390 x 844 CSS pixels at 3 device pixels each, touch only. The canvas is drawn
-  // in device pixels, and taps reach the buttons.
+  // in device pixels, and taps reach the buttons. This browser has no wake lock: the game
+  // plays on without one, and without an error.
   async phone(browser, url) {
-    const game = await L.openGame(browser, url, { touch: true, scale: 3 });
+    const init = () => { delete Navigator.prototype.wakeLock; };
+    const game = await L.openGame(browser, url, { touch: true, scale: 3, init });
     try {
       await L.passGate(game);
       const size = await game.page.evaluate(() => {
@@ -88,6 +287,7 @@ const tests = {
       const scroll = await game.page.evaluate(() => [window.scrollX, window.scrollY,
                                                      document.documentElement.scrollHeight]);
       check(scroll[0] === 0 && scroll[1] === 0 && scroll[2] <= 844, 'the page scrolls');
+      check(game.errors.length === 0, `phone: the page reported errors: ${game.errors.join('; ')}`);
     } finally {
       await game.context.close();
     }

@@ -294,6 +294,10 @@ struct SdlInput::Impl {
     } else if (appliedSleepTimeout == Device::kNeverSleep) {
       SDL_EnableScreenSaver();
     }
+#ifdef __EMSCRIPTEN__
+    // SDL's screen saver switch means nothing to a phone's browser: its wake lock does.
+    KeepWebScreenOn(device.sleepTimeout == Device::kNeverSleep);
+#endif
     appliedSleepTimeout = device.sleepTimeout;
   }
 };

@@ -35,6 +35,10 @@ EM_JS(int, tw_take_page_state, (float* out, int* back), {
 EM_JS(void, tw_vibrate, (int ms), {
   if (navigator.vibrate) navigator.vibrate(ms);
 });
+EM_JS(void, tw_keep_screen_on, (int on), {
+  var p = Module.tiltwickPage;
+  if (p && p.keepScreenOn) p.keepScreenOn(!!on);
+});
 // clang-format on
 
 }  // namespace
@@ -57,6 +61,8 @@ void VibrateWebPage(float strength, float seconds) {
   int ms = static_cast<int>(seconds * 1000.0f * (0.3f + 0.7f * strength));
   if (strength > 0 && ms >= 5) tw_vibrate(ms);
 }
+
+void KeepWebScreenOn(bool on) { tw_keep_screen_on(on ? 1 : 0); }
 
 void PersistWebStorage() {
   EM_ASM({

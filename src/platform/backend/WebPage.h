@@ -1,6 +1,6 @@
 // The browser page around the game (the browser build only; web/ holds the page's side):
-// device motion, the page being hidden, the phone's back gesture, vibration, and the
-// storage that keeps the player's data files.
+// device motion, the page being hidden, the phone's back gesture, vibration, the screen's
+// wake lock, and the storage that keeps the player's data files.
 #pragma once
 
 #ifdef __EMSCRIPTEN__
@@ -18,6 +18,12 @@ bool PollWebPage(Input& input);
 // A phone's vibration for a rumble of `strength` (0..1) and `seconds`. Browsers vibrate at
 // one strength, so a weaker rumble is a shorter buzz; iOS Safari has no vibration at all.
 void VibrateWebPage(float strength, float seconds);
+
+// Keeps the screen on (a screen wake lock) while `on`, as the desktop turns its screen saver
+// off: asked for again whenever the page comes back into view, since the browser drops it
+// when the page is hidden. Called when the game's wish changes; does nothing where the
+// browser has no wake lock.
+void KeepWebScreenOn(bool on);
 
 // Copies the data directory into the browser's IndexedDB (one transaction, so it holds the
 // old files or the new ones). Asked for after every data-file change; the page runs one copy
