@@ -1,6 +1,7 @@
 // One page at a time on the player's save. Every tab (and the installed home-screen app)
-// of this site shares one IndexedDB, and each copies its whole data directory into it, so
-// an old tab saving anything would write its older progress over a newer one. The page
+// of this site shares one IndexedDB, and each keeps the data files in memory, read once at
+// its start and written back whole, so an old tab saving would write its older progress
+// over a newer one. The page
 // that holds the save's lock is the only one that reads the save and the only one that
 // writes it; a second page says so and waits, and starts with a fresh read of the save
 // once the first one is closed.
