@@ -282,7 +282,13 @@ void Engine::DestroyNow(const std::vector<SceneObject*>& targets) {
 // ---------------------------------------------------------------- tasks
 
 void Engine::RunTask(Component& owner, Task::Handle handle, std::string name) {
-  auto record = std::make_unique<TaskRecord>();
+  std::unique_ptr<TaskRecord> record;
+  if (spareTasks_.empty()) {
+    record = std::make_unique<TaskRecord>();
+  } else {
+    record = std::move(spareTasks_.back());
+    spareTasks_.pop_back();
+  }
   record->handle = handle;
   record->owner = &owner;
   record->name = std::move(name);
@@ -353,9 +359,21 @@ void Engine::ResumeWaiting(bool endOfFrame) {
 void Engine::SweepEndedTasks() {
   if (!tasksToSweep_) return;
   tasksToSweep_ = false;
-  tasks_.erase(std::remove_if(tasks_.begin(), tasks_.end(),
-                              [](const auto& r) { return r->ended && !r->handle; }),
-               tasks_.end());
+  // Ended records wait, reset, for the next task started: starting one allocates nothing.
+  std::size_t kept = 0;
+  for (std::size_t i = 0; i < tasks_.size(); ++i) {
+    std::unique_ptr<TaskRecord>& rec = tasks_[i];
+    if (rec->ended && !rec->handle) {
+      std::string name = std::move(rec->name);  // keeps its storage for the next name
+      *rec = TaskRecord{};
+      rec->name = std::move(name);
+      rec->name.clear();
+      spareTasks_.push_back(std::move(rec));
+    } else if (kept++ != i) {
+      tasks_[kept - 1] = std::move(rec);
+    }
+  }
+  tasks_.resize(kept);
 }
 
 // ---------------------------------------------------------------- frame
@@ -546,18 +564,23 @@ void Engine::EndOfFramePhase() { ResumeWaiting(true); }
 
 void Engine::DestructionPhase() {
   if (pendingDestroy_.empty()) return;
-  std::vector<PendingDestroy> due;
-  std::vector<PendingDestroy> later;
-  for (auto& p : pendingDestroy_) {
-    if (!p.obj) continue;
-    (p.at <= gameTime_ + kTimeEpsilon ? due : later).push_back(p);
+  // In place: a destroy waiting out its delay costs nothing in the frames before it is due.
+  std::vector<SceneObject*>& objects = destroyScratch_;
+  objects.clear();
+  std::size_t kept = 0;
+  for (std::size_t i = 0; i < pendingDestroy_.size(); ++i) {
+    PendingDestroy& p = pendingDestroy_[i];
+    SceneObject* obj = p.obj.Get();
+    if (!obj) continue;
+    if (p.at <= gameTime_ + kTimeEpsilon) {
+      objects.push_back(obj);
+    } else if (kept++ != i) {
+      pendingDestroy_[kept - 1] = p;
+    }
   }
-  pendingDestroy_ = std::move(later);
-  std::vector<SceneObject*> objects;
-  objects.reserve(due.size());
-  for (auto& p : due) {
-    if (SceneObject* obj = p.obj.Get()) objects.push_back(obj);
-  }
+  pendingDestroy_.resize(kept);
+  if (objects.empty()) return;
+  // DestroyNow may queue new destroys but never runs this phase: the scratch stays whole.
   DestroyNow(objects);
 }
 

@@ -242,7 +242,9 @@ class Engine {
     double at;
   };
   std::vector<PendingDestroy> pendingDestroy_;
+  std::vector<SceneObject*> destroyScratch_;
   std::vector<std::unique_ptr<TaskRecord>> tasks_;
+  std::vector<std::unique_ptr<TaskRecord>> spareTasks_;  // ended, reset, ready for reuse
   TaskRecord* runningTask_ = nullptr;
   bool tasksToSweep_ = false;
 

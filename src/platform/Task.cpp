@@ -1,8 +1,110 @@
 #include "platform/Task.h"
 
+#include <mutex>
+#include <new>
+
 #include "platform/Engine.h"
 
+#if defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define TW_POOL_POISONS 1
+#endif
+#endif
+#if defined(__SANITIZE_ADDRESS__)
+#define TW_POOL_POISONS 1
+#endif
+#ifdef TW_POOL_POISONS
+#include <sanitizer/asan_interface.h>
+#endif
+
 namespace tw {
+
+namespace {
+
+// Task frames by size class. A freed frame waits in its class for the next task of that
+// size; the pool only ever holds as many as were alive at once, up to kKeepPerClass each,
+// and frames larger than the classes go straight back to the heap. Under AddressSanitizer
+// a waiting frame stays poisoned, so a dangling use of an ended task is still caught.
+constexpr std::size_t kGrain = 64;
+constexpr std::size_t kClasses = 32;  // frames up to 2 KiB
+constexpr std::size_t kKeepPerClass = 64;
+
+struct FreeFrame {
+  FreeFrame* next;
+};
+
+// Made once and never destroyed: a frame freed during static destruction still finds it.
+struct FramePool {
+  std::mutex lock;  // frames are made on the main thread, but nothing depends on that
+  FreeFrame* heads[kClasses] = {};
+  std::size_t counts[kClasses] = {};
+};
+
+FramePool& Pool() {
+  static FramePool* pool = new FramePool;
+  return *pool;
+}
+
+std::size_t ClassOf(std::size_t size) { return size == 0 ? 0 : (size - 1) / kGrain; }
+
+void Poison(void* p, std::size_t size) {
+#ifdef TW_POOL_POISONS
+  ASAN_POISON_MEMORY_REGION(p, size);
+#else
+  (void)p;
+  (void)size;
+#endif
+}
+
+void Unpoison(void* p, std::size_t size) {
+#ifdef TW_POOL_POISONS
+  ASAN_UNPOISON_MEMORY_REGION(p, size);
+#else
+  (void)p;
+  (void)size;
+#endif
+}
+
+}  // namespace
+
+void* Task::promise_type::operator new(std::size_t size) {
+  const std::size_t c = ClassOf(size);
+  if (c >= kClasses) return ::operator new(size);
+  const std::size_t bytes = (c + 1) * kGrain;
+  FramePool& pool = Pool();
+  {
+    std::lock_guard<std::mutex> guard(pool.lock);
+    if (FreeFrame* frame = pool.heads[c]) {
+      Unpoison(frame, bytes);
+      pool.heads[c] = frame->next;
+      --pool.counts[c];
+      return frame;
+    }
+  }
+  return ::operator new(bytes);
+}
+
+void Task::promise_type::operator delete(void* frame, std::size_t size) noexcept {
+  if (!frame) return;
+  const std::size_t c = ClassOf(size);
+  if (c >= kClasses) {
+    ::operator delete(frame);
+    return;
+  }
+  FramePool& pool = Pool();
+  {
+    std::lock_guard<std::mutex> guard(pool.lock);
+    if (pool.counts[c] < kKeepPerClass) {
+      auto* f = static_cast<FreeFrame*>(frame);
+      f->next = pool.heads[c];
+      pool.heads[c] = f;
+      ++pool.counts[c];
+      Poison(frame, (c + 1) * kGrain);
+      return;
+    }
+  }
+  ::operator delete(frame);
+}
 
 Task& Task::operator=(Task&& other) noexcept {
   if (this != &other) {

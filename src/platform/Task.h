@@ -14,6 +14,7 @@
 // coroutine lambda dangles once its full expression ends (see docs/frame.md).
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 
@@ -35,6 +36,10 @@ class Task {
     coro::suspend_always final_suspend() noexcept { return {}; }
     void return_void() {}
     void unhandled_exception() { throw; }
+    // Frames come from a pool of freed ones of the same size, so a task started again and
+    // again in play (a spin every few seconds, a tween) allocates nothing once warm.
+    static void* operator new(std::size_t size);
+    static void operator delete(void* frame, std::size_t size) noexcept;
   };
   using Handle = coro::coroutine_handle<promise_type>;
 

@@ -2,6 +2,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
+#include <cstddef>
 #include <memory>
 #include <string>
 #include <vector>
@@ -41,6 +43,22 @@ class Worker : public Behaviour<Worker> {
     log->push_back("never");
   }
 };
+
+// Keeps `N` bytes in its frame, written at the start and checked after every wait.
+template <std::size_t N>
+Task Pattern(int seed, int frames, int* spoiled) {
+  std::array<unsigned char, N> bytes;
+  for (std::size_t i = 0; i < N; ++i) bytes[i] = static_cast<unsigned char>(seed + i);
+  for (int f = 0; f < frames; ++f) {
+    co_await NextFrame();
+    for (std::size_t i = 0; i < N; ++i) {
+      if (bytes[i] != static_cast<unsigned char>(seed + i)) {
+        ++*spoiled;
+        co_return;
+      }
+    }
+  }
+}
 
 struct TaskTest : ::testing::Test {
   Engine engine;
@@ -140,6 +158,30 @@ TEST_F(TaskTest, DestroyingTheObjectEndsItsTasks) {
   engine.Destroy(obj);
   engine.RunFrames(1);
   EXPECT_EQ(resource.use_count(), 1);
+}
+
+// Frames and records of ended tasks serve the next ones: tasks of several frame sizes (one
+// past the pooled sizes) start and end in overlapping waves, some stopped early, and none
+// sees another's frame or answers to a name it no longer has.
+TEST_F(TaskTest, EndedTasksFramesAndRecordsServeNewTasksUntouched) {
+  int spoiled = 0;
+  int seed = 0;
+  for (int wave = 0; wave < 6; ++wave) {
+    for (int k = 0; k < 4; ++k) {
+      worker.StartTask(Pattern<8>(++seed, k + 1, &spoiled), "small");
+      worker.StartTask(Pattern<100>(++seed, 2 * k + 1, &spoiled), "early");
+      worker.StartTask(Pattern<1500>(++seed, k, &spoiled), "large");
+      worker.StartTask(Pattern<5000>(++seed, k + 2, &spoiled), "huge");
+    }
+    engine.RunFrames(2);
+    worker.StopTask("early");
+  }
+  engine.RunFrames(20);
+  EXPECT_EQ(spoiled, 0);
+  EXPECT_EQ(worker.TaskCount(), 0);
+  worker.StartTask(worker.Forever("late"), "late");
+  worker.StopTask("early");
+  EXPECT_EQ(worker.TaskCount("late"), 1);
 }
 
 }  // namespace
