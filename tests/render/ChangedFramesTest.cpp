@@ -135,6 +135,52 @@ TEST(ChangedFramesTest, AnUnchangedFrameIsNotDrawnAgainAndEveryChangeIs) {
   }
 }
 
+// The text cache gives the entries of texts gone unused to new ones: a label counting down
+// through more numbers than the cache keeps, and back to its first one, still shows each as
+// a fresh renderer draws it.
+TEST(ChangedFramesTest, ALabelCountingDownShowsEachNumberAsAFreshDrawDoes) {
+  const VideoOptions options{.width = 200, .height = 200, .headless = true};
+  auto draw = [](Scene& s, const std::string& text, float x) {
+    s.label->text = text;
+    s.sprite->gameObject().SetLocalPosition({x, 0, 0});
+    s.engine.RequestRender();
+    s.engine.Frame(0.02f);
+  };
+  auto picture = [](Scene& s) {
+    PixelRect p;
+    EXPECT_TRUE(s.engine.ReadPixels(0, 0, 200, 200, p));
+    return p.rgba;
+  };
+  std::vector<std::string> texts;
+  for (int n = 60; n >= 0; --n) texts.push_back(std::to_string(n));
+  texts.push_back("60");
+  auto checked = [&](std::size_t i) { return i % 15 == 0 || i + 1 == texts.size(); };
+  // One engine at a time: the fresh draws first.
+  std::vector<std::uint8_t> unlabelled;
+  {
+    Scene once(options);
+    once.label->shown = false;
+    draw(once, "", 0.1f);
+    unlabelled = picture(once);
+  }
+  std::vector<std::vector<std::uint8_t>> fresh(texts.size());
+  for (std::size_t i = 0; i < texts.size(); ++i) {
+    if (!checked(i)) continue;
+    Scene once(options);
+    draw(once, texts[i], 0.1f);
+    fresh[i] = picture(once);
+    EXPECT_NE(fresh[i], unlabelled) << texts[i] << " shows";
+  }
+  Scene scene(options);
+  for (std::size_t i = 0; i < texts.size(); ++i) {
+    // The sprite moves every frame, so that every frame is drawn and the cache ages.
+    for (int f = 0; f < 40; ++f) draw(scene, texts[i], static_cast<float>(f % 2) * 0.1f);
+    if (checked(i)) {
+      EXPECT_EQ(picture(scene), fresh[i]) << texts[i];
+    }
+  }
+}
+
 bool OnDummyDriver() {
   const char* driver = std::getenv("SDL_VIDEODRIVER");
   return driver && std::string(driver) == "dummy";

@@ -65,6 +65,8 @@ constexpr std::size_t kMaxMovingChecked = 64;
 // Cache entries not used for this many frames are dropped; the sweep runs this often.
 constexpr std::uint64_t kTextureIdleFrames = 300;
 constexpr std::uint64_t kTextIdleFrames = 120;
+constexpr std::size_t kSpareTexts = 32;
+constexpr std::size_t kReservedAreas = 64;
 constexpr std::uint64_t kFontIdleFrames = 600;
 constexpr std::uint64_t kSweepEvery = 60;
 constexpr int kMaxFontPixels = 1024;
@@ -266,7 +268,12 @@ struct SdlVideo::Impl {
   bool fontsMissing = false;
   bool syntheticBold = false;
   std::map<std::pair<int, bool>, FontEntry> fonts;
-  std::unordered_map<std::string, TextEntry, KeyHash, std::equal_to<>> texts;
+  using TextCache = std::unordered_map<std::string, TextEntry, KeyHash, std::equal_to<>>;
+  TextCache texts;
+  // Entries not in use, with their key's storage, for the next new text (the clock's every
+  // second): caching a text allocates nothing of ours.
+  std::vector<TextCache::node_type> spareTexts;
+  std::string textScratch;  // the text alone, for SDL_ttf
 
   std::map<int, SDL_Texture*> corners;  // rounded-corner discs by radius in pixels
 
@@ -278,7 +285,17 @@ struct SdlVideo::Impl {
   std::vector<SDL_Rect> movingBounds;
   std::vector<UIElement> elements;
 
-  explicit Impl(Engine& e) : engine(e) {}
+  explicit Impl(Engine& e) : engine(e) {
+    // Made once here, so that play never allocates them: the changed areas of a frame (a
+    // pair per changed sprite or label before merging), and the text cache's spare entries,
+    // taken when a label's text first shows and given back when it has gone unused.
+    dirty.reserve(kReservedAreas);
+    spareTexts.reserve(kSpareTexts);
+    for (std::size_t i = 0; i < kSpareTexts; ++i) {
+      auto made = texts.emplace(std::to_string(i), TextEntry{}).first;
+      spareTexts.push_back(texts.extract(made));
+    }
+  }
   ~Impl();
 
   // Some drivers lose render targets (and on a device reset every texture) when a window
@@ -653,7 +670,13 @@ void SdlVideo::Impl::Sweep() {
   for (auto it = texts.begin(); it != texts.end();) {
     if (frameNumber - it->second.lastUsed > kTextIdleFrames) {
       SDL_DestroyTexture(it->second.texture);
-      it = texts.erase(it);
+      if (spareTexts.size() < kSpareTexts) {
+        auto next = std::next(it);
+        spareTexts.push_back(texts.extract(it));
+        it = next;
+      } else {
+        it = texts.erase(it);
+      }
     } else {
       ++it;
     }
@@ -1071,7 +1094,8 @@ TextEntry* SdlVideo::Impl::TextFor(const UiCommand& command) {
   }
   TTF_Font* font = FontFor(command.pixels, command.bold);
   if (!font) return nullptr;
-  std::string text(key.substr(command.keyLength));
+  std::string_view text = key.substr(command.keyLength);
+  textScratch.assign(text.data(), text.size());
   // White glyphs, tinted per draw: one texture serves every colour of a label.
   const SDL_Color white{255, 255, 255, 255};
   SDL_Surface* s = nullptr;
@@ -1080,9 +1104,9 @@ TextEntry* SdlVideo::Impl::TextFor(const UiCommand& command) {
                                   : command.alignment == TextAlign::RIGHT
                                       ? TTF_WRAPPED_ALIGN_RIGHT
                                       : TTF_WRAPPED_ALIGN_CENTER);
-    s = TTF_RenderUTF8_Blended_Wrapped(font, text.c_str(), white, 0);
+    s = TTF_RenderUTF8_Blended_Wrapped(font, textScratch.c_str(), white, 0);
   } else {
-    s = TTF_RenderUTF8_Blended(font, text.c_str(), white);
+    s = TTF_RenderUTF8_Blended(font, textScratch.c_str(), white);
   }
   TextEntry made;
   if (s) {
@@ -1094,7 +1118,12 @@ TextEntry* SdlVideo::Impl::TextFor(const UiCommand& command) {
   if (!made.texture) return nullptr;  // text SDL_ttf cannot shape (bad UTF-8, far too wide)
   SDL_SetTextureBlendMode(made.texture, SDL_BLENDMODE_BLEND);
   made.lastUsed = frameNumber;
-  return &texts.emplace(std::string(key), made).first->second;
+  if (spareTexts.empty()) return &texts.emplace(std::string(key), made).first->second;
+  TextCache::node_type node = std::move(spareTexts.back());
+  spareTexts.pop_back();
+  node.key().assign(key.data(), key.size());
+  node.mapped() = made;
+  return &texts.insert(std::move(node)).position->second;
 }
 
 void SdlVideo::Impl::DrawText(const UiCommand& command) {
