@@ -1,5 +1,6 @@
 // What the benchmarks of play stand on: a headless game with a level of a mode open, and the
-// heaviest board the game ships (the classic level with the most cells).
+// heaviest board the game ships (the level of a mode with the most cells; classic unless
+// asked).
 #pragma once
 
 #include <benchmark/benchmark.h>
@@ -15,10 +16,10 @@
 
 namespace tw {
 
-inline int LargestLevel() {
+inline int LargestLevel(bool modeTwo = false) {
   LevelPack pack;
   std::string error;
-  if (!LoadLevelPack(PackDirectory(false), pack, error)) return 0;
+  if (!LoadLevelPack(PackDirectory(modeTwo), pack, error)) return 0;
   int best = 0;
   long long cells = -1;
   for (std::size_t i = 0; i < pack.maps.size(); ++i) {
