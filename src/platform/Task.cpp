@@ -23,20 +23,17 @@ namespace {
 
 // Task frames by size class. A freed frame waits in its class for the next task of that
 // size; the pool only ever holds as many as were alive at once, up to kKeepPerClass each,
-// and frames larger than the classes go straight back to the heap. Under AddressSanitizer
-// a waiting frame stays poisoned, so a dangling use of an ended task is still caught.
+// and frames larger than the classes go straight back to the heap. The waiting frames are
+// listed outside themselves: under AddressSanitizer a waiting frame stays poisoned, so a
+// dangling use of an ended task is still caught, and the leak checker still sees it held.
 constexpr std::size_t kGrain = 64;
 constexpr std::size_t kClasses = 32;  // frames up to 2 KiB
 constexpr std::size_t kKeepPerClass = 64;
 
-struct FreeFrame {
-  FreeFrame* next;
-};
-
 // Made once and never destroyed: a frame freed during static destruction still finds it.
 struct FramePool {
   std::mutex lock;  // frames are made on the main thread, but nothing depends on that
-  FreeFrame* heads[kClasses] = {};
+  void* frames[kClasses][kKeepPerClass] = {};
   std::size_t counts[kClasses] = {};
 };
 
@@ -74,10 +71,9 @@ void* Task::promise_type::operator new(std::size_t size) {
   FramePool& pool = Pool();
   {
     std::lock_guard<std::mutex> guard(pool.lock);
-    if (FreeFrame* frame = pool.heads[c]) {
+    if (pool.counts[c] > 0) {
+      void* frame = pool.frames[c][--pool.counts[c]];
       Unpoison(frame, bytes);
-      pool.heads[c] = frame->next;
-      --pool.counts[c];
       return frame;
     }
   }
@@ -95,11 +91,8 @@ void Task::promise_type::operator delete(void* frame, std::size_t size) noexcept
   {
     std::lock_guard<std::mutex> guard(pool.lock);
     if (pool.counts[c] < kKeepPerClass) {
-      auto* f = static_cast<FreeFrame*>(frame);
-      f->next = pool.heads[c];
-      pool.heads[c] = f;
-      ++pool.counts[c];
       Poison(frame, (c + 1) * kGrain);
+      pool.frames[c][pool.counts[c]++] = frame;
       return;
     }
   }

@@ -65,10 +65,12 @@ constexpr std::size_t kMaxMovingChecked = 64;
 // Cache entries not used for this many frames are dropped; the sweep runs this often.
 constexpr std::uint64_t kTextureIdleFrames = 300;
 constexpr std::uint64_t kTextIdleFrames = 120;
-constexpr std::size_t kSpareTexts = 32;
-constexpr std::size_t kReservedAreas = 64;
 constexpr std::uint64_t kFontIdleFrames = 600;
 constexpr std::uint64_t kSweepEvery = 60;
+// Text cache entries kept for reuse once their text is dropped, and changed areas a frame
+// holds without growing its list.
+constexpr std::size_t kSpareTexts = 32;
+constexpr std::size_t kReservedAreas = 64;
 constexpr int kMaxFontPixels = 1024;
 constexpr int kMaxCornerRadius = 512;
 
