@@ -104,8 +104,12 @@ void AllocationsPerSteadyFrame(benchmark::State& state) {
   const double count = static_cast<double>(g_allocations.load() - before);
   state.counters["allocations_per_frame"] = count / n;
   state.counters["allocations_per_second"] = count / (n * Engine::kFixedDeltaTime);
+#if defined(__GLIBC__)
   state.counters["c_heap_calls_per_frame"] =
       static_cast<double>(g_heapCalls.load() - heapBefore) / n;
+#else
+  (void)heapBefore;  // counted only where glibc's entry points can be wrapped
+#endif
   state.SetLabel(drawn ? "drawn frames" : "logic and physics frames");
 }
 BENCHMARK(AllocationsPerSteadyFrame)
