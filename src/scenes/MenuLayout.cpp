@@ -19,6 +19,7 @@
 #include "platform/UI.h"
 #include "play/GameView.h"
 #include "scenes/AchievementToast.h"
+#include "scenes/HudLayout.h"
 #include "scenes/LevelNumber.h"
 #include "scenes/LevelStars.h"
 #include "scenes/Pictures.h"
@@ -428,7 +429,8 @@ ModeUI<M> BuildModeUI(Engine& engine, GameViewOf<M>& game, const std::string& pa
   SceneObject& locked = b.LevelTemplate("LockedLevel", kLocked, kLockedInk, false, 2);
 
   // The clock's label, at the top centre; the clock moves it down to the board's edge.
-  SceneObject& clockObj = Element(engine, canvasObj, "Clock", kTopCentre, {0, -40}, {240, 116});
+  SceneObject& clockObj =
+      Element(engine, canvasObj, "Clock", kClockPlace.anchor, kClockPlace.pos, kClockPlace.size);
   Paint(clockObj, kHud, 58).blocksPointer = false;
   Text& clockText = clockObj.AddComponent<Text>();
   clockText.fontSize = 88;
@@ -442,18 +444,18 @@ ModeUI<M> BuildModeUI(Engine& engine, GameViewOf<M>& game, const std::string& pa
   // In play: back to the level list (top left) and pause (top right).
   SceneObject& hud = Fill(engine, canvasObj, "ReturnMenu");
   auto g = b.gameHandle;
-  SceneObject& back =
-      b.Button(hud, "Levels", "", kHud, kInk, kTopLeft, {28, -28}, {124, 124}, [g](SceneObject&) {
-        if (g) g->ReturnMenu();
-      });
+  SceneObject& back = b.Button(hud, "Levels", "", kHud, kInk, kLevelsButton.anchor,
+                               kLevelsButton.pos, kLevelsButton.size, [g](SceneObject&) {
+                                 if (g) g->ReturnMenu();
+                               });
   for (int i = 0; i < 4; ++i) {
     Shape(engine, back, "Dot" + std::to_string(i), kCentre,
           {i % 2 == 0 ? -16.0f : 16.0f, i < 2 ? 16.0f : -16.0f}, {24, 24}, kInk, 6);
   }
-  SceneObject& pauseBtn =
-      b.Button(hud, "Pause", "", kHud, kInk, kTopRight, {-28, -28}, {124, 124}, [g](SceneObject&) {
-        if (g) g->PauseMenu();
-      });
+  SceneObject& pauseBtn = b.Button(hud, "Pause", "", kHud, kInk, kPauseButton.anchor,
+                                   kPauseButton.pos, kPauseButton.size, [g](SceneObject&) {
+                                     if (g) g->PauseMenu();
+                                   });
   // In play the stick steers the ball; Start pauses and B goes back.
   back.GetComponent<tw::Button>()->navigable = false;
   pauseBtn.GetComponent<tw::Button>()->navigable = false;
@@ -461,8 +463,8 @@ ModeUI<M> BuildModeUI(Engine& engine, GameViewOf<M>& game, const std::string& pa
   Shape(engine, pauseBtn, "BarRight", kCentre, {15, 0}, {18, 56}, kInk, 6);
   // Left of the centre line, which the clock keeps clear to measure the board's margin; on
   // a dark pill like the buttons, since the board's white edge may lie under it.
-  Text& levelNumber =
-      Label(engine, hud, "LevelNumber", "", 40, kInk, kTopLeft, {168, -48}, {232, 88}, true);
+  Text& levelNumber = Label(engine, hud, "LevelNumber", "", 40, kInk, kLevelNumber.anchor,
+                            kLevelNumber.pos, kLevelNumber.size, true);
   Paint(levelNumber.gameObject(), kHud, 44).blocksPointer = false;
   levelNumber.gameObject().AddComponent<LevelInPlayLabel<M>>().game = &game;
 

@@ -243,3 +243,46 @@ TEST(ValidateBoard, AWallOnTheBottomBorderUnderTheClockIsFlagged) {
 
 }  // namespace
 }  // namespace tw
+
+namespace tw {
+namespace {
+
+// On a board as tall as the screen the top row of cells lies under the in-play buttons and
+// the clock: a piece there is hidden from the player.
+TEST(ValidateBoard, PiecesUnderTheButtonsOrTheClockAreFlagged) {
+  Engine engine;
+  SetBoardCamera(engine, ScreenSize{});
+  const BoardDecoder decoder(engine, Mode::ONE);
+  struct Map {
+    int exitX;
+    int exitRowFromTop;
+    const char* under;  // nullptr: in plain sight
+  };
+  const Map maps[] = {
+      {11, 0, "the pause button"},
+      {1, 0, "the level list button"},
+      {6, 0, "the clock"},
+      {11, 2, nullptr},
+      {6, 8, nullptr},
+  };
+  for (const Map& m : maps) {
+    std::vector<std::string> rows(22, std::string(12, '.'));
+    rows[20][1] = 'B';
+    rows[static_cast<std::size_t>(m.exitRowFromTop)][static_cast<std::size_t>(m.exitX)] = 'E';
+    const ValidationReport report = ValidateMap(decoder, AsciiMap(rows));
+    std::string found;
+    for (const Finding& f : report.findings) {
+      if (f.message.find("cannot see it") != std::string::npos) found = f.message;
+    }
+    if (m.under) {
+      EXPECT_NE(found.find(std::string("exit under ") + m.under), std::string::npos)
+          << m.exitX << "," << m.exitRowFromTop << ": " << found;
+    } else {
+      EXPECT_EQ(found, "") << m.exitX << "," << m.exitRowFromTop;
+    }
+    engine.Frame(0);
+  }
+}
+
+}  // namespace
+}  // namespace tw

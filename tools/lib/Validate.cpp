@@ -123,6 +123,19 @@ void CheckClockColumn(const Image& map, const CellGrid& board, std::vector<Findi
   }
 }
 
+// The in-play buttons and the clock stand over the top of a tall board: a piece under one
+// is there, but the player cannot see it.
+void CheckHiddenPieces(const CellGrid& board, std::vector<Finding>& out) {
+  for (const Piece& p : board.Pieces()) {
+    if (const char* what = board.HiddenBy(p.cell)) {
+      Add(out, Severity::WARNING, p.cell,
+          std::string(PieceName(p.kind)) + " under " + what +
+              ": the player cannot see it there; keep pieces out of the top corners and "
+              "from under the clock");
+    }
+  }
+}
+
 void CheckBoard(const CellGrid& board, std::vector<Finding>& out) {
   const std::vector<CellPos> balls = board.PiecesOf(PieceKind::BALL);
   const std::vector<CellPos> exits = board.PiecesOf(PieceKind::EXIT);
@@ -190,6 +203,7 @@ ValidationReport ValidateBoard(const Image& map, Mode mode, const CellGrid& boar
   CheckBoard(board, report.findings);
   CheckPixels(map, mode, board, report.findings);
   CheckClockColumn(map, board, report.findings);
+  CheckHiddenPieces(board, report.findings);
   std::stable_sort(report.findings.begin(), report.findings.end(),
                    [](const Finding& a, const Finding& b) {
                      if (a.severity != b.severity) return a.severity == Severity::ERROR;

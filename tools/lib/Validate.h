@@ -8,7 +8,8 @@
 // Warnings are pictures that do not say what they seem to: black pixels that make no wall
 // (a gap the ball rolls through), colours so far from a palette corner that they might round
 // either way, walls drawn under the border, teleports without a teleport exit, keys in mode
-// one, and in mode two the pieces that the lock ignores.
+// one, in mode two the pieces that the lock ignores, and pieces hidden under the in-play
+// buttons or the clock on the game's screen.
 #pragma once
 
 #include <string>
