@@ -3,7 +3,7 @@
 // the ball as a dynamic circle with the same drag and mass, the same force every step.
 // Reported: game_us and bare_us per step, ratio = game / bare (goal: at most 1.15).
 // Arg 0: nothing but the ball moves; arg 1: one of the ball's rolling spots moves every step
-// too; arg 2: a trigger piece turns every step (the bare world's copy of it stands still).
+// too; arg 2: a trigger piece turns every step (and so does the bare world's copy of it).
 #include <benchmark/benchmark.h>
 #include <box2d/box2d.h>
 
@@ -11,6 +11,7 @@
 #include <chrono>
 #include <cmath>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "BenchLevel.h"
@@ -29,6 +30,7 @@ struct BareWorld {
   b2World world{b2Vec2(0, 0)};
   b2Body* ball = nullptr;
   int bodies = 0;
+  std::unordered_map<const SceneObject*, b2Body*> byObject;
 
   explicit BareWorld(Engine& engine) {
     std::vector<Component*> components;
@@ -48,6 +50,7 @@ struct BareWorld {
       def.bullet = def.type == b2_dynamicBody;
       b2Body* body = world.CreateBody(&def);
       ++bodies;
+      byObject[&obj] = body;
       b2FixtureDef fixture;
       fixture.isSensor = collider->isTrigger;
       fixture.density = 1;
@@ -110,6 +113,8 @@ void PhysicsStepOfTheLargestLevelVsBareBox2D(benchmark::State& state) {
     state.SkipWithError("nothing of that kind to move");
     return;
   }
+  // The bare world turns its copy of the piece as well, as a bare program would.
+  b2Body* turned = state.range(0) == 2 ? bare.byObject[mover] : nullptr;
   Clock::duration game{};
   Clock::duration reference{};
   int step = 0;
@@ -122,6 +127,7 @@ void PhysicsStepOfTheLargestLevelVsBareBox2D(benchmark::State& state) {
     ball->AddForce(force);
     engine.physics()->Step(Engine::kFixedDeltaTime);
     auto t1 = Clock::now();
+    if (turned) turned->SetTransform(turned->GetPosition(), 10 * a * 3.14159265f / 180);
     bare.ball->ApplyForceToCenter(b2Vec2(force.x, force.y), true);
     bare.world.Step(Engine::kFixedDeltaTime, 8, 3);
     auto t2 = Clock::now();
