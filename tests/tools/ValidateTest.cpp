@@ -213,12 +213,17 @@ TEST(ValidateCommand, UnreadableInputIsOneLineAndCodeTwo) {
 namespace tw {
 namespace {
 
+// Maps decoded as the game decodes them on its own 1080 x 1920 screen.
+class ValidateOnScreen : public ::testing::Test {
+ protected:
+  ValidateOnScreen() { SetBoardCamera(engine, ScreenSize{}); }
+  Engine engine;
+  const BoardDecoder decoder{engine, Mode::ONE};
+};
+
 // The clock measures the board's bottom margin up the middle column of the screen (cell
 // (W + 1) / 2): a wall standing on the bottom border there would put the clock on the board.
-TEST(ValidateBoard, AWallOnTheBottomBorderUnderTheClockIsFlagged) {
-  Engine engine;
-  SetBoardCamera(engine, ScreenSize{});
-  const BoardDecoder decoder(engine, Mode::ONE);
+TEST_F(ValidateOnScreen, AWallOnTheBottomBorderUnderTheClockIsFlagged) {
   struct Map {
     std::vector<std::string> rows;
     bool flagged;
@@ -241,18 +246,9 @@ TEST(ValidateBoard, AWallOnTheBottomBorderUnderTheClockIsFlagged) {
   }
 }
 
-}  // namespace
-}  // namespace tw
-
-namespace tw {
-namespace {
-
 // On a board as tall as the screen the top row of cells lies under the in-play buttons and
 // the clock: a piece there is hidden from the player.
-TEST(ValidateBoard, PiecesUnderTheButtonsOrTheClockAreFlagged) {
-  Engine engine;
-  SetBoardCamera(engine, ScreenSize{});
-  const BoardDecoder decoder(engine, Mode::ONE);
+TEST_F(ValidateOnScreen, PiecesUnderTheButtonsOrTheClockAreFlagged) {
   struct Map {
     int exitX;
     int exitRowFromTop;
