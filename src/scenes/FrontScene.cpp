@@ -9,6 +9,7 @@
 #include "platform/Engine.h"
 #include "platform/SceneObject.h"
 #include "platform/UI.h"
+#include "scenes/BuildInfo.h"
 #include "scenes/HowToPlayPanel.h"
 #include "scenes/Palette.h"
 #include "scenes/SettingsPanel.h"
@@ -118,10 +119,16 @@ void BuildFrontScene(Engine& engine) {
       kBodySize);
   (void)settings;
   // The store links are real buttons: the same fill and ink as the others, with a rim so
-  // they read as pressable and not as greyed out.
-  for (auto [name, caption, x, action] :
-       {std::tuple{"MoreGames", "More games", -190.0f, +[](LevelLoader&l, int) { l.MoreGames(); }},
-        std::tuple{"RateUs", "Rate us", 190.0f, +[](LevelLoader&l, int) { l.RateUs(); }}}) {
+  // they read as pressable and not as greyed out. A build that names no store page has no
+  // button for it, and a lone one sits in the middle.
+  const bool bothStores = *DeveloperStoreUrl() && *AppStoreUrl();
+  for (auto [name, caption, url, x, action] :
+       {std::tuple{"MoreGames", "More games", DeveloperStoreUrl(), -190.0f,
+                   +[](LevelLoader&l, int) { l.MoreGames(); }},
+        std::tuple{"RateUs", "Rate us", AppStoreUrl(), 190.0f,
+                   +[](LevelLoader&l, int) { l.RateUs(); }}}) {
+    if (!*url) continue;
+    if (!bothStores) x = 0;
     SceneObject& rim = Shape(engine, screen, std::string(name) + "Rim", kTopCentre, {x, -1645},
                              {368, 128}, kCardEdge, kButtonRadius + 4);
     (void)rim;

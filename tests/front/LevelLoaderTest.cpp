@@ -129,12 +129,39 @@ TEST_F(LevelLoaderTest, PanelsOpenAndCloseIndependently) {
   EXPECT_FALSE(Shown(loader->selectAGamePanel));
 }
 
-TEST_F(LevelLoaderTest, StoreButtonsOpenTheTwoStorePages) {
+// Each store page the build names has its button, which opens it; one it leaves empty has
+// none. The presets build both ways (dev names neither page, clang only the game's own).
+TEST_F(LevelLoaderTest, StoreButtonsAreThereForTheStorePagesTheBuildNames) {
   Started();
-  Press("Front", "MoreGames");
-  Press("Front", "RateUs");
-  EXPECT_EQ(engine.device().OpenedUrls(),
-            (std::vector<std::string>{DeveloperStoreUrl(), AppStoreUrl()}));
+  struct Case {
+    const char* button;
+    std::string url;
+  };
+  const Case cases[] = {{"MoreGames", DeveloperStoreUrl()}, {"RateUs", AppStoreUrl()}};
+  std::vector<std::string> opened;
+  int shown = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.button);
+    SceneObject* button = Find(Object("Front"), c.button);
+    if (c.url.empty()) {
+      EXPECT_EQ(button, nullptr);
+      EXPECT_EQ(Find(Object("Front"), std::string(c.button) + "Rim"), nullptr);
+      continue;
+    }
+    ASSERT_NE(button, nullptr);
+    ++shown;
+    button->GetComponent<Button>()->Click();
+    opened.push_back(c.url);
+    EXPECT_EQ(engine.device().OpenedUrls(), opened);
+  }
+  // A lone store button is centred under Settings.
+  if (shown == 1) {
+    for (const Case& c : cases) {
+      if (SceneObject* button = Find(Object("Front"), c.button)) {
+        EXPECT_EQ(button->GetComponent<RectTransform>()->anchoredPosition.x, 0.0f) << c.button;
+      }
+    }
+  }
 }
 
 TEST_F(LevelLoaderTest, EveryButtonClicks) {

@@ -2,9 +2,10 @@
 # Installs the build into a fresh prefix, moves the whole tree elsewhere, and plays the
 # moved copy: the game and the level tool must find their data from where they are, with
 # no variable set and nothing taken from the source tree.
-#   installed_game.sh BUILD_DIR
+#   installed_game.sh BUILD_DIR VERSION
 set -euo pipefail
 build=$1
+version=$2
 work=$(mktemp -d "${TMPDIR:-/tmp}/tiltwick-install.XXXXXX")
 trap 'rm -rf "$work"' EXIT
 unset TILTWICK_LEVELS_DIR TILTWICK_DATA_DIR
@@ -35,7 +36,11 @@ for scene in 1 2; do
   [ "$(head -c 8 "$work/shot$scene.png" | od -An -tx1 | tr -d ' \n')" = 89504e470d0a1a0a ] ||
     fail "screenshot of scene $scene is not a PNG"
 done
-"$prefix/bin/tiltwick" --version | grep -q '^tiltwick ' || fail "no version"
+# Both programs say the project's one version.
+for program in tiltwick tiltwick-level; do
+  said=$("$prefix/bin/$program" --version) || fail "$program --version failed"
+  [ "$said" = "$program $version" ] || fail "$program --version says '$said', not $version"
+done
 
 map=$prefix/share/tiltwick/levels/classic/01.png
 "$prefix/bin/tiltwick-level" validate "$map" >/dev/null

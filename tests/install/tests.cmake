@@ -1,7 +1,8 @@
 # The installation as a player gets it: installed into a temporary prefix and moved, then
 # played; and the launcher files as a desktop validates them.
 add_test(NAME install.moved_tree_plays
-         COMMAND ${CMAKE_CURRENT_LIST_DIR}/installed_game.sh ${PROJECT_BINARY_DIR})
+         COMMAND ${CMAKE_CURRENT_LIST_DIR}/installed_game.sh ${PROJECT_BINARY_DIR}
+                 ${PROJECT_VERSION})
 set_tests_properties(install.moved_tree_plays PROPERTIES TIMEOUT 300
                      ENVIRONMENT "SDL_VIDEODRIVER=dummy;SDL_AUDIODRIVER=dummy")
 add_test(NAME install.launcher_files_validate

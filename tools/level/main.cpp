@@ -10,6 +10,7 @@
 #include "PlayMap.h"
 #include "RenderMap.h"
 #include "ValidateCommand.h"
+#include "platform/backend/Version.h"
 
 namespace {
 
@@ -28,7 +29,8 @@ const Command kCommands[] = {
 };
 
 void PrintUsage(std::ostream& os) {
-  os << "usage: tiltwick-level COMMAND [ARGS...]   (COMMAND --help for its options)\n";
+  os << "usage: tiltwick-level COMMAND [ARGS...]   (COMMAND --help for its options)\n"
+     << "       tiltwick-level --help | --version\n";
   for (const Command& c : kCommands) os << "  " << c.name << "  " << c.summary << "\n";
 }
 
@@ -49,6 +51,10 @@ int main(int argc, char** argv) {
   const std::string name = argv[1];
   if (name == "-h" || name == "--help" || name == "help") {
     PrintUsage(std::cout);
+    return tw::kExitOk;
+  }
+  if (name == "--version") {
+    std::cout << "tiltwick-level " << tw::TiltwickVersion() << "\n";
     return tw::kExitOk;
   }
   for (const Command& c : kCommands) {
