@@ -35,7 +35,6 @@ class BallFeel : public Behaviour<BallFeel> {
   static float RollLoudness(float speed);
   static float HitLoudness(float speed);
   float LastHitLoudness() const { return lastHitLoudness_; }  // 0 before any hit (tests)
-  float RollVolume() const { return rollVolume_; }            // as last set (tests)
 
   void Update() override;
   void OnDisable() override;

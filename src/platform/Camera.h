@@ -13,19 +13,11 @@ class Camera {
   int pixelHeight = 960;
   Color backgroundColor{0.1f, 0.1f, 0.15f, 1};
 
-  float Aspect() const {
-    return pixelHeight > 0 ? static_cast<float>(pixelWidth) / static_cast<float>(pixelHeight) : 1;
-  }
   // World point to screen pixels, origin at the bottom-left of the view.
   Vec3 WorldToScreenPoint(Vec3 world) const {
     float unitsToPixels = static_cast<float>(pixelHeight) / (2 * orthographicSize);
     return {world.x * unitsToPixels + static_cast<float>(pixelWidth) * 0.5f,
             world.y * unitsToPixels + static_cast<float>(pixelHeight) * 0.5f, world.z};
-  }
-  Vec3 ScreenToWorldPoint(Vec3 screen) const {
-    float pixelsToUnits = (2 * orthographicSize) / static_cast<float>(pixelHeight);
-    return {(screen.x - static_cast<float>(pixelWidth) * 0.5f) * pixelsToUnits,
-            (screen.y - static_cast<float>(pixelHeight) * 0.5f) * pixelsToUnits, screen.z};
   }
 };
 

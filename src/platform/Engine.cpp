@@ -231,7 +231,6 @@ void Engine::DestroyNow(const std::vector<SceneObject*>& targets) {
         }
         if (comp->created_) comp->OnDestroy();
       }
-      if (onSceneObjectDestroyed) onSceneObjectDestroyed(*o);
     }
   }
   if (keep.empty()) return;

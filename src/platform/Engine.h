@@ -102,12 +102,10 @@ class Engine {
   // --- time ---
   double GameTime() const { return gameTime_; }
   float DeltaTime() const { return deltaTime_; }  // game time of this frame
-  float FixedDeltaTime() const { return kFixedDeltaTime; }
   // Inside a FixedUpdate: the step's duration; elsewhere the frame time.
   float CurrentStepTime() const { return inFixedStep_ ? kFixedDeltaTime : deltaTime_; }
   float TimeScale() const { return timeScale_; }
   void SetTimeScale(float scale) { timeScale_ = scale < 0 ? 0 : scale; }
-  std::uint64_t FrameCount() const { return frameCount_; }
   int PhysicsStepsLastFrame() const { return stepsLastFrame_; }
 
   // --- the frame loop ---
@@ -136,9 +134,7 @@ class Engine {
   // Sliced loads: no worker thread. The default where threads exist is off; tests turn it
   // on to play the browser's path.
   void SetSlicedLoads(bool sliced) { slicedLoads_ = sliced; }
-  bool SlicedLoads() const { return slicedLoads_; }
   int ActiveSceneIndex() const { return activeScene_; }
-  int SceneCount() const { return static_cast<int>(scenes_.size()); }
   bool HasScene(int buildIndex) const { return scenes_.count(buildIndex) != 0; }
 
   // --- subsystems ---
@@ -190,9 +186,6 @@ class Engine {
   // Every component of every active object, in hierarchy order (roots, then depth first).
   void CollectActiveComponents(std::vector<Component*>& out) const;
 
-  // Hooks for backends that must react to object life (physics bodies, textures).
-  std::function<void(SceneObject&)> onSceneObjectDestroyed;
-
  private:
   friend class SceneObject;
   friend class Component;
@@ -208,7 +201,6 @@ class Engine {
   void ComponentAttached(Component& comp);
   // Tears down every target and all under it, at once (see Engine.cpp).
   void DestroyNow(const std::vector<SceneObject*>& targets);
-  void FreeTree(SceneObject& obj);
 
   // tasks
   void RunTask(Component& owner, Task::Handle handle, std::string name);

@@ -32,7 +32,6 @@ class Event {
     std::vector<Handler> snapshot = handlers_;
     for (const Handler& h : snapshot) h.call(args...);
   }
-  std::size_t SubscriberCount() const { return handlers_.size(); }
 
  private:
   struct Handler {

@@ -45,8 +45,7 @@ class OfflineServices : public MobileServices, GameService, Adverts {
   GameService& Games() override { return *this; }
   Adverts& Ads() override { return *this; }
 
-  void ManagedInitialise() override { gamesInitialised_ = true; }
-  bool IsGamesInitialised() const { return gamesInitialised_; }
+  void ManagedInitialise() override {}
   void SignIn(std::function<void(bool)> done) override {
     if (done) done(false);
   }
@@ -60,7 +59,6 @@ class OfflineServices : public MobileServices, GameService, Adverts {
  private:
   // GameService::Initialise and MobileServices::Initialise share a name; one flag serves.
   bool initialised_ = false;
-  bool gamesInitialised_ = false;
 };
 
 }  // namespace tw
