@@ -19,7 +19,7 @@
 #include <string>
 #include <vector>
 
-#include "PlayMap.h"
+#include "autoplay/PlayMap.h"
 #include "platform/Engine.h"
 #include "platform/backend/Platform.h"
 #include "scenes/Scenes.h"

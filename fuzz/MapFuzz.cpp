@@ -6,13 +6,14 @@
 #include <string>
 #include <vector>
 
-#include "BoardReader.h"
 #include "Inspect.h"
-#include "Validate.h"
 #include "maps/MapLimits.h"
 #include "platform/Engine.h"
 #include "platform/PngFile.h"
+#include "scenes/BoardDecoder.h"
 #include "scenes/Templates.h"
+#include "solver/BoardReader.h"
+#include "solver/Validate.h"
 
 namespace {
 

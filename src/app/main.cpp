@@ -8,10 +8,10 @@
 #include <utility>
 #include <vector>
 
-#include "Autoplay.h"
 #include "app/CommandLine.h"
 #include "app/RunLoop.h"
 #include "app/WindowMemory.h"
+#include "autoplay/Autoplay.h"
 #include "menu/TiltwickResources.h"
 #include "platform/Engine.h"
 #include "platform/backend/DataDir.h"

@@ -7,8 +7,8 @@
 // Hiding the clock's object ends both; showing it again does not restart them.
 #pragma once
 
-#include "maps/Mode.h"
-#include "pieces/OwnedEvent.h"
+#include "base/Mode.h"
+#include "base/OwnedEvent.h"
 #include "platform/Audio.h"
 #include "platform/Component.h"
 #include "platform/Handle.h"

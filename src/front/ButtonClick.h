@@ -3,7 +3,7 @@
 // buttons carry their own component type.
 #pragma once
 
-#include "maps/Mode.h"
+#include "base/Mode.h"
 #include "platform/Audio.h"
 #include "platform/Component.h"
 #include "platform/Handle.h"

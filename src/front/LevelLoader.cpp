@@ -1,7 +1,7 @@
 #include "front/LevelLoader.h"
 
+#include "base/BuildInfo.h"
 #include "platform/Engine.h"
-#include "scenes/BuildInfo.h"
 
 namespace tw {
 

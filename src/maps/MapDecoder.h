@@ -25,7 +25,7 @@
 #include <string>
 #include <vector>
 
-#include "maps/Mode.h"
+#include "base/Mode.h"
 #include "maps/RealColor.h"
 #include "platform/Component.h"
 #include "platform/Handle.h"

@@ -6,7 +6,7 @@
 // declared for completeness but nothing compares with it.
 #pragma once
 
-#include "maps/Mode.h"
+#include "base/Mode.h"
 #include "platform/Math.h"
 
 namespace tw {

@@ -17,7 +17,7 @@
 #include <utility>
 #include <vector>
 
-#include "maps/Mode.h"
+#include "base/Mode.h"
 
 namespace tw {
 

@@ -38,6 +38,12 @@ void MenuViewFields<Mode::ONE>::TextFloat() {
 }
 
 template <Mode M>
+void MenuViewOf<M>::ShowLevelList() {
+  if (SceneObject* panel = outOfTime.Get()) panel->SetActive(false);
+  if (SceneObject* panel = selectLevel.Get()) panel->SetActive(true);
+}
+
+template <Mode M>
 void MenuViewOf<M>::OnCreate() {
   MobileServices& services = this->gameObject().engine().services();
   if (!services.IsInitialised()) services.Initialise();

@@ -11,10 +11,11 @@
 #include <cstdint>
 #include <vector>
 
-#include "maps/Mode.h"
+#include "base/Mode.h"
 #include "menu/LevelRecords.h"
 #include "platform/Component.h"
 #include "platform/Handle.h"
+#include "play/LevelMenu.h"
 
 namespace tw {
 
@@ -27,10 +28,10 @@ class TimeCounterOf;
 // The fields only mode one has: the title panel and the floating-text template, with the
 // operation that shows that text. Mode two's menu carries neither.
 template <Mode M>
-class MenuViewFields : public Component {};
+class MenuViewFields : public LevelMenu {};
 
 template <>
-class MenuViewFields<Mode::ONE> : public Component {
+class MenuViewFields<Mode::ONE> : public LevelMenu {
  public:
   ObjectHandle mainTitle;    // title panel; the menu only ever hides it
   ObjectHandle floatUpText;  // template of the floating text (a FloatUp with a Text)
@@ -38,6 +39,7 @@ class MenuViewFields<Mode::ONE> : public Component {
   // Called by the level controller when the time runs out: clones the floating text under
   // the menu, where the template's own local placement puts it.
   void TextFloat();
+  void TimeRanOut() override { TextFloat(); }
 };
 
 template <Mode M>
@@ -67,7 +69,8 @@ class MenuViewOf : public Behaviour<MenuViewOf<M>, MenuViewFields<M>> {
   void PlayLevel(SceneObject& level);
   // Called by the level controller when a level ends (complete: every ball reached an
   // exit) and by its return to the menu (complete false).
-  void EndOfLevel(int level, bool complete);
+  void EndOfLevel(int level, bool complete) override;
+  void ShowLevelList() override;
 
   void OnCreate() override;
   void Start() override;

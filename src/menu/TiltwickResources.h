@@ -6,7 +6,7 @@
 #include <array>
 #include <string>
 
-#include "maps/Mode.h"
+#include "base/Mode.h"
 
 namespace tw {
 

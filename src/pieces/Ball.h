@@ -6,7 +6,7 @@
 // when the ball reaches an exit; the body is static from then on so tweens can move it.
 #pragma once
 
-#include "maps/Mode.h"
+#include "base/Mode.h"
 #include "platform/Component.h"
 #include "platform/Math.h"
 

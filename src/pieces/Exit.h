@@ -3,8 +3,8 @@
 // ball counts.
 #pragma once
 
-#include "maps/Mode.h"
-#include "pieces/OwnedEvent.h"
+#include "base/Mode.h"
+#include "base/OwnedEvent.h"
 #include "platform/Audio.h"
 #include "platform/Component.h"
 #include "platform/Handle.h"

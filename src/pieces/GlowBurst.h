@@ -3,7 +3,7 @@
 // mode M, and is destroyed 1 s after the call.
 #pragma once
 
-#include "maps/Mode.h"
+#include "base/Mode.h"
 #include "platform/Handle.h"
 #include "platform/SceneObject.h"
 

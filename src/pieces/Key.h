@@ -4,7 +4,7 @@
 // again the same way.
 #pragma once
 
-#include "pieces/OwnedEvent.h"
+#include "base/OwnedEvent.h"
 #include "platform/Audio.h"
 #include "platform/Component.h"
 #include "platform/Handle.h"

@@ -4,8 +4,8 @@
 // orange and goes back to white over half a second; a new entry restarts the flash.
 #pragma once
 
-#include "maps/Mode.h"
-#include "pieces/OwnedEvent.h"
+#include "base/Mode.h"
+#include "base/OwnedEvent.h"
 #include "platform/Audio.h"
 #include "platform/Component.h"
 #include "platform/Handle.h"

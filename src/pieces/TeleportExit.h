@@ -3,7 +3,7 @@
 // glow burst.
 #pragma once
 
-#include "maps/Mode.h"
+#include "base/Mode.h"
 #include "platform/Component.h"
 #include "platform/Handle.h"
 

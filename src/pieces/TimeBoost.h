@@ -4,8 +4,8 @@
 // spinning and plays the glow burst; later entries do nothing.
 #pragma once
 
-#include "maps/Mode.h"
-#include "pieces/OwnedEvent.h"
+#include "base/Mode.h"
+#include "base/OwnedEvent.h"
 #include "platform/Audio.h"
 #include "platform/Component.h"
 #include "platform/Handle.h"

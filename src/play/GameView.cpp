@@ -4,7 +4,6 @@
 
 #include "clock/TimeCounter.h"
 #include "maps/MapDecoder.h"
-#include "menu/MenuView.h"
 #include "pieces/Ball.h"
 #include "pieces/Exit.h"
 #include "pieces/Key.h"
@@ -13,6 +12,8 @@
 #include "pieces/TimeBoost.h"
 #include "platform/Engine.h"
 #include "platform/Haptics.h"
+#include "solver/BoardReader.h"
+#include "solver/CellGrid.h"
 #include "tween/Tweener.h"
 
 namespace tw {
@@ -154,9 +155,7 @@ void GameViewOf<M>::KeyUse(SceneObject& /*key*/) {
 
 template <Mode M>
 void GameViewOf<M>::HandleOutOfTime() {
-  if constexpr (M == Mode::ONE) {
-    if (menu) menu->TextFloat();
-  }
+  if (menu) menu->TimeRanOut();
   run_.seconds = Engine::Current().GameTime() - startedAt_;
   MeasureWhatWasLeft();
   this->StartTask(EndLevel(false));
@@ -164,41 +163,40 @@ void GameViewOf<M>::HandleOutOfTime() {
 
 template <Mode M>
 void GameViewOf<M>::MeasureWhatWasLeft() {
-  // As the crow flies, in cells: the farthest ball still out from its nearest goal. The
+  // Along the corridors, in cells: the farthest ball still out from its nearest goal. The
   // goal is an exit, or in mode two the key while the exit is locked.
-  std::vector<Vec3> goals;
+  run_.keyLeft = false;
+  run_.cellsLeft = -1;
+  if (!mapDecoder_) return;
   SceneObject& root = this->gameObject();
-  bool keyLeft = false;
+  const CellGrid board = ReadBoard(root, *mapDecoder_);
+  const BoardGeometry geometry = GeometryOf(*mapDecoder_);
+  auto cellOf = [&](const SceneObject& obj) {
+    const Vec3 p = obj.Position();
+    return geometry.CellAt({p.x, p.y});
+  };
+  std::vector<CellPos> goals;
   if constexpr (M == Mode::TWO) {
     SceneObject* key = Live(mapDecoder_->key);
     SceneObject* exitObj = Live(mapDecoder_->exitObj);
     if (exitObj && !exitObj->ActiveSelf() && key && key->ActiveSelf()) {
-      keyLeft = true;
-      goals.push_back(key->Position());
+      run_.keyLeft = true;
+      goals.push_back(cellOf(*key));
     }
   }
-  for (std::size_t i = 0; i < root.ChildCount() && !keyLeft; ++i) {
+  for (std::size_t i = 0; i < root.ChildCount() && !run_.keyLeft; ++i) {
     SceneObject& child = root.Child(i);
     if (!child.IsDestroyPending() && child.GetComponent<ExitOf<M>>()) {
-      goals.push_back(child.Position());
+      goals.push_back(cellOf(child));
     }
   }
-  float cell = mapDecoder_ ? mapDecoder_->UnitSize() : 0;
-  float farthest = -1;
   for (std::size_t i = 0; i < root.ChildCount(); ++i) {
     SceneObject& child = root.Child(i);
     auto* ball = child.GetComponent<BallOf<M>>();
     if (!ball || !ball->inPlay || child.IsDestroyPending()) continue;
-    float nearest = -1;
-    for (const Vec3& goal : goals) {
-      float d = (child.Position() - goal).Magnitude();
-      if (nearest < 0 || d < nearest) nearest = d;
-    }
-    if (nearest > farthest) farthest = nearest;
+    const int steps = StepsToNearest(board, cellOf(child), goals);
+    if (steps >= 0) run_.cellsLeft = std::max({run_.cellsLeft, steps, 1});
   }
-  run_.keyLeft = keyLeft;
-  run_.cellsLeft =
-      farthest >= 0 && cell > 0 ? std::max(1, static_cast<int>(farthest / cell + 0.5f)) : -1;
 }
 
 template <Mode M>
@@ -241,10 +239,7 @@ void GameViewOf<M>::ReturnMenu() {
   if (menu) menu->EndOfLevel(level_, false);
   TweenerOf<M>::Stop();
   DestroyLevel();
-  if (menu) {
-    if (SceneObject* panel = menu->outOfTime.Get()) panel->SetActive(false);
-    if (SceneObject* panel = menu->selectLevel.Get()) panel->SetActive(true);
-  }
+  if (menu) menu->ShowLevelList();
   Engine::Current().SetTimeScale(1);
   if (SceneObject* panel = pauseMenu.Get()) panel->SetActive(false);
   ShowAdvertWhenReady();

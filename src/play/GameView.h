@@ -8,16 +8,15 @@
 #include <memory>
 #include <vector>
 
-#include "maps/Mode.h"
+#include "base/Mode.h"
 #include "platform/Component.h"
 #include "platform/Handle.h"
 #include "platform/Image.h"
 #include "platform/Task.h"
+#include "play/LevelMenu.h"
 
 namespace tw {
 
-template <Mode M>
-class MenuViewOf;
 template <Mode M>
 class TimeCounterOf;
 template <Mode M>
@@ -45,7 +44,7 @@ struct LevelRun {
 template <Mode M>
 class GameViewOf : public Behaviour<GameViewOf<M>> {
  public:
-  ComponentHandle<MenuViewOf<M>> menu;
+  ComponentHandle<LevelMenu> menu;
   ComponentHandle<TimeCounterOf<M>> timeCounter;
   int timeBoostAmount = 5;
   std::vector<std::shared_ptr<const Image>> maps;

@@ -5,7 +5,7 @@
 // levels would silence it.
 #pragma once
 
-#include "maps/Mode.h"
+#include "base/Mode.h"
 #include "platform/Component.h"
 #include "platform/Handle.h"
 

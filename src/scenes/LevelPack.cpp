@@ -6,11 +6,11 @@
 #include <nlohmann/json.hpp>
 #include <optional>
 
+#include "base/BuildInfo.h"
 #include "maps/MapLimits.h"
 #include "platform/FileRead.h"
 #include "platform/PngFile.h"
 #include "platform/ProgramPath.h"
-#include "scenes/BuildInfo.h"
 
 namespace tw {
 

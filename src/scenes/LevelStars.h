@@ -9,7 +9,7 @@
 
 #include <string>
 
-#include "maps/Mode.h"
+#include "base/Mode.h"
 #include "platform/Component.h"
 #include "platform/Math.h"
 

@@ -7,6 +7,7 @@
 #include <system_error>
 #include <vector>
 
+#include "base/HudLayout.h"
 #include "clock/TimeCounter.h"
 #include "front/ButtonClick.h"
 #include "menu/FloatUp.h"
@@ -19,7 +20,6 @@
 #include "platform/UI.h"
 #include "play/GameView.h"
 #include "scenes/AchievementToast.h"
-#include "scenes/HudLayout.h"
 #include "scenes/LevelNumber.h"
 #include "scenes/LevelStars.h"
 #include "scenes/Pictures.h"

@@ -6,7 +6,7 @@
 
 #include <string>
 
-#include "maps/Mode.h"
+#include "base/Mode.h"
 #include "platform/Handle.h"
 
 namespace tw {

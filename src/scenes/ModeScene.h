@@ -4,7 +4,7 @@
 
 #include <vector>
 
-#include "maps/Mode.h"
+#include "base/Mode.h"
 #include "platform/Engine.h"
 
 namespace tw {

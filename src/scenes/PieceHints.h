@@ -6,7 +6,7 @@
 
 #include <vector>
 
-#include "maps/Mode.h"
+#include "base/Mode.h"
 #include "platform/Component.h"
 #include "platform/Handle.h"
 

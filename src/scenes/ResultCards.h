@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "maps/Mode.h"
+#include "base/Mode.h"
 #include "menu/LevelRecords.h"
 #include "platform/Component.h"
 #include "platform/Handle.h"

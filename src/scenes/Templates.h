@@ -3,7 +3,7 @@
 // exists in mode two only. The templates belong to the scene being built and go with it.
 #pragma once
 
-#include "maps/Mode.h"
+#include "base/Mode.h"
 #include "platform/Handle.h"
 
 namespace tw {

@@ -17,7 +17,7 @@
 // - Frame time is game time: a paused game (time scale 0) freezes every tween and delay.
 #pragma once
 
-#include "maps/Mode.h"
+#include "base/Mode.h"
 #include "platform/Component.h"
 #include "platform/Handle.h"
 #include "platform/Math.h"

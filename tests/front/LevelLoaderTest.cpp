@@ -6,12 +6,12 @@
 #include <string>
 #include <vector>
 
+#include "base/BuildInfo.h"
 #include "front/LevelLoader.h"
 #include "platform/Engine.h"
 #include "platform/RecordingServices.h"
 #include "platform/SceneObject.h"
 #include "platform/UI.h"
-#include "scenes/BuildInfo.h"
 #include "scenes/FrontScene.h"
 
 namespace tw::testing {

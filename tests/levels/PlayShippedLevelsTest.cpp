@@ -14,7 +14,7 @@
 #include <string>
 #include <vector>
 
-#include "PlayMap.h"
+#include "autoplay/PlayMap.h"
 
 namespace tw {
 namespace {

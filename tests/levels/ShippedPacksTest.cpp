@@ -10,12 +10,13 @@
 #include <string>
 #include <vector>
 
-#include "BoardReader.h"
-#include "CellGrid.h"
 #include "Inspect.h"
-#include "Validate.h"
 #include "platform/Engine.h"
+#include "scenes/BoardDecoder.h"
 #include "scenes/LevelPack.h"
+#include "solver/BoardReader.h"
+#include "solver/CellGrid.h"
+#include "solver/Validate.h"
 
 namespace tw {
 

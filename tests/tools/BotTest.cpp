@@ -11,9 +11,10 @@
 #include <string>
 #include <vector>
 
-#include "Autoplay.h"
 #include "Maze.h"
-#include "PlayMap.h"
+#include "PlayCommand.h"
+#include "autoplay/Autoplay.h"
+#include "autoplay/PlayMap.h"
 #include "platform/Engine.h"
 #include "platform/PngFile.h"
 #include "platform/PreferenceStore.h"

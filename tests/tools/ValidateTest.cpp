@@ -22,13 +22,14 @@
 #include <string>
 #include <vector>
 
-#include "BoardReader.h"
-#include "CellGrid.h"
 #include "Inspect.h"
-#include "Validate.h"
 #include "ValidateCommand.h"
 #include "platform/Engine.h"
 #include "platform/PngFile.h"
+#include "scenes/BoardDecoder.h"
+#include "solver/BoardReader.h"
+#include "solver/CellGrid.h"
+#include "solver/Validate.h"
 #include "support/AsciiMap.h"
 
 namespace tw {

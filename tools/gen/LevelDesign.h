@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "Shapes.h"
-#include "maps/Mode.h"
+#include "base/Mode.h"
 #include "platform/Image.h"
 
 namespace tw {

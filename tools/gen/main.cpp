@@ -19,15 +19,16 @@
 #include <string>
 #include <vector>
 
-#include "BoardReader.h"
 #include "Inspect.h"
 #include "LevelCommand.h"
 #include "LevelDesign.h"
-#include "PlayMap.h"
-#include "Validate.h"
+#include "autoplay/PlayMap.h"
 #include "platform/Engine.h"
 #include "platform/PngFile.h"
+#include "scenes/BoardDecoder.h"
 #include "scenes/LevelPack.h"
+#include "solver/BoardReader.h"
+#include "solver/Validate.h"
 
 namespace {
 

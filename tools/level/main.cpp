@@ -7,7 +7,7 @@
 #include "ContactSheet.h"
 #include "Inspect.h"
 #include "LevelCommand.h"
-#include "PlayMap.h"
+#include "PlayCommand.h"
 #include "RenderMap.h"
 #include "ValidateCommand.h"
 #include "platform/backend/Version.h"

@@ -19,7 +19,7 @@
 #include <vector>
 
 #include "LevelCommand.h"
-#include "maps/Mode.h"
+#include "base/Mode.h"
 #include "platform/Handle.h"
 #include "platform/Image.h"
 #include "platform/Math.h"

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "maps/Mode.h"
+#include "base/Mode.h"
 #include "platform/Image.h"
 
 namespace tw {

@@ -17,8 +17,8 @@
 #include <random>
 #include <vector>
 
-#include "CellGrid.h"
 #include "platform/Image.h"
+#include "solver/CellGrid.h"
 
 namespace tw {
 

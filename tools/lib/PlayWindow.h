@@ -7,7 +7,7 @@
 #include <ostream>
 #include <string>
 
-#include "PlayMap.h"
+#include "autoplay/PlayMap.h"
 #include "platform/Image.h"
 
 namespace tw {

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "LevelCommand.h"
-#include "maps/Mode.h"
+#include "base/Mode.h"
 #include "platform/Image.h"
 
 namespace tw {

@@ -1,11 +1,12 @@
 #include "ValidateCommand.h"
 
-#include "BoardReader.h"
 #include "Inspect.h"
 #include "LevelCommand.h"
-#include "Validate.h"
 #include "platform/Engine.h"
 #include "platform/PngFile.h"
+#include "scenes/BoardDecoder.h"
+#include "solver/BoardReader.h"
+#include "solver/Validate.h"
 
 namespace tw {
 

@@ -1,4 +1,4 @@
-#include "CellGrid.h"
+#include "solver/CellGrid.h"
 
 #include <algorithm>
 #include <cmath>
@@ -90,6 +90,26 @@ bool CellGrid::IsGoal(CellPos c) const {
 }
 
 bool CellGrid::IsKey(CellPos c) const { return keyMode_ && HasPiece(PieceKind::KEY, c); }
+
+int StepsToNearest(const CellGrid& grid, CellPos start, const std::vector<CellPos>& goals) {
+  if (!grid.Inside(start) || goals.empty()) return -1;
+  std::vector<int> steps(grid.CellCount(), -1);
+  std::deque<CellPos> queue{start};
+  steps[grid.Index(start)] = 0;
+  while (!queue.empty()) {
+    const CellPos cell = queue.front();
+    queue.pop_front();
+    const int here = steps[grid.Index(cell)];
+    if (std::find(goals.begin(), goals.end(), cell) != goals.end()) return here;
+    for (CellPos step : kSteps) {
+      const CellPos next{cell.x + step.x, cell.y + step.y};
+      if (grid.Blocked(next) || steps[grid.Index(next)] >= 0) continue;
+      steps[grid.Index(next)] = here + 1;
+      queue.push_back(next);
+    }
+  }
+  return -1;
+}
 
 Walk WalkFrom(const CellGrid& grid, CellPos start, bool hasKey) {
   Walk walk;

@@ -1,11 +1,11 @@
-#include "Validate.h"
+#include "solver/Validate.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
 
-#include "BoardReader.h"
 #include "maps/RealColor.h"
+#include "solver/BoardReader.h"
 
 namespace tw {
 
@@ -213,10 +213,6 @@ ValidationReport ValidateBoard(const Image& map, Mode mode, const CellGrid& boar
                      return a.cell.x < b.cell.x;
                    });
   return report;
-}
-
-ValidationReport ValidateMap(const BoardDecoder& decoder, const Image& map) {
-  return ValidateBoard(map, decoder.mode(), decoder.Decode(map));
 }
 
 std::string FormatFinding(const std::string& file, const Finding& finding, int mapHeight) {

@@ -1,11 +1,11 @@
-#include "Autoplay.h"
+#include "autoplay/Autoplay.h"
 
 #include <cstdio>
 #include <memory>
 #include <string>
 #include <vector>
 
-#include "PlayMap.h"
+#include "autoplay/PlayMap.h"
 #include "platform/Engine.h"
 #include "platform/PreferenceStore.h"
 #include "platform/backend/Platform.h"

@@ -4,15 +4,13 @@
 // through this, so they agree with the game about every wall, gaps included.
 #pragma once
 
-#include "CellGrid.h"
-#include "maps/Mode.h"
+#include "base/Mode.h"
 #include "platform/Image.h"
 #include "platform/Math.h"
-#include "scenes/Templates.h"
+#include "solver/CellGrid.h"
 
 namespace tw {
 
-class Engine;
 class SceneObject;
 template <Mode M>
 class MapDecoderOf;
@@ -41,21 +39,5 @@ BoardGeometry GeometryOf(const MapDecoderOf<M>& decoder);
 // The board under `levelRoot` (the decoder's object) as built by its last LoadMap.
 template <Mode M>
 CellGrid ReadBoard(const SceneObject& levelRoot, const MapDecoderOf<M>& decoder);
-
-// Decodes maps with the game's own decoder and templates for one mode and reads the boards
-// back. The templates are made once, in the engine's current scene; each map is decoded on
-// a scratch level root that is destroyed again (gone at the end of the engine's next
-// frame). The engine's main camera decides the fit, as in the game.
-class BoardDecoder {
- public:
-  BoardDecoder(Engine& engine, Mode mode);
-  CellGrid Decode(const Image& map) const;
-  Mode mode() const { return mode_; }
-
- private:
-  Engine& engine_;
-  Mode mode_;
-  BoardTemplates templates_;
-};
 
 }  // namespace tw

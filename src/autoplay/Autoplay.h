@@ -10,7 +10,7 @@
 #include <ostream>
 #include <string>
 
-#include "maps/Mode.h"
+#include "base/Mode.h"
 
 namespace tw {
 

@@ -12,9 +12,9 @@
 #include <string>
 #include <vector>
 
-#include "Bot.h"
-#include "maps/Mode.h"
+#include "base/Mode.h"
 #include "platform/Image.h"
+#include "solver/Bot.h"
 
 namespace tw {
 
@@ -106,8 +106,5 @@ constexpr double kBotShare = 2.5;
 constexpr double kEarlyHumanShare = 1.6;
 constexpr double kEarlyBotShare = 3.0;
 int FairTimeLimit(int level, double botSeconds, double humanSeconds, double worstBotSeconds);
-
-int RunPlay(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
-extern const char* const kPlayUsage;
 
 }  // namespace tw

@@ -1,9 +1,10 @@
-#include "BoardReader.h"
+#include "solver/BoardReader.h"
 
 #include <algorithm>
 #include <cmath>
 #include <iterator>
 
+#include "base/HudLayout.h"
 #include "maps/MapDecoder.h"
 #include "pieces/Ball.h"
 #include "pieces/Exit.h"
@@ -15,7 +16,6 @@
 #include "platform/Physics.h"
 #include "platform/Render.h"
 #include "platform/SceneObject.h"
-#include "scenes/HudLayout.h"
 
 namespace tw {
 
@@ -165,36 +165,5 @@ template BoardGeometry GeometryOf(const MapDecoderOf<Mode::ONE>&);
 template BoardGeometry GeometryOf(const MapDecoderOf<Mode::TWO>&);
 template CellGrid ReadBoard(const SceneObject&, const MapDecoderOf<Mode::ONE>&);
 template CellGrid ReadBoard(const SceneObject&, const MapDecoderOf<Mode::TWO>&);
-
-namespace {
-
-template <Mode M>
-CellGrid DecodeWith(Engine& engine, const BoardTemplates& t, const Image& map) {
-  // As in the game: the decoder works under an inactive level root, so nothing wakes up.
-  SceneObject& root = engine.CreateObject("BoardReaderLevel");
-  root.SetActive(false);
-  auto& decoder = root.AddComponent<MapDecoderOf<M>>();
-  decoder.wall = t.wall;
-  decoder.ball = t.ball;
-  decoder.exit = t.exit;
-  decoder.timeBoost = t.timeBoost;
-  decoder.teleport = t.teleport;
-  decoder.teleportExit = t.teleportExit;
-  if constexpr (M == Mode::TWO) decoder.keyObj = t.keyObj;
-  decoder.LoadMap(map);
-  CellGrid grid = ReadBoard(root, decoder);
-  engine.Destroy(root);
-  return grid;
-}
-
-}  // namespace
-
-BoardDecoder::BoardDecoder(Engine& engine, Mode mode)
-    : engine_(engine), mode_(mode), templates_(CreateBoardTemplates(engine, mode)) {}
-
-CellGrid BoardDecoder::Decode(const Image& map) const {
-  return mode_ == Mode::TWO ? DecodeWith<Mode::TWO>(engine_, templates_, map)
-                            : DecodeWith<Mode::ONE>(engine_, templates_, map);
-}
 
 }  // namespace tw

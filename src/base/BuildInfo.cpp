@@ -1,4 +1,4 @@
-#include "scenes/BuildInfo.h"
+#include "base/BuildInfo.h"
 
 namespace tw {
 const char* DeveloperStoreUrl() { return TILTWICK_DEVELOPER_URL; }

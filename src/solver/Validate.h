@@ -15,13 +15,11 @@
 #include <string>
 #include <vector>
 
-#include "CellGrid.h"
-#include "maps/Mode.h"
+#include "base/Mode.h"
 #include "platform/Image.h"
+#include "solver/CellGrid.h"
 
 namespace tw {
-
-class BoardDecoder;
 
 enum class Severity { ERROR, WARNING };
 
@@ -50,10 +48,6 @@ void CheckPixels(const Image& map, Mode mode, const CellGrid& board, std::vector
 void CheckBoard(const CellGrid& board, std::vector<Finding>& out);
 // Both, sorted: errors first.
 ValidationReport ValidateBoard(const Image& map, Mode mode, const CellGrid& board);
-
-// Decodes `map` with the game's own decoder and templates (BoardReader.h) and validates
-// the board it makes.
-ValidationReport ValidateMap(const BoardDecoder& decoder, const Image& map);
 
 // "maps/01.png:3,5: warning: ..." or "maps/01.png: error: ..." for whole-map findings.
 // Given the map's height, the place reads as a paint program shows it, x from the left and

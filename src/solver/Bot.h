@@ -18,11 +18,11 @@
 #include <memory>
 #include <vector>
 
-#include "BoardReader.h"
-#include "CellGrid.h"
-#include "maps/Mode.h"
+#include "base/Mode.h"
 #include "platform/Handle.h"
 #include "platform/Math.h"
+#include "solver/BoardReader.h"
+#include "solver/CellGrid.h"
 
 namespace tw {
 

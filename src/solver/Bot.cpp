@@ -1,4 +1,4 @@
-#include "Bot.h"
+#include "solver/Bot.h"
 
 #include <algorithm>
 #include <cmath>

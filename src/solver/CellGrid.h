@@ -127,6 +127,11 @@ struct Walk {
 // mode one). The start cell itself is not an event: a ball placed on a teleport exit stays.
 Walk WalkFrom(const CellGrid& grid, CellPos start, bool hasKey);
 
+// The length in steps of the shortest walk from `start` to the nearest of `goals` along the
+// corridors, or -1 when none can be walked to. Teleports are walked over like floor: this is
+// how far a place is for the eye, not a plan (see PlanFrom).
+int StepsToNearest(const CellGrid& grid, CellPos start, const std::vector<CellPos>& goals);
+
 // --- the whole board ---------------------------------------------------------------------
 
 struct PlaceVerdict {
