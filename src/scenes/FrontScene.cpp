@@ -3,13 +3,13 @@
 #include <string>
 #include <tuple>
 
+#include "base/BuildInfo.h"
 #include "front/LevelLoader.h"
 #include "platform/Audio.h"
 #include "platform/BackKey.h"
 #include "platform/Engine.h"
 #include "platform/SceneObject.h"
 #include "platform/UI.h"
-#include "scenes/BuildInfo.h"
 #include "scenes/HowToPlayPanel.h"
 #include "scenes/Palette.h"
 #include "scenes/SettingsPanel.h"
