@@ -19,15 +19,15 @@ void Component::StartTask(Task task, std::string name) {
     handle.destroy();
     return;
   }
-  owner_->engine().RunTask(*this, handle, std::move(name));
+  owner_->engine().tasks().Start(*this, handle, std::move(name));
 }
 
 void Component::StopTask(std::string_view name) {
-  if (owner_) owner_->engine().StopTasks(*this, &name);
+  if (owner_) owner_->engine().tasks().Stop(*this, name);
 }
 
 void Component::StopAllTasks() {
-  if (owner_) owner_->engine().StopTasks(*this, nullptr);
+  if (owner_) owner_->engine().tasks().StopAll(*this);
 }
 
 int Component::TaskCount(std::string_view name) const {

@@ -82,6 +82,7 @@ class Component {
  private:
   friend class SceneObject;
   friend class Engine;
+  friend class TaskScheduler;
   SceneObject* owner_ = nullptr;
   bool created_ = false;
   bool started_ = false;

@@ -27,11 +27,7 @@ Engine::Engine() {
 Engine::~Engine() {
   if (asyncLoad_ && asyncLoad_->worker_.joinable()) asyncLoad_->worker_.join();
   // Task frames first: their locals may hold handles into the hierarchy.
-  for (auto& rec : tasks_) {
-    if (rec->handle) rec->handle.destroy();
-    rec->handle = {};
-  }
-  tasks_.clear();
+  tasks_.DestroyAll();
   pendingStart_.clear();
   roots_.clear();
   templates_.clear();
@@ -156,7 +152,7 @@ void Engine::RefreshActivity(SceneObject& obj, bool parentActive) {
       if (!comp->started_) pendingStart_.push_back(comp);
       comp->OnEnable();
     } else {
-      StopTasks(*comp, nullptr);
+      tasks_.StopAll(*comp);
       if (comp->created_) comp->OnDisable();
     }
   }
@@ -223,7 +219,7 @@ void Engine::DestroyNow(const std::vector<SceneObject*>& targets) {
       for (auto& child : o->children_) stack.push_back(child.get());
       o->destroyPending_ = true;
       for (auto& comp : o->components_) {
-        StopTasks(*comp, nullptr);
+        tasks_.StopAll(*comp);
         if (!comp->started_) startsQueued = true;
         if (comp->enabledState_) {
           comp->enabledState_ = false;
@@ -275,114 +271,17 @@ void Engine::DestroyNow(const std::vector<SceneObject*>& targets) {
     }
   }
   for (const auto& obj : keep) obj->parent_ = nullptr;
-  SweepEndedTasks();
-}
-
-// ---------------------------------------------------------------- tasks
-
-void Engine::RunTask(Component& owner, Task::Handle handle, std::string name) {
-  std::unique_ptr<TaskRecord> record;
-  if (spareTasks_.empty()) {
-    record = std::make_unique<TaskRecord>();
-  } else {
-    record = std::move(spareTasks_.back());
-    spareTasks_.pop_back();
-  }
-  record->handle = handle;
-  record->owner = &owner;
-  record->name = std::move(name);
-  handle.promise().record = record.get();
-  TaskRecord* rec = record.get();
-  owner.tasks_.push_back(rec);
-  tasks_.push_back(std::move(record));
-  ResumeTask(rec);
-}
-
-void Engine::ResumeTask(TaskRecord* record) {
-  TaskRecord* previous = runningTask_;
-  runningTask_ = record;
-  record->running = true;
-  record->wait = WaitKind::NONE;
-  record->handle.resume();
-  record->running = false;
-  runningTask_ = previous;
-  if (record->ended || record->handle.done()) EndTask(record);
-}
-
-void Engine::EndTask(TaskRecord* record) {
-  record->ended = true;
-  // A task that stops itself runs on to its next wait; it is destroyed there.
-  if (record->running || !record->handle) return;
-  record->handle.destroy();
-  record->handle = {};
-  if (record->owner) {
-    auto& list = record->owner->tasks_;
-    list.erase(std::remove(list.begin(), list.end(), record), list.end());
-    record->owner = nullptr;
-  }
-  tasksToSweep_ = true;
-}
-
-void Engine::StopTasks(Component& owner, const std::string_view* name) {
-  std::vector<TaskRecord*> snapshot = owner.tasks_;
-  for (TaskRecord* rec : snapshot) {
-    if (!name || rec->name == *name) EndTask(rec);
-  }
-}
-
-void Engine::ResumeWaiting(bool endOfFrame) {
-  std::size_t count = tasks_.size();
-  for (std::size_t i = 0; i < count; ++i) {
-    TaskRecord* rec = tasks_[i].get();
-    if (rec->ended || rec->running || !rec->handle) continue;
-    bool due = false;
-    switch (rec->wait) {
-      case WaitKind::END_OF_FRAME:
-        due = endOfFrame;
-        break;
-      case WaitKind::NEXT_FRAME:
-        due = !endOfFrame && rec->waitFrame < frameCount_;
-        break;
-      case WaitKind::SECONDS:
-        due =
-            !endOfFrame && rec->waitFrame < frameCount_ && gameTime_ + kTimeEpsilon >= rec->wakeAt;
-        break;
-      case WaitKind::NONE:
-        break;
-    }
-    if (due) ResumeTask(rec);
-  }
-  SweepEndedTasks();
-}
-
-void Engine::SweepEndedTasks() {
-  if (!tasksToSweep_) return;
-  tasksToSweep_ = false;
-  // Ended records wait, reset, for the next task started: starting one allocates nothing.
-  std::size_t kept = 0;
-  for (std::size_t i = 0; i < tasks_.size(); ++i) {
-    std::unique_ptr<TaskRecord>& rec = tasks_[i];
-    if (rec->ended && !rec->handle) {
-      std::string name = std::move(rec->name);  // keeps its storage for the next name
-      *rec = TaskRecord{};
-      rec->name = std::move(name);
-      rec->name.clear();
-      spareTasks_.push_back(std::move(rec));
-    } else if (kept++ != i) {
-      tasks_[kept - 1] = std::move(rec);
-    }
-  }
-  tasks_.resize(kept);
+  tasks_.SweepEnded();
 }
 
 // ---------------------------------------------------------------- frame
 
 bool Engine::Frame(float realSeconds) {
   inFrame_ = true;
-  ++frameCount_;
   float capped = realSeconds < 0 ? 0 : (realSeconds > kMaxFrameTime ? kMaxFrameTime : realSeconds);
   deltaTime_ = capped * timeScale_;
   gameTime_ += static_cast<double>(deltaTime_);
+  tasks_.BeginFrame(gameTime_);
   frameDrawn_ = false;
 
   // 1. input
@@ -402,9 +301,9 @@ bool Engine::Frame(float realSeconds) {
   PhysicsPhase();                                      // 3.
   if (ui_) ui_->DeliverPointer(*this);                 // 4.
   UpdatePhase();                                       // 5.
-  ResumeWaiting(false);                                // 6.
+  tasks_.ResumeDue();                                  // 6.
   RenderPhase();                                       // 7.
-  EndOfFramePhase();                                   // 8.
+  tasks_.ResumeEndOfFrame();                           // 8.
   if (frameDrawn_ && renderer_) renderer_->Present();  // 9.
   renderedLastFrame_ = frameDrawn_;
   DestructionPhase();  // 10.
@@ -542,10 +441,7 @@ void Engine::UpdatePhase() {
 
 void Engine::RenderPhase() {
   if (!renderer_) return;
-  bool someoneReads = false;
-  for (const auto& rec : tasks_) {
-    if (!rec->ended && rec->wait == WaitKind::END_OF_FRAME) someoneReads = true;
-  }
+  bool someoneReads = tasks_.AnyWaitsForEndOfFrame();
   if (renderer_->IsWindowed() || renderRequested_ || someoneReads) {
     if (renderRequested_ || someoneReads) renderer_->ExpectReadBack();
     renderer_->Render();
@@ -558,8 +454,6 @@ bool Engine::ReadPixels(int x, int y, int width, int height, PixelRect& out) {
   if (!renderer_ || !frameDrawn_) return false;
   return renderer_->ReadPixels(x, y, width, height, out);
 }
-
-void Engine::EndOfFramePhase() { ResumeWaiting(true); }
 
 void Engine::DestructionPhase() {
   if (pendingDestroy_.empty()) return;

@@ -27,7 +27,7 @@
 #include "platform/SceneObject.h"
 #include "platform/Services.h"
 #include "platform/Systems.h"
-#include "platform/Task.h"
+#include "platform/TaskScheduler.h"
 
 namespace tw {
 
@@ -183,13 +183,15 @@ class Engine {
   // other as `collision.other`.
   void DeliverCollisionEnter(SceneObject& a, SceneObject& b, const Collision2D& collision);
 
+  // The resumable tasks of every component (Component::StartTask reaches it).
+  TaskScheduler& tasks() { return tasks_; }
+
   // Every component of every active object, in hierarchy order (roots, then depth first).
   void CollectActiveComponents(std::vector<Component*>& out) const;
 
  private:
   friend class SceneObject;
   friend class Component;
-  friend void detail::BeginWait(TaskRecord*, WaitKind, float);
 
   // hierarchy bookkeeping
   void AdoptRoot(std::shared_ptr<SceneObject> obj);
@@ -202,20 +204,11 @@ class Engine {
   // Tears down every target and all under it, at once (see Engine.cpp).
   void DestroyNow(const std::vector<SceneObject*>& targets);
 
-  // tasks
-  void RunTask(Component& owner, Task::Handle handle, std::string name);
-  void ResumeTask(TaskRecord* record);
-  void EndTask(TaskRecord* record);
-  void StopTasks(Component& owner, const std::string_view* name);
-  void ResumeWaiting(bool endOfFrame);
-  void SweepEndedTasks();
-
   // frame phases
   void StartPhase();
   void PhysicsPhase();
   void UpdatePhase();
   void RenderPhase();
-  void EndOfFramePhase();
   void DestructionPhase();
   void ScenePhase();
   void BuildScene(int index, const SceneAssets& assets);
@@ -235,10 +228,7 @@ class Engine {
   };
   std::vector<PendingDestroy> pendingDestroy_;
   std::vector<SceneObject*> destroyScratch_;
-  std::vector<std::unique_ptr<TaskRecord>> tasks_;
-  std::vector<std::unique_ptr<TaskRecord>> spareTasks_;  // ended, reset, ready for reuse
-  TaskRecord* runningTask_ = nullptr;
-  bool tasksToSweep_ = false;
+  TaskScheduler tasks_;
 
   std::map<int, SceneDefinition> scenes_;
   int activeScene_ = -1;
@@ -256,7 +246,6 @@ class Engine {
   double physicsAccumulator_ = 0;
   bool inFixedStep_ = false;
   int stepsLastFrame_ = 0;
-  std::uint64_t frameCount_ = 0;
   std::uint64_t transformCounter_ = 0;
   std::vector<SceneObject*> watchedMoves_;
   bool watchedMovesOverflowed_ = false;

@@ -3,8 +3,6 @@
 #include <mutex>
 #include <new>
 
-#include "platform/Engine.h"
-
 #if defined(__has_feature)
 #if __has_feature(address_sanitizer)
 #define TW_POOL_POISONS 1
@@ -112,17 +110,5 @@ Task& Task::operator=(Task&& other) noexcept {
 Task::~Task() {
   if (handle_) handle_.destroy();
 }
-
-namespace detail {
-
-void BeginWait(TaskRecord* record, WaitKind kind, float seconds) {
-  if (!record) return;
-  Engine& engine = Engine::Current();
-  record->wait = kind;
-  record->waitFrame = engine.frameCount_;
-  record->wakeAt = engine.gameTime_ + static_cast<double>(seconds);
-}
-
-}  // namespace detail
 
 }  // namespace tw

@@ -5,8 +5,8 @@
 //   co_await NextFrame();      // the next frame's task phase
 //   co_await EndOfFrame();     // after this frame is drawn, before it is presented
 // A Task does nothing until it is handed to Component::StartTask, which runs it at once,
-// inside that call, up to its first wait. From then on the engine owns it: it is resumed
-// when its wait is over and destroyed (releasing its locals) when it finishes, when it is
+// inside that call, up to its first wait. From then on the engine's TaskScheduler owns it: it is
+// resumed when its wait is over and destroyed (releasing its locals) when it finishes, when it is
 // stopped, or when its component's object is deactivated or destroyed. An ended task is
 // never resumed again.
 //
@@ -23,6 +23,7 @@
 namespace tw {
 
 class Component;
+class TaskScheduler;
 struct TaskRecord;
 
 enum class WaitKind { NONE, SECONDS, NEXT_FRAME, END_OF_FRAME };
@@ -66,6 +67,7 @@ class Task {
 struct TaskRecord {
   Task::Handle handle;
   Component* owner = nullptr;
+  TaskScheduler* scheduler = nullptr;
   std::string name;
   WaitKind wait = WaitKind::NONE;
   double wakeAt = 0;            // game time, for SECONDS
