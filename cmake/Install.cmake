@@ -1,23 +1,66 @@
-# What `cmake --install` puts where (GNUInstallDirs), and the Debian package made from it
-# (scripts/package). The installed game finds its packs from its own directory, so any
-# --prefix works and the installed tree may be moved.
+# What `cmake --install` puts where (GNUInstallDirs). The installed game finds its packs
+# from its own directory, so any --prefix works and the installed tree may be moved. The
+# Debian package (debian/, made by scripts/package) is this install with the programs in
+# games/ (-DCMAKE_INSTALL_BINDIR=games).
 
-set(TILTWICK_APP_ID "org.example.tiltwick" CACHE STRING
+# The game's identity for desktops and software centres, set once here. The project has no
+# web pages of its own: a publisher sets them, and what is left empty is left out.
+set(TILTWICK_APP_ID "io.github.tiltwick.Tiltwick" CACHE STRING
     "The reverse-DNS id of the desktop entry and the AppStream metadata")
-set(TILTWICK_SCREENSHOT_URL "https://tiltwick.example.org/tiltwick/screens" CACHE STRING
-    "Where the README's screenshots (docs/screens) are published, for software centres")
+set(TILTWICK_HOMEPAGE_URL "" CACHE STRING "The game's homepage (empty: none named)")
+set(TILTWICK_SCREENSHOT_URL "" CACHE STRING
+    "Where the README's screenshots (docs/screens) are published, for software centres (empty: none named)")
+# Build folders configured before then still hold the old placeholders: replaced.
+if(TILTWICK_APP_ID STREQUAL "org.example.tiltwick")
+  set_property(CACHE TILTWICK_APP_ID PROPERTY VALUE "io.github.tiltwick.Tiltwick")
+endif()
+if(TILTWICK_SCREENSHOT_URL MATCHES "^https://tiltwick\\.example\\.org/")
+  set_property(CACHE TILTWICK_SCREENSHOT_URL PROPERTY VALUE "")
+endif()
 
 install(TARGETS tiltwick RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 if(TARGET tiltwick-level)
   install(TARGETS tiltwick-level RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 endif()
 install(DIRECTORY assets/levels DESTINATION ${CMAKE_INSTALL_DATADIR}/tiltwick)
-install(FILES README.md DESTINATION ${CMAKE_INSTALL_DOCDIR})
+install(FILES README.md CHANGELOG.md LICENSE THIRD-PARTY-NOTICES.txt
+        DESTINATION ${CMAKE_INSTALL_DOCDIR})
 install(DIRECTORY docs/ DESTINATION ${CMAKE_INSTALL_DOCDIR}/docs)
 
 # The launcher: desktop entry, AppStream metadata, and icons drawn by the game's own
 # picture code at build time.
 configure_file(data/tiltwick.desktop ${PROJECT_BINARY_DIR}/data/${TILTWICK_APP_ID}.desktop COPYONLY)
+include(cmake/Changelog.cmake)
+set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/CHANGELOG.md)
+tiltwick_changelog_releases(TILTWICK_RELEASES ${PROJECT_SOURCE_DIR}/CHANGELOG.md)
+set(TILTWICK_MAN_DATE "${TILTWICK_RELEASES_DATE}")
+if(NOT TILTWICK_RELEASES_NEWEST STREQUAL PROJECT_VERSION)
+  message(WARNING "CHANGELOG.md's newest release is ${TILTWICK_RELEASES_NEWEST}, the project's "
+          "version ${PROJECT_VERSION}: write its section before releasing")
+endif()
+set(TILTWICK_METAINFO_URLS "")
+if(TILTWICK_HOMEPAGE_URL)
+  set(TILTWICK_METAINFO_URLS "\n  <url type=\"homepage\">${TILTWICK_HOMEPAGE_URL}</url>")
+endif()
+set(TILTWICK_METAINFO_SCREENSHOTS "")
+if(TILTWICK_SCREENSHOT_URL)
+  set(shots "front|The front screen" "levels|Choosing a level"
+      "play-classic|A classic level in play" "play-keys|A keys level: take the key to open the exit")
+  set(xml "\n  <screenshots>")
+  foreach(shot IN LISTS shots)
+    string(REPLACE "|" ";" shot "${shot}")
+    list(GET shot 0 file)
+    list(GET shot 1 caption)
+    set(kind "")
+    if(file STREQUAL "front")
+      set(kind " type=\"default\"")
+    endif()
+    string(APPEND xml "\n    <screenshot${kind}>\n      <caption>${caption}</caption>\n"
+           "      <image type=\"source\" width=\"540\" height=\"960\">"
+           "${TILTWICK_SCREENSHOT_URL}/${file}.png</image>\n    </screenshot>")
+  endforeach()
+  set(TILTWICK_METAINFO_SCREENSHOTS "${xml}\n  </screenshots>")
+endif()
 configure_file(data/tiltwick.metainfo.xml.in
                ${PROJECT_BINARY_DIR}/data/${TILTWICK_APP_ID}.metainfo.xml @ONLY)
 install(FILES ${PROJECT_BINARY_DIR}/data/${TILTWICK_APP_ID}.desktop
@@ -36,58 +79,9 @@ add_custom_command(
 add_custom_target(tiltwick_icons ALL DEPENDS ${TILTWICK_ICON_STAMP})
 install(DIRECTORY ${PROJECT_BINARY_DIR}/icons/hicolor DESTINATION ${CMAKE_INSTALL_DATADIR}/icons)
 
-# Manual pages from the programs' own --help, so they never drift from what the programs
-# say. Skipped, with a note, where help2man is missing.
-find_program(HELP2MAN help2man)
-if(HELP2MAN)
-  set(man_pages)
-  foreach(program tiltwick tiltwick-level)
-    if(NOT TARGET ${program})
-      continue()
-    endif()
-    set(page ${PROJECT_BINARY_DIR}/man/${program}.6)
-    set(subcommands "")
-    if(program STREQUAL "tiltwick-level")
-      set(subcommands "inspect,validate,render,play")
-    endif()
-    add_custom_command(
-      OUTPUT ${page}
-      COMMAND ${CMAKE_COMMAND} -DHELP2MAN=${HELP2MAN} -DPROGRAM=$<TARGET_FILE:${program}>
-              -DNAME=${program} -DVERSION=${PROJECT_VERSION}
-              -DINCLUDE=${PROJECT_SOURCE_DIR}/data/${program}.h2m -DOUT=${page}
-              -DSUBCOMMANDS=${subcommands}
-              -P ${PROJECT_SOURCE_DIR}/cmake/ManPage.cmake
-      DEPENDS ${program} ${PROJECT_SOURCE_DIR}/data/${program}.h2m
-              ${PROJECT_SOURCE_DIR}/cmake/ManPage.cmake
-      COMMENT "Writing the manual page ${program}.6")
-    list(APPEND man_pages ${page})
-  endforeach()
-  add_custom_target(tiltwick_man ALL DEPENDS ${man_pages})
-  install(FILES ${man_pages} DESTINATION ${CMAKE_INSTALL_MANDIR}/man6)
-else()
-  message(STATUS "help2man not found: the manual pages are not made")
-endif()
-
-# The Debian package: `scripts/package`, or `cpack -G DEB` in a release build.
-set(CPACK_PACKAGE_NAME tiltwick)
-set(CPACK_PACKAGE_VENDOR "The Tiltwick developers")
-set(CPACK_PACKAGE_CONTACT "Tiltwick developers <games@tiltwick.example.org>")
-set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "tilt-maze game: roll the ball to the exit in time")
-set(CPACK_PACKAGE_DESCRIPTION
-    "Tilt the device, or use the arrow keys or a gamepad, to roll the ball through the maze
-and into the exit before the countdown runs out. Two modes of 60 levels each, with time
-boosts, teleports and, in the second mode, a key that opens the hidden exit. Includes
-tiltwick-level, which checks and previews levels you make.")
-set(CPACK_PACKAGE_HOMEPAGE_URL "${TILTWICK_APP_URL}")
-set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
-set(CPACK_STRIP_FILES ON)
-set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
-set(CPACK_DEBIAN_PACKAGE_SECTION games)
-set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
-# The libraries come from what the programs link (dpkg-shlibdeps); the font is found at run
-# time through fontconfig, so it is named here.
-set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-dejavu-core | fonts-freefont-ttf")
-set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "")
-set(CPACK_GENERATOR DEB)
-include(CPack)
+# The manual pages, written by hand (tests/install/man_pages.sh holds them to what the
+# programs' --help says), dated by the newest release so that a build repeats exactly.
+foreach(program tiltwick tiltwick-level)
+  configure_file(data/${program}.6.in ${PROJECT_BINARY_DIR}/man/${program}.6 @ONLY)
+  install(FILES ${PROJECT_BINARY_DIR}/man/${program}.6 DESTINATION ${CMAKE_INSTALL_MANDIR}/man6)
+endforeach()

@@ -1,12 +1,26 @@
 #!/usr/bin/env bash
 # The desktop entry and the AppStream metadata, as a desktop and a software centre read
 # them, and the icon they name at the launcher sizes.
-#   validate_launcher.sh BUILD_DIR APP_ID
+#   validate_launcher.sh BUILD_DIR APP_ID VERSION
 set -euo pipefail
 build=$1
 id=$2
+version=$3
+fail() {
+  echo "validate_launcher: $*" >&2
+  exit 1
+}
 desktop-file-validate "$build/data/$id.desktop"
 appstreamcli validate --no-net --pedantic "$build/data/$id.metainfo.xml"
+# The newest release is this version, with its notes (from CHANGELOG.md).
+metainfo=$build/data/$id.metainfo.xml
+grep -m1 '<release ' "$metainfo" | grep "version=\"$version\"" >/dev/null ||
+  fail "the newest release in the metadata is not $version"
+sed -n "/<release version=\"$version\"/,/<\/release>/p" "$metainfo" | grep '<li>' >/dev/null ||
+  fail "release $version has no notes"
+# No placeholder addresses: example.org and its kin are reserved for documentation.
+! grep -Eiq '[a-z0-9.-]+\.(example|invalid|test)(\.[a-z]+)?([/">]|$)|example\.(org|com|net)' \
+  "$build/data/$id.desktop" "$metainfo" || fail "a placeholder address in the launcher files"
 icon=$(sed -n 's/^Icon=//p' "$build/data/$id.desktop")
 for size in 16 24 32 48 64 128 256 512; do
   png=$build/icons/hicolor/${size}x${size}/apps/$icon.png
