@@ -1,0 +1,161 @@
+// SPDX-License-Identifier: MIT
+#include "platform/backend/SpriteCollector.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/Engine.h"
+#include "platform/Render.h"
+#include "platform/SceneObject.h"
+#include "platform/backend/TextureCache.h"
+
+namespace tw::video {
+
+namespace {
+
+// The bounding box of the quad x0..x1 by y0..y1 turned by `rot` degrees about (cx, cy),
+// with a pixel to spare on every side, for culling and the still layer's overlap test.
+SDL_Rect TurnedBounds(int x0, int y0, int x1, int y1, float cx, float cy, float rot) {
+  float rad = rot * 0.017453292f;
+  float c = std::cos(rad);
+  float s = std::sin(rad);
+  float minX = 1e9f, minY = 1e9f, maxX = -1e9f, maxY = -1e9f;
+  const float xs[2] = {static_cast<float>(x0), static_cast<float>(x1)};
+  const float ys[2] = {static_cast<float>(y0), static_cast<float>(y1)};
+  for (float px : xs) {
+    for (float py : ys) {
+      float dx = px - cx;
+      float dy = py - cy;
+      float rx = cx + dx * c + dy * s;
+      float ry = cy - dx * s + dy * c;
+      minX = std::min(minX, rx);
+      maxX = std::max(maxX, rx);
+      minY = std::min(minY, ry);
+      maxY = std::max(maxY, ry);
+    }
+  }
+  return {static_cast<int>(std::floor(minX)) - 1, static_cast<int>(std::floor(minY)) - 1,
+          static_cast<int>(std::ceil(maxX - minX)) + 3,
+          static_cast<int>(std::ceil(maxY - minY)) + 3};
+}
+
+}  // namespace
+
+void SpriteCollector::Collect(const Camera& cam) {
+  draws_.clear();
+  if (!(cam.orthographicSize > 0)) return;
+  float unitsToPixels = static_cast<float>(cam.pixelHeight) / (2 * cam.orthographicSize);
+  const SDL_Rect whole{0, 0, cam.pixelWidth, cam.pixelHeight};
+  engine_.CollectActiveComponents(components_);
+  for (Component* comp : components_) {
+    auto* sr = dynamic_cast<SpriteRenderer*>(comp);
+    if (!sr) continue;
+    Quad quad;
+    if (!Place(*sr, cam, unitsToPixels, quad)) continue;
+    SpriteDraw d;
+    if (!MakeDraw(*sr, quad, whole, d)) continue;
+    draws_.push_back(d);
+    if (d.sig.angle == 0) CollectShadow(*sr, quad, whole);
+  }
+  SortForDrawing();
+}
+
+bool SpriteCollector::Place(const SpriteRenderer& sr, const Camera& cam, float unitsToPixels,
+                            Quad& out) {
+  if (!sr.sprite || !sr.sprite->texture) return false;
+  const Sprite& sprite = *sr.sprite;
+  const Texture& tex = *sprite.texture;
+  if (tex.width <= 0 || tex.height <= 0 || !(sprite.pixelsPerUnit > 0)) return false;
+  if (ToRgba(sr.color * sr.materialColor).a == 0) return false;
+
+  const SceneObject& obj = sr.gameObject();
+  Vec3 scale = obj.LossyScale();
+  float wPx =
+      static_cast<float>(tex.width) / sprite.pixelsPerUnit * std::fabs(scale.x) * unitsToPixels;
+  float hPx =
+      static_cast<float>(tex.height) / sprite.pixelsPerUnit * std::fabs(scale.y) * unitsToPixels;
+  if (!(wPx > 0) || !(hPx > 0) || !std::isfinite(wPx) || !std::isfinite(hPx)) return false;
+  out.flipX = scale.x < 0;
+  out.flipY = scale.y < 0;
+  // A mirrored picture turns about its pivot: the pivot's share of the quad swaps sides.
+  float shareX = out.flipX ? 1 - sprite.pivot.x : sprite.pivot.x;
+  float shareY = out.flipY ? 1 - sprite.pivot.y : sprite.pivot.y;
+  Vec3 pivotOnScreen = cam.WorldToScreenPoint(obj.Position());
+  out.pivotX = pivotOnScreen.x;
+  out.pivotY = static_cast<float>(cam.pixelHeight) - pivotOnScreen.y;
+  out.left = out.pivotX - shareX * wPx;
+  out.top = out.pivotY - (1 - shareY) * hPx;
+  out.width = wPx;
+  out.height = hPx;
+  return std::isfinite(out.left) && std::isfinite(out.top) && std::fabs(out.left) <= 1e6f &&
+         std::fabs(out.top) <= 1e6f;
+}
+
+bool SpriteCollector::MakeDraw(const SpriteRenderer& sr, const Quad& quad, const SDL_Rect& whole,
+                               SpriteDraw& d) {
+  int x0 = Round(quad.left);
+  int y0 = Round(quad.top);
+  int x1 = Round(quad.left + quad.width);
+  int y1 = Round(quad.top + quad.height);
+  if (x1 <= x0 || y1 <= y0) return false;
+
+  const Texture& tex = *sr.sprite->texture;
+  d.owner = &sr;
+  d.sortingOrder = sr.sortingOrder;
+  d.sig.textureId = tex.id;
+  d.sig.dst = {x0, y0, x1 - x0, y1 - y0};
+  d.sig.flip = (quad.flipX ? SDL_FLIP_HORIZONTAL : 0) | (quad.flipY ? SDL_FLIP_VERTICAL : 0);
+  d.sig.colour = ToRgba(sr.color * sr.materialColor);
+  float rot = std::fmod(sr.gameObject().WorldRotationZ(), 360.0f);
+  if (rot != 0 && std::isfinite(rot)) {
+    d.sig.angle = -rot;  // SDL turns clockwise with y down; the world turns anticlockwise
+    // Turning about the picture's middle keeps a spinning piece in its cell.
+    const float cx = sr.turnAboutCentre ? 0.5f * static_cast<float>(x0 + x1) : quad.pivotX;
+    const float cy = sr.turnAboutCentre ? 0.5f * static_cast<float>(y0 + y1) : quad.pivotY;
+    d.sig.centre = {cx - static_cast<float>(x0), cy - static_cast<float>(y0)};
+    d.bounds = TurnedBounds(x0, y0, x1, y1, cx, cy, rot);
+  } else {
+    d.bounds = d.sig.dst;
+  }
+  if (!Overlaps(d.bounds, whole)) return false;
+  d.entry = textures_.TextureFor(tex);
+  return d.entry != nullptr;
+}
+
+void SpriteCollector::CollectShadow(const SpriteRenderer& sr, const Quad& quad,
+                                    const SDL_Rect& whole) {
+  const SpriteRenderer::Shadow& shadow = sr.shadow;
+  Rgba colour = ToRgba(shadow.color * sr.materialColor);
+  if (colour.a == 0) return;
+  // The same edges as the picture's, shifted and then rounded, so shadows of runs that meet
+  // meet too.
+  float shift = std::fmin(quad.width, quad.height);
+  float x = quad.left + shadow.offset.x * shift;
+  float y = quad.top - shadow.offset.y * shift;
+  int x0 = Round(x);
+  int y0 = Round(y);
+  int x1 = Round(x + quad.width);
+  int y1 = Round(y + quad.height);
+  if (x1 <= x0 || y1 <= y0) return;
+  SpriteDraw d;
+  d.owner = &shadow;
+  d.sortingOrder = shadow.sortingOrder;
+  d.entry = textures_.Flat();
+  d.sig.textureId = 0;
+  d.sig.dst = {x0, y0, x1 - x0, y1 - y0};
+  d.sig.colour = colour;
+  d.bounds = d.sig.dst;
+  if (!Overlaps(d.bounds, whole)) return;
+  draws_.push_back(d);
+}
+
+void SpriteCollector::SortForDrawing() {
+  // By sorting order, ties in hierarchy order. std::sort with the collection order as the
+  // tie-break rather than stable_sort, which takes a heap buffer on every call.
+  for (std::size_t i = 0; i < draws_.size(); ++i) draws_[i].index = i;
+  std::sort(draws_.begin(), draws_.end(), [](const SpriteDraw& a, const SpriteDraw& b) {
+    return a.sortingOrder != b.sortingOrder ? a.sortingOrder < b.sortingOrder : a.index < b.index;
+  });
+}
+
+}  // namespace tw::video

@@ -1,0 +1,63 @@
+// SPDX-License-Identifier: MIT
+// The world's sprites as the camera sees them, turned into what the video backend draws:
+// each active SpriteRenderer's picture (and its drop shadow) placed in the target's pixels,
+// culled to the target and put in drawing order - by sorting order, ties in hierarchy order.
+//
+// Edges are rounded, not position and size, so tiles that share an edge meet exactly.
+//
+// Private to src/platform/backend.
+#pragma once
+
+#include <SDL.h>
+
+#include <vector>
+
+#include "platform/backend/VideoFrame.h"
+
+namespace tw {
+class Camera;
+class Component;
+class Engine;
+class SpriteRenderer;
+}  // namespace tw
+
+namespace tw::video {
+
+class TextureCache;
+
+class SpriteCollector {
+ public:
+  SpriteCollector(Engine& engine, TextureCache& textures) : engine_(engine), textures_(textures) {}
+
+  // Collects the sprites at `cam`'s pixel size; the list is kept until the next call, so a
+  // steady frame allocates nothing.
+  void Collect(const Camera& cam);
+  const std::vector<SpriteDraw>& Draws() const { return draws_; }
+
+ private:
+  // Where a picture lands before rounding, in target pixels from the top-left.
+  struct Quad {
+    float left = 0;
+    float top = 0;
+    float width = 0;
+    float height = 0;
+    float pivotX = 0;  // the pivot on the target, which an unturned picture turns about
+    float pivotY = 0;
+    bool flipX = false;
+    bool flipY = false;
+  };
+  // False when the sprite draws nothing (no picture, fully transparent, no size, far away).
+  static bool Place(const SpriteRenderer& sr, const Camera& cam, float unitsToPixels, Quad& out);
+  // The sprite's draw, culled: false when it lands outside `whole` or has no texture.
+  bool MakeDraw(const SpriteRenderer& sr, const Quad& quad, const SDL_Rect& whole, SpriteDraw& d);
+  // A sprite's drop shadow, if it has one, from the picture's unrounded rectangle.
+  void CollectShadow(const SpriteRenderer& sr, const Quad& quad, const SDL_Rect& whole);
+  void SortForDrawing();
+
+  Engine& engine_;
+  TextureCache& textures_;
+  std::vector<Component*> components_;
+  std::vector<SpriteDraw> draws_;
+};
+
+}  // namespace tw::video

@@ -1,0 +1,97 @@
+// SPDX-License-Identifier: MIT
+// Labels as SDL textures: the fonts (the system's sans-serif faces, opened once per size and
+// weight) and one white texture per text, tinted per draw, so one texture serves every
+// colour of a label. Unused entries are dropped after a while; a few of them are kept with
+// their key's storage for the next new text (the clock's every second), so caching a text
+// allocates nothing of ours.
+//
+// Private to src/platform/backend. Release() and CloseFonts() before the renderer and
+// SDL_ttf go.
+#pragma once
+
+#include <SDL.h>
+#include <SDL_ttf.h>
+
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <utility>
+#include <vector>
+
+#include "platform/backend/FontFinder.h"
+#include "platform/backend/VideoFrame.h"
+
+namespace tw {
+class Engine;
+}
+
+namespace tw::video {
+
+struct TextEntry {
+  SDL_Texture* texture = nullptr;
+  int width = 0;
+  int height = 0;
+  std::uint64_t lastUsed = 0;
+};
+
+class TextCache {
+ public:
+  // `frameNumber` counts the frames drawn: entries are aged by it. Warnings go to the
+  // engine's log.
+  TextCache(Engine& engine, const std::uint64_t& frameNumber);
+  TextCache(const TextCache&) = delete;
+  TextCache& operator=(const TextCache&) = delete;
+
+  void SetRenderer(SDL_Renderer* renderer) { renderer_ = renderer; }
+  // No text at all (SDL_ttf could not start).
+  void TurnOff() { fontsLooked_ = fontsMissing_ = true; }
+  // No font could be had: labels are not drawn.
+  bool FontsMissing() const { return fontsMissing_; }
+
+  // The texture of `command`'s text, whose cache key is `key` (the command's prefix, then
+  // the text); made when missing. nullptr for text SDL_ttf cannot shape, or with no font.
+  const TextEntry* TextFor(std::string_view key, const UiCommand& command);
+  // An entry already made, without making one.
+  const TextEntry* Find(std::string_view key) const;
+
+  // Drops the texts and fonts unused for long enough.
+  void Sweep(std::uint64_t textIdleFrames, std::uint64_t fontIdleFrames);
+  // Destroys every text's texture (a lost device, or the end); the fonts stay.
+  void Release();
+  void CloseFonts();
+
+ private:
+  // Text cache keys are looked up from a view into the frame's text buffer, without making
+  // a string each time.
+  struct KeyHash {
+    using is_transparent = void;
+    std::size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
+  };
+  struct FontEntry {
+    TTF_Font* font = nullptr;
+    std::uint64_t lastUsed = 0;
+  };
+  using Texts = std::unordered_map<std::string, TextEntry, KeyHash, std::equal_to<>>;
+
+  TTF_Font* FontFor(int pixels, bool bold);
+  bool LoadFonts();
+  const TextEntry* Keep(std::string_view key, const TextEntry& made);
+
+  Engine& engine_;
+  const std::uint64_t& frameNumber_;
+  SDL_Renderer* renderer_ = nullptr;
+  std::vector<std::uint8_t> fontData_[2];  // regular, bold
+  FontFace faces_[2];
+  bool fontsLooked_ = false;
+  bool fontsMissing_ = false;
+  bool syntheticBold_ = false;
+  std::map<std::pair<int, bool>, FontEntry> fonts_;
+  Texts texts_;
+  std::vector<Texts::node_type> spareTexts_;
+  std::string textScratch_;  // the text alone, for SDL_ttf
+};
+
+}  // namespace tw::video
