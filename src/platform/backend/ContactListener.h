@@ -1,0 +1,57 @@
+// SPDX-License-Identifier: MIT
+// The Box2D backend's contact listener: records sensor overlaps and solid touches as the
+// world reports them. Nothing in the world may change until the step is over (Box2D asserts
+// on it), so they are delivered to the engine once Box2DPhysics::Step has finished.
+//
+// Private to src/platform/backend.
+#pragma once
+
+#include <box2d/box2d.h>
+
+#include <vector>
+
+#include "platform/Math.h"
+#include "platform/SceneObject.h"
+
+namespace tw {
+class Engine;
+}
+
+namespace tw::physics {
+
+class ContactListener : public b2ContactListener {
+ public:
+  ContactListener();
+
+  void BeginContact(b2Contact* contact) override;
+
+  // Delivers what was recorded since the last delivery: trigger entries first, then solid
+  // touches. Handlers may change anything, even destroy either object.
+  void Deliver(Engine& engine);
+
+ private:
+  struct Entry {
+    ObjectHandle trigger;
+    ObjectHandle other;
+  };
+  // A solid touch, with the speed it met at.
+  struct Touch {
+    ObjectHandle a;
+    ObjectHandle b;
+    float speed = 0;
+    Vec2 point{};
+    Vec2 normal{};  // from a towards b
+  };
+
+  void RecordTouch(b2Contact& contact, b2Fixture& a, b2Fixture& b);
+  void DeliverEntries(Engine& engine);
+  void DeliverTouches(Engine& engine);
+
+  std::vector<Entry> entries_;
+  std::vector<Touch> touches_;
+  // What is being delivered, taken out of the lists above first.
+  std::vector<Entry> delivering_;
+  std::vector<Touch> deliveringTouches_;
+};
+
+}  // namespace tw::physics

@@ -1,0 +1,63 @@
+// SPDX-License-Identifier: MIT
+#include "platform/backend/StillColliders.h"
+
+#include "platform/Engine.h"
+
+namespace tw::physics {
+
+void StillColliders::Add(BodyRecord& rec) {
+  if (rec.still != kNotStill || rec.colliders.size() != 1) return;
+  const ColliderSlot& slot = rec.colliders.front();
+  rec.still = still_.size();
+  isStill_[rec.index] = true;
+  still_.push_back({&rec, rec.obj, slot.collider, slot.box, slot.circle, slot.seen,
+                    rec.obj->TransformVersion()});
+  engine_.WatchTransform(*rec.obj);
+}
+
+void StillColliders::Remove(BodyRecord& rec) {
+  rec.settled = false;
+  if (rec.still == kNotStill) return;
+  std::size_t k = rec.still;
+  if (k + 1 != still_.size()) {
+    still_[k] = still_.back();
+    still_[k].rec->still = k;
+  }
+  still_.pop_back();
+  rec.still = kNotStill;
+  isStill_[rec.index] = false;
+  if (rec.handle) engine_.UnwatchTransform(*rec.obj);
+}
+
+void StillColliders::BeforeStep(const RecordsByObject& records) {
+  const std::uint64_t shapeWrites = ColliderShapeWrites();
+  Check(shapeWrites != shapesCheckedTo_, records);
+  shapesCheckedTo_ = shapeWrites;
+}
+
+void StillColliders::Check(bool fields, const RecordsByObject& records) {
+  bool all = engine_.WatchedMovesOverflowed();
+  for (SceneObject* moved : engine_.WatchedMoves()) {
+    if (all) break;
+    auto it = records.find(moved);
+    BodyRecord* rec = it == records.end() ? nullptr : it->second;
+    if (rec && rec->still != kNotStill) Remove(*rec);
+    // Still ones below it: cheaper to look at every entry once than to search its subtree.
+    if (moved->IsWatched()) all = true;
+  }
+  engine_.ClearWatchedMoves();
+  if (!all && !fields) return;
+  for (std::size_t k = 0; k < still_.size();) {
+    if (still_[k].Unchanged(all)) {
+      ++k;
+    } else {
+      Remove(*still_[k].rec);  // the last entry takes its place
+    }
+  }
+}
+
+void StillColliders::Clear() {
+  while (!still_.empty()) Remove(*still_.back().rec);
+}
+
+}  // namespace tw::physics

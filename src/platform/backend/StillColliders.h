@@ -1,0 +1,79 @@
+// SPDX-License-Identifier: MIT
+// The still colliders of the Box2D backend: records of one collider and no Rigidbody2D that
+// a sync left settled, kept side by side with what that sync saw. A board is mostly such
+// walls, so a step looks at none of them unless something may have changed: their objects
+// are watched (Engine::WatchTransform), so a step learns of their moves without looking at
+// each, and their fields are read again only after some collider's shape was written. One
+// that changed goes back to the per-record pass, which syncs it.
+//
+// Private to src/platform/backend.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/backend/Box2DBodies.h"
+
+namespace tw {
+class Engine;
+}
+
+namespace tw::physics {
+
+class StillColliders {
+ public:
+  using RecordsByObject = std::unordered_map<const SceneObject*, BodyRecord*>;
+
+  explicit StillColliders(Engine& engine) : engine_(engine) {}
+  StillColliders(const StillColliders&) = delete;
+  StillColliders& operator=(const StillColliders&) = delete;
+
+  // By record index, as the backend lists its records: whether that record waits here, so
+  // the per-record pass skips it. The backend says when its list grows, and when its last
+  // record takes the place of one forgotten.
+  bool Holds(std::size_t index) const { return isStill_[index] != 0; }
+  void RecordAdded() { isStill_.push_back(false); }
+  void RecordMoved(std::size_t from, std::size_t to) { isStill_[to] = isStill_[from]; }
+  void RecordRemoved() { isStill_.pop_back(); }
+
+  // Takes a settled record of one collider.
+  void Add(BodyRecord& rec);
+  // Back to the per-record pass, which syncs it at the next step.
+  void Remove(BodyRecord& rec);
+  // Before a step: sends back every record whose transform may have been written since the
+  // last step, and, after a write of some collider's shape, every one whose fields changed.
+  void BeforeStep(const RecordsByObject& records);
+  // Sends every record back (the backend is going).
+  void Clear();
+
+ private:
+  // A still record with what its last sync saw.
+  struct Entry {
+    BodyRecord* rec = nullptr;
+    const SceneObject* obj = nullptr;
+    const Collider2D* collider = nullptr;
+    const BoxCollider2D* box = nullptr;
+    const CircleCollider2D* circle = nullptr;
+    ColliderFields seen;
+    std::uint64_t version = 0;
+
+    bool Unchanged(bool transforms) const {
+      if (!rec->handle) return false;  // freed unannounced: the per-record pass drops it
+      if (!(ReadFields(*collider, box, circle) == seen)) return false;
+      return !transforms || obj->TransformVersion() == version;
+    }
+  };
+
+  // With `fields`, also sends back those whose collider fields changed.
+  void Check(bool fields, const RecordsByObject& records);
+
+  Engine& engine_;
+  std::vector<std::uint8_t> isStill_;
+  std::vector<Entry> still_;
+  // The shape writes up to which every entry's fields are known to be current.
+  std::uint64_t shapesCheckedTo_ = static_cast<std::uint64_t>(-1);
+};
+
+}  // namespace tw::physics
