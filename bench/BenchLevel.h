@@ -44,7 +44,7 @@ inline std::unique_ptr<Platform> GameAtLevel(benchmark::State& state, int scene,
   }
   Engine& engine = platform->engine();
   RegisterScenes(engine);
-  engine.LoadScene(scene);
+  engine.scenes().Load(scene);
   if (!OpenLevel(engine, level)) {
     state.SkipWithError("no such level");
     return nullptr;

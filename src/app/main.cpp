@@ -14,6 +14,7 @@
 #include "autoplay/Autoplay.h"
 #include "menu/TiltwickResources.h"
 #include "platform/Engine.h"
+#include "platform/SceneLoader.h"
 #include "platform/backend/DataDir.h"
 #include "platform/backend/LocalServices.h"
 #include "platform/backend/Platform.h"
@@ -83,11 +84,11 @@ int main(int argc, char** argv) {
     return tw::RunAutoplay(*platform, options.modeTwo ? tw::Mode::TWO : tw::Mode::ONE, std::cout,
                            options.level, options.screenshot);
   }
-  if (!engine.HasScene(options.scene)) {
+  if (!engine.scenes().Has(options.scene)) {
     std::fprintf(stderr, "tiltwick: there is no scene %d\n", options.scene);
     return tw::kExitUsage;
   }
-  engine.LoadScene(options.scene);
+  engine.scenes().Load(options.scene);
   if (options.level > 0 && !tw::OpenLevel(engine, options.level - 1)) {
     std::fprintf(stderr, "tiltwick: scene %d has no level %d\n", options.scene, options.level);
     return tw::kExitUsage;

@@ -8,6 +8,7 @@
 #include "menu/MenuView.h"
 #include "platform/Engine.h"
 #include "platform/PngFile.h"
+#include "platform/SceneLoader.h"
 #include "platform/backend/Platform.h"
 #include "play/GameView.h"
 #include "scenes/LevelPack.h"
@@ -151,10 +152,10 @@ bool PlayPackOn(Engine& engine, int first, int count, const BotStyle& input,
                 std::vector<PackLevelRun>& out, std::string& error, FrameHook onFrame,
                 void* context, const std::function<void(const PackLevelRun&)>& onLevel) {
   const int scene = M == Mode::TWO ? 2 : 1;
-  if (!engine.HasScene(scene)) RegisterScenes(engine);
+  if (!engine.scenes().Has(scene)) RegisterScenes(engine);
   // Progress first: the menu reads it when the scene starts, and opens the grid up to it.
   engine.prefs().SetInt(MenuViewOf<M>::kProgressKey, first);
-  engine.LoadScene(scene);
+  engine.scenes().Load(scene);
   engine.RunFrames(3, kPlayFrameSeconds);
   SceneObject* root = engine.FindRoot("Level");
   auto* game = root ? root->GetComponent<GameViewOf<M>>() : nullptr;

@@ -2,6 +2,7 @@
 
 #include "base/BuildInfo.h"
 #include "platform/Engine.h"
+#include "platform/SceneLoader.h"
 
 namespace tw {
 
@@ -29,7 +30,7 @@ void LevelLoader::LoadLevel(int sceneIndex) {
 }
 
 Task LevelLoader::LoadAsynchronously(int sceneIndex) {
-  return LoadAsynchronously(gameObject().engine().LoadSceneAsync(sceneIndex));
+  return LoadAsynchronously(gameObject().engine().scenes().LoadAsync(sceneIndex));
 }
 
 void LevelLoader::InfoButton() { SetShown(infoPanel, true); }

@@ -5,11 +5,13 @@
 #include <stdexcept>
 #include <unordered_set>
 
+#include "platform/SceneLoader.h"
+
 namespace tw {
 
 namespace {
 Engine* g_current = nullptr;
-// Game time is summed in double from float frame times; a wait counts as over within this
+// Game time is summed in double from float frame times; a delay counts as over within this
 // margin so that 50 frames of 0.02 s make one second.
 constexpr double kTimeEpsilon = 1e-6;
 constexpr int kMaxStepsPerFrame = 10;
@@ -18,19 +20,19 @@ constexpr int kMaxStepsPerFrame = 10;
 constexpr std::size_t kMaxWatchedMoves = 64;
 }  // namespace
 
-Engine::Engine() {
+Engine::Engine() : scenes_(std::make_unique<SceneLoader>(*this)) {
   if (g_current) throw std::logic_error("only one Engine may exist at a time");
   g_current = this;
   watchedMoves_.reserve(kMaxWatchedMoves);
 }
 
 Engine::~Engine() {
-  if (asyncLoad_ && asyncLoad_->worker_.joinable()) asyncLoad_->worker_.join();
   // Task frames first: their locals may hold handles into the hierarchy.
   tasks_.DestroyAll();
   pendingStart_.clear();
   roots_.clear();
   templates_.clear();
+  scenes_.reset();  // waits for a background load's worker to finish its step
   g_current = nullptr;
 }
 
@@ -277,7 +279,7 @@ void Engine::DestroyNow(const std::vector<SceneObject*>& targets) {
 // ---------------------------------------------------------------- frame
 
 bool Engine::Frame(float realSeconds) {
-  inFrame_ = true;
+  scenes_->FrameBegins();
   float capped = realSeconds < 0 ? 0 : (realSeconds > kMaxFrameTime ? kMaxFrameTime : realSeconds);
   deltaTime_ = capped * timeScale_;
   gameTime_ += static_cast<double>(deltaTime_);
@@ -288,14 +290,7 @@ bool Engine::Frame(float realSeconds) {
   input_.BeginFrame();
   bool keepRunning = true;
   if (inputBackend_) keepRunning = inputBackend_->Poll(*this, capped);
-  if (asyncLoad_) {
-    AsyncLoad& load = *asyncLoad_;
-    if (slicedLoads_ && !load.workerDone_) {
-      if (load.nextStep_ < load.steps_.size()) load.RunStep(load.nextStep_++);
-      if (load.nextStep_ >= load.steps_.size()) load.workerDone_ = true;
-    }
-    load.progress_ = 0.9f * load.workerProgress_.load();
-  }
+  scenes_->PollBackgroundLoad();
 
   StartPhase();                                        // 2.
   PhysicsPhase();                                      // 3.
@@ -307,8 +302,7 @@ bool Engine::Frame(float realSeconds) {
   if (frameDrawn_ && renderer_) renderer_->Present();  // 9.
   renderedLastFrame_ = frameDrawn_;
   DestructionPhase();  // 10.
-  ScenePhase();
-  inFrame_ = false;
+  scenes_->FrameEnds();
   return keepRunning;
 }
 
@@ -479,67 +473,6 @@ void Engine::DestructionPhase() {
 
 // ---------------------------------------------------------------- scenes
 
-void Engine::RegisterScene(int buildIndex, SceneDefinition definition) {
-  scenes_[buildIndex] = std::move(definition);
-}
-
-void Engine::LoadScene(int buildIndex) {
-  if (!scenes_.count(buildIndex)) {
-    std::fprintf(stderr, "tiltwick: no scene with build index %d\n", buildIndex);
-    return;
-  }
-  pendingScene_ = buildIndex;
-  if (!inFrame_) ScenePhase();  // outside a frame (start-up, tests): at once
-}
-
-std::shared_ptr<AsyncLoad> Engine::LoadSceneAsync(int buildIndex) {
-  auto load = std::make_shared<AsyncLoad>();
-  load->sceneIndex_ = buildIndex;
-  auto it = scenes_.find(buildIndex);
-  if (it == scenes_.end()) {
-    std::fprintf(stderr, "tiltwick: no scene with build index %d\n", buildIndex);
-    return load;
-  }
-  if (asyncLoad_) return asyncLoad_;  // one load at a time, as nothing cancels a load
-  asyncLoad_ = load;
-  load->steps_ = it->second.loadSteps;
-  if (slicedLoads_) return load;  // Frame runs one step per frame
-  AsyncLoad* raw = load.get();
-  raw->worker_ = std::thread([raw] {
-    for (std::size_t i = 0; i < raw->steps_.size(); ++i) raw->RunStep(i);
-    raw->workerProgress_ = 1;
-    raw->workerDone_ = true;
-  });
-  return load;
-}
-
-void AsyncLoad::RunStep(std::size_t index) {
-  if (steps_[index]) steps_[index](assets_);
-  workerProgress_ = static_cast<float>(index + 1) / static_cast<float>(steps_.size());
-}
-
-void Engine::ScenePhase() {
-  if (asyncLoad_ && asyncLoad_->workerDone_) {
-    std::shared_ptr<AsyncLoad> load = asyncLoad_;
-    asyncLoad_.reset();
-    if (load->worker_.joinable()) load->worker_.join();
-    pendingScene_ = -1;
-    BuildScene(load->sceneIndex_, load->assets_);
-    load->progress_ = 1;
-    load->done_ = true;
-    return;
-  }
-  if (pendingScene_ < 0) return;
-  int index = pendingScene_;
-  pendingScene_ = -1;
-  const SceneDefinition& def = scenes_[index];
-  SceneAssets assets;
-  for (const LoadStep& step : def.loadSteps) {
-    if (step) step(assets);
-  }
-  BuildScene(index, assets);
-}
-
 void Engine::UnloadScene() {
   std::vector<SceneObject*> doomed;
   for (const auto& root : roots_) {
@@ -547,13 +480,6 @@ void Engine::UnloadScene() {
   }
   DestroyNow(doomed);
   templates_.clear();
-}
-
-void Engine::BuildScene(int index, const SceneAssets& assets) {
-  UnloadScene();
-  activeScene_ = index;
-  const SceneDefinition& def = scenes_[index];
-  if (def.build) def.build(*this, assets);
 }
 
 }  // namespace tw

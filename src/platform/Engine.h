@@ -9,14 +9,11 @@
 //  10. pending destructions, then a requested scene load
 #pragma once
 
-#include <atomic>
 #include <cstdint>
 #include <functional>
-#include <map>
 #include <memory>
 #include <random>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "platform/Camera.h"
@@ -31,45 +28,8 @@
 
 namespace tw {
 
+class SceneLoader;
 class UISystem;
-
-// What a scene's asset work hands to its build step.
-using SceneAssets = std::shared_ptr<void>;
-// One piece of a scene's asset work (decoding images, synthesizing sounds, drawing
-// textures); a step may set or fill the assets. Steps run in order, on a worker thread for
-// a background load where there are threads, so they must not touch the hierarchy. Where
-// there are none (the browser), a background load runs one step per frame on the main
-// thread instead: cut the work into steps small enough to keep the loading bar moving.
-using LoadStep = std::function<void(SceneAssets&)>;
-
-struct SceneDefinition {
-  std::string name;
-  std::vector<LoadStep> loadSteps;  // may be empty
-  // Builds the scene's objects and templates on the main thread.
-  std::function<void(Engine&, const SceneAssets&)> build;
-};
-
-// A background scene load, polled once per frame.
-class AsyncLoad {
- public:
-  // 0..0.9 while the assets load; isDone once the new scene has replaced the old one.
-  float progress() const { return progress_; }
-  bool isDone() const { return done_; }
-
- private:
-  friend class Engine;
-  void RunStep(std::size_t index);  // then reports (index + 1) / steps as the progress
-
-  int sceneIndex_ = 0;
-  float progress_ = 0;
-  bool done_ = false;
-  std::vector<LoadStep> steps_;
-  std::size_t nextStep_ = 0;  // the main thread's next step when loads are sliced
-  std::atomic<float> workerProgress_{0};
-  std::atomic<bool> workerDone_{false};
-  SceneAssets assets_;
-  std::thread worker_;
-};
 
 class Engine {
  public:
@@ -124,18 +84,8 @@ class Engine {
   bool ReadPixels(int x, int y, int width, int height, PixelRect& out);
 
   // --- scenes ---
-  void RegisterScene(int buildIndex, SceneDefinition definition);
-  // Takes effect after the current frame: every root object not marked to survive is
-  // destroyed, the scene's templates dropped, and the new scene built.
-  void LoadScene(int buildIndex);
-  // Loads the assets on a worker thread, or one step per frame when loads are sliced; the
-  // scene replaces the current one after the frame in which the last step finishes.
-  std::shared_ptr<AsyncLoad> LoadSceneAsync(int buildIndex);
-  // Sliced loads: no worker thread. The default where threads exist is off; tests turn it
-  // on to play the browser's path.
-  void SetSlicedLoads(bool sliced) { slicedLoads_ = sliced; }
-  int ActiveSceneIndex() const { return activeScene_; }
-  bool HasScene(int buildIndex) const { return scenes_.count(buildIndex) != 0; }
+  // The scenes by build index, and their loads (SceneLoader.h).
+  SceneLoader& scenes() { return *scenes_; }
 
   // --- subsystems ---
   Input& input() { return input_; }
@@ -192,6 +142,7 @@ class Engine {
  private:
   friend class SceneObject;
   friend class Component;
+  friend class SceneLoader;
 
   // hierarchy bookkeeping
   void AdoptRoot(std::shared_ptr<SceneObject> obj);
@@ -210,8 +161,7 @@ class Engine {
   void UpdatePhase();
   void RenderPhase();
   void DestructionPhase();
-  void ScenePhase();
-  void BuildScene(int index, const SceneAssets& assets);
+  // Before a scene is built: every root not marked to survive, and every template, goes.
   void UnloadScene();
 
   std::vector<std::shared_ptr<SceneObject>> roots_;
@@ -230,15 +180,7 @@ class Engine {
   std::vector<SceneObject*> destroyScratch_;
   TaskScheduler tasks_;
 
-  std::map<int, SceneDefinition> scenes_;
-  int activeScene_ = -1;
-  int pendingScene_ = -1;
-  std::shared_ptr<AsyncLoad> asyncLoad_;
-#ifdef __EMSCRIPTEN__
-  bool slicedLoads_ = true;  // the browser build has no threads
-#else
-  bool slicedLoads_ = false;
-#endif
+  std::unique_ptr<SceneLoader> scenes_;
 
   double gameTime_ = 0;
   float deltaTime_ = 0;
@@ -249,7 +191,6 @@ class Engine {
   std::uint64_t transformCounter_ = 0;
   std::vector<SceneObject*> watchedMoves_;
   bool watchedMovesOverflowed_ = false;
-  bool inFrame_ = false;
   bool renderRequested_ = false;
   bool renderedLastFrame_ = false;
   bool frameDrawn_ = false;

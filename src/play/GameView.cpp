@@ -12,6 +12,7 @@
 #include "pieces/TimeBoost.h"
 #include "platform/Engine.h"
 #include "platform/Haptics.h"
+#include "platform/SceneLoader.h"
 #include "solver/BoardReader.h"
 #include "solver/CellGrid.h"
 #include "tween/Tweener.h"
@@ -275,7 +276,7 @@ void GameViewOf<M>::ResumeGame() {
 
 template <Mode M>
 void GameViewOf<M>::MainScreen() {
-  Engine::Current().LoadScene(0);
+  Engine::Current().scenes().Load(0);
   TweenerOf<M>::Stop();
   Engine::Current().SetTimeScale(1);
   ShowAdvertWhenReady();

@@ -6,6 +6,7 @@
 
 #include "base/Mode.h"
 #include "platform/Engine.h"
+#include "platform/SceneLoader.h"
 
 namespace tw {
 

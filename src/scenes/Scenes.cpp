@@ -1,6 +1,7 @@
 #include "scenes/Scenes.h"
 
 #include "platform/Engine.h"
+#include "platform/SceneLoader.h"
 #include "scenes/FrontScene.h"
 #include "scenes/LevelPack.h"
 #include "scenes/ModeScene.h"
@@ -26,9 +27,9 @@ void RegisterScenes(Engine& engine) {
   SceneDefinition front;
   front.name = "front screen";
   front.build = [](Engine& e, const SceneAssets&) { BuildFrontScene(e); };
-  engine.RegisterScene(0, front);
-  engine.RegisterScene(1, ModeSceneDefinition<Mode::ONE>("classic"));
-  engine.RegisterScene(2, ModeSceneDefinition<Mode::TWO>("keys"));
+  engine.scenes().Register(0, front);
+  engine.scenes().Register(1, ModeSceneDefinition<Mode::ONE>("classic"));
+  engine.scenes().Register(2, ModeSceneDefinition<Mode::TWO>("keys"));
 }
 
 }  // namespace tw

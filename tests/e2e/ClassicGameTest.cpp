@@ -14,14 +14,14 @@ TEST_F(ClassicGameTest, TheFrontScreenOpensEachMode) {
     ASSERT_TRUE(game().Click(mode));
     // The assets load on a worker thread: on a quick machine the new scene may already have
     // replaced the front screen, loading screen and all, at the end of the tap's frame.
-    EXPECT_TRUE(game().IsShown("Loading") || game().engine().ActiveSceneIndex() == scene);
+    EXPECT_TRUE(game().IsShown("Loading") || game().engine().scenes().ActiveIndex() == scene);
     ASSERT_TRUE(game().WaitForScene(scene)) << mode;
     game().Frames(2);
     EXPECT_TRUE(game().IsShown("SelectLevel")) << mode;
     EXPECT_NE(game().Find("0"), nullptr) << "the level grid of " << mode;
     ASSERT_TRUE(game().Click("SelectLevel/Home"));
     game().Frames(1);
-    EXPECT_EQ(game().engine().ActiveSceneIndex(), 0);
+    EXPECT_EQ(game().engine().scenes().ActiveIndex(), 0);
   }
 }
 
@@ -156,11 +156,11 @@ TEST_F(ClassicGameTest, ReturnsFromPlayAndPauseKeepOneTweenEnginePerMode) {
   ASSERT_TRUE(game().Click("0"));
   ASSERT_TRUE(game().Click("UI/ReturnMenu/Pause"));
   ASSERT_TRUE(game().Click("UI/Pause/Card/Home"));
-  EXPECT_EQ(game().engine().ActiveSceneIndex(), 0);
+  EXPECT_EQ(game().engine().scenes().ActiveIndex(), 0);
   EXPECT_EQ(game().engine().TimeScale(), 1);
   // Classic again, then keys: each family's engine survives the loads, once.
   for (int scene : {1, 2, 1}) {
-    game().engine().LoadScene(scene);
+    game().engine().scenes().Load(scene);
     game().Frames(2);
     ASSERT_TRUE(game().Click("0"));
     ASSERT_TRUE(game().Click("UI/ReturnMenu/Levels"));

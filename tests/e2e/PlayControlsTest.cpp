@@ -68,10 +68,10 @@ TEST_F(PlayControlsTest, TheBackKeyClosesThePanelOnTopAndNeverLeavesTheGame) {
   game().PressPause();
   EXPECT_FALSE(game().IsShown("LevelComplete"));
   EXPECT_TRUE(game().IsShown("SelectLevel")) << "a finished level gives way to the list";
-  EXPECT_EQ(game().engine().ActiveSceneIndex(), 1);
+  EXPECT_EQ(game().engine().scenes().ActiveIndex(), 1);
   game().PressPause();
   game().Frames(1);
-  ASSERT_EQ(game().engine().ActiveSceneIndex(), 0) << "the list goes home";
+  ASSERT_EQ(game().engine().scenes().ActiveIndex(), 0) << "the list goes home";
 
   // The front screen: each panel closes, the bare screen stays.
   for (const char* open : {"Play", "HowToPlay"}) {
@@ -83,7 +83,7 @@ TEST_F(PlayControlsTest, TheBackKeyClosesThePanelOnTopAndNeverLeavesTheGame) {
   }
   for (int i = 0; i < 3; ++i) game().PressPause();
   game().Frames(1);
-  EXPECT_EQ(game().engine().ActiveSceneIndex(), 0);
+  EXPECT_EQ(game().engine().scenes().ActiveIndex(), 0);
   EXPECT_TRUE(game().IsShown("Front"));
 }
 

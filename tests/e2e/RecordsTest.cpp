@@ -148,7 +148,7 @@ TEST_F(RecordsTest, AnOldSaveWithoutRecordsLoadsAndPlays) {
   EXPECT_NE(text.str().find("\"level\": 2"), std::string::npos) << text.str();
   EXPECT_NE(text.str().find("\"classic.0.stars\": 3"), std::string::npos) << text.str();
   // The other mode's progress is read as it was.
-  game().engine().LoadScene(2);
+  game().engine().scenes().Load(2);
   game().Frames(2);
   EXPECT_FALSE(IsLocked("0"));
   EXPECT_EQ(Stored("levels"), 1);
@@ -165,7 +165,7 @@ TEST_F(RecordsTest, OutOfTimeSaysHowFarTheExitOrTheKeyStillWas) {
   EXPECT_EQ(TextOf("OutOfTime/Closeness"), "The exit was 13 cells away");
   EXPECT_EQ(Stored("classic.1.bestMs"), 0) << "no record for a lost level";
 
-  game().engine().LoadScene(2);
+  game().engine().scenes().Load(2);
   game().Frames(2);
   ASSERT_TRUE(game().Click("0"));
   ASSERT_TRUE(ShownWithin("OutOfTime", 4));

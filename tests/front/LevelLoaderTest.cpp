@@ -10,6 +10,7 @@
 #include "front/LevelLoader.h"
 #include "platform/Engine.h"
 #include "platform/RecordingServices.h"
+#include "platform/SceneLoader.h"
 #include "platform/SceneObject.h"
 #include "platform/UI.h"
 #include "scenes/FrontScene.h"
@@ -43,15 +44,15 @@ class LevelLoaderTest : public ::testing::Test {
     engine.device().echoLog = false;
     SceneDefinition front;
     front.build = [](Engine& e, const SceneAssets&) { BuildFrontScene(e); };
-    engine.RegisterScene(0, front);
+    engine.scenes().Register(0, front);
     for (int index : {kClassicSceneIndex, kKeysSceneIndex}) {
       SceneDefinition mode;
       mode.build = [index](Engine& e, const SceneAssets&) {
         e.CreateObject("Mode" + std::to_string(index));
       };
-      engine.RegisterScene(index, mode);
+      engine.scenes().Register(index, mode);
     }
-    engine.LoadScene(0);
+    engine.scenes().Load(0);
   }
 
   void Started() {
@@ -236,11 +237,11 @@ TEST_P(ModeSelectTest, LoadsItsModeBehindTheLoadingScreen) {
   // In the same frame: the panel is gone and the loading screen up.
   EXPECT_FALSE(Shown(loader->selectAGamePanel));
   EXPECT_TRUE(Shown(loader->loadingScreen));
-  EXPECT_EQ(engine.ActiveSceneIndex(), 0);
+  EXPECT_EQ(engine.scenes().ActiveIndex(), 0);
 
   // The worker has nothing to load; the scene changes once it reports done.
-  ASSERT_TRUE(engine.RunUntil([&] { return engine.ActiveSceneIndex() != 0; }, 600.0f));
-  EXPECT_EQ(engine.ActiveSceneIndex(), GetParam().sceneIndex);
+  ASSERT_TRUE(engine.RunUntil([&] { return engine.scenes().ActiveIndex() != 0; }, 600.0f));
+  EXPECT_EQ(engine.scenes().ActiveIndex(), GetParam().sceneIndex);
   EXPECT_EQ(engine.FindRoot("FrontUI"), nullptr);
   EXPECT_NE(engine.FindRoot("Mode" + std::to_string(GetParam().sceneIndex)), nullptr);
 }

@@ -7,6 +7,7 @@
 
 #include "menu/LockedNudge.h"
 #include "menu/MenuTestKit.h"
+#include "platform/SceneLoader.h"
 #include "scenes/LevelNumber.h"
 
 namespace tw::testing {
@@ -76,7 +77,7 @@ class MenuBindingsTest : public ::testing::Test, public MenuEngine {
   MenuBindingsTest() {
     SceneDefinition front;
     front.build = [](Engine& en, const SceneAssets&) { en.CreateObject("FrontScreen"); };
-    engine.RegisterScene(0, front);
+    engine.scenes().Register(0, front);
     engine.prefs().SetInt("level", 2);
     engine.RunFrames(1);
   }
@@ -130,7 +131,7 @@ TEST_F(MenuBindingsTest, HomeButtonsGoToTheFrontScreen) {
   Press(rig.menu().selectLevel, "Home");
   engine.RunFrames(1);
   EXPECT_NE(engine.FindRoot("FrontScreen"), nullptr);
-  EXPECT_EQ(engine.ActiveSceneIndex(), 0);
+  EXPECT_EQ(engine.scenes().ActiveIndex(), 0);
 }
 
 TEST_F(MenuBindingsTest, NextPlaysTheLevelAfterTheOneJustPlayedAndRetryThatOne) {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "PhysicsBoard.h"
+#include "platform/SceneLoader.h"
 
 namespace tw {
 namespace {
@@ -55,12 +56,12 @@ TEST(LifetimeTest, ObjectDestroyedByItsEntryHandler) {
 // destroys the other objects of entries not yet delivered, which must then be skipped.
 class LoadSceneOnEntry : public Behaviour<LoadSceneOnEntry> {
  public:
-  void OnTriggerEnter(SceneObject&) override { gameObject().engine().LoadScene(1); }
+  void OnTriggerEnter(SceneObject&) override { gameObject().engine().scenes().Load(1); }
 };
 
 TEST(LifetimeTest, EntriesOfObjectsDestroyedDuringDeliveryAreSkipped) {
   Board b;
-  b.engine.RegisterScene(1, {"empty", {}, {}});
+  b.engine.scenes().Register(1, {"empty", {}, {}});
   // The director survives the load; the loader is its last component, so the engine
   // hands nothing more to it once the ball is gone.
   SceneObject& director = b.Trigger("Director", {0, 0});

@@ -57,7 +57,7 @@ GameDriver::~GameDriver() {
 
 void GameDriver::Boot(int scene) {
   RegisterScenes(engine());
-  engine().LoadScene(scene);
+  engine().scenes().Load(scene);
 }
 
 namespace {
@@ -148,10 +148,10 @@ bool GameDriver::WaitForScene(int index, float seconds) {
   // front screen. Frame time is fixed, so only the number of frames depends on the machine.
   double limit = static_cast<double>(seconds) * 1000;
   for (double frames = 0; frames < limit; ++frames) {
-    if (engine().ActiveSceneIndex() == index) return true;
+    if (engine().scenes().ActiveIndex() == index) return true;
     engine().Frame(Engine::kFixedDeltaTime);
   }
-  return engine().ActiveSceneIndex() == index;
+  return engine().scenes().ActiveIndex() == index;
 }
 
 }  // namespace tw

@@ -12,6 +12,7 @@
 #include "platform/Engine.h"
 #include "platform/MenuNavigation.h"
 #include "platform/RecordingServices.h"
+#include "platform/SceneLoader.h"
 #include "platform/backend/Platform.h"
 
 namespace tw {

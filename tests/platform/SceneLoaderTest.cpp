@@ -6,6 +6,7 @@
 #include <thread>
 
 #include "platform/Engine.h"
+#include "platform/SceneLoader.h"
 
 namespace tw {
 namespace {
@@ -17,7 +18,7 @@ class Loader : public Behaviour<Loader> {
   void Update() override {
     if (loadedYet) return;
     loadedYet = true;
-    Engine::Current().LoadScene(target);
+    Engine::Current().scenes().Load(target);
     // The rest of this frame still runs in the old scene.
     Engine::Current().CreateObject("made after the request");
   }
@@ -30,11 +31,11 @@ SceneDefinition Named(const std::string& rootName) {
   return def;
 }
 
-TEST(SceneTest, ALoadTakesEffectAfterTheFrameAndMarkedObjectsSurvive) {
+TEST(SceneLoaderTest, ALoadTakesEffectAfterTheFrameAndMarkedObjectsSurvive) {
   Engine engine;
-  engine.RegisterScene(0, Named("front"));
-  engine.RegisterScene(1, Named("mode one"));
-  engine.LoadScene(0);  // outside a frame: at once
+  engine.scenes().Register(0, Named("front"));
+  engine.scenes().Register(1, Named("mode one"));
+  engine.scenes().Load(0);  // outside a frame: at once
   ASSERT_NE(engine.FindRoot("front"), nullptr);
   engine.FindRoot("front")->AddComponent<Loader>();
   SceneObject& keeper = engine.CreateObject("Tweener");
@@ -43,26 +44,26 @@ TEST(SceneTest, ALoadTakesEffectAfterTheFrameAndMarkedObjectsSurvive) {
 
   engine.Frame(0.02f);  // start phase
   engine.Frame(0.02f);  // Update asks for the load
-  EXPECT_EQ(engine.ActiveSceneIndex(), 1);
+  EXPECT_EQ(engine.scenes().ActiveIndex(), 1);
   EXPECT_FALSE(front);
   EXPECT_EQ(engine.FindRoot("made after the request"), nullptr);
   EXPECT_NE(engine.FindRoot("mode one"), nullptr);
   EXPECT_NE(engine.FindRoot("Tweener"), nullptr);
 }
 
-TEST(SceneTest, TemplatesBelongToTheirScene) {
+TEST(SceneLoaderTest, TemplatesBelongToTheirScene) {
   Engine engine;
   SceneDefinition def = Named("s");
   def.build = [](Engine& e, const SceneAssets&) { e.CreateTemplate("wall"); };
-  engine.RegisterScene(0, def);
-  engine.LoadScene(0);
+  engine.scenes().Register(0, def);
+  engine.scenes().Load(0);
   SceneObject& wall = engine.CreateTemplate("extra");
   ObjectHandle handle(wall);
-  engine.LoadScene(0);
+  engine.scenes().Load(0);
   EXPECT_FALSE(handle);
 }
 
-TEST(SceneTest, BackgroundLoadReportsProgressUpToNinetyPercentThenDone) {
+TEST(SceneLoaderTest, BackgroundLoadReportsProgressUpToNinetyPercentThenDone) {
   Engine engine;
   std::atomic<int> stage{0};
   std::atomic<bool> release{false};
@@ -79,8 +80,8 @@ TEST(SceneTest, BackgroundLoadReportsProgressUpToNinetyPercentThenDone) {
     built = *static_cast<int*>(assets.get());
     e.CreateObject("loaded");
   };
-  engine.RegisterScene(1, def);
-  auto load = engine.LoadSceneAsync(1);
+  engine.scenes().Register(1, def);
+  auto load = engine.scenes().LoadAsync(1);
   while (stage == 0) std::this_thread::yield();
   engine.Frame(0.02f);
   EXPECT_FLOAT_EQ(load->progress(), 0.45f);
@@ -91,14 +92,14 @@ TEST(SceneTest, BackgroundLoadReportsProgressUpToNinetyPercentThenDone) {
   while (!load->isDone()) engine.Frame(0.02f);
   EXPECT_EQ(built, 42);
   EXPECT_NE(engine.FindRoot("loaded"), nullptr);
-  EXPECT_EQ(engine.ActiveSceneIndex(), 1);
+  EXPECT_EQ(engine.scenes().ActiveIndex(), 1);
 }
 
 // The browser's path: no worker, one step per frame on the main thread, so the bar moves
 // frame by frame and the scene is built after the frame of the last step.
-TEST(SceneTest, SlicedLoadRunsOneStepPerFrame) {
+TEST(SceneLoaderTest, SlicedLoadRunsOneStepPerFrame) {
   Engine engine;
-  engine.SetSlicedLoads(true);
+  engine.scenes().SetSliced(true);
   std::vector<int> ran;
   SceneDefinition def;
   for (int i = 0; i < 3; ++i) {
@@ -109,8 +110,8 @@ TEST(SceneTest, SlicedLoadRunsOneStepPerFrame) {
   }
   int built = 0;
   def.build = [&](Engine&, const SceneAssets& assets) { built = *static_cast<int*>(assets.get()); };
-  engine.RegisterScene(1, def);
-  auto load = engine.LoadSceneAsync(1);
+  engine.scenes().Register(1, def);
+  auto load = engine.scenes().LoadAsync(1);
   EXPECT_TRUE(ran.empty());  // nothing inside the call: the frame it came from stays short
   const float expected[] = {0.3f, 0.6f};
   for (float progress : expected) {
@@ -122,7 +123,7 @@ TEST(SceneTest, SlicedLoadRunsOneStepPerFrame) {
   EXPECT_EQ(ran, (std::vector<int>{0, 1, 2}));
   EXPECT_TRUE(load->isDone());
   EXPECT_EQ(built, 7);
-  EXPECT_EQ(engine.ActiveSceneIndex(), 1);
+  EXPECT_EQ(engine.scenes().ActiveIndex(), 1);
 }
 
 }  // namespace
