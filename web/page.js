@@ -194,8 +194,23 @@
   document.addEventListener('dblclick', function (e) { e.preventDefault(); });
 
   if ('serviceWorker' in navigator && window.isSecureContext) {
+    // A new build installed while this page runs takes over the offline copy; this page
+    // keeps the build it loaded. It is never reloaded under the player: it offers a restart,
+    // taken when the player taps it. The first install (no worker before) is not an update.
+    var hadWorker = !!navigator.serviceWorker.controller;
+    navigator.serviceWorker.addEventListener('controllerchange', function () {
+      if (!hadWorker) {
+        hadWorker = true;
+        return;
+      }
+      var notice = document.getElementById('update');
+      if (notice) notice.classList.add('ready');
+    });
+    var restart = document.getElementById('update');
+    if (restart) restart.addEventListener('click', function () { window.location.reload(); });
     window.addEventListener('load', function () {
-      navigator.serviceWorker.register('sw.js').catch(function (e) {
+      // updateViaCache 'none': the worker's own script is checked past the HTTP cache too.
+      navigator.serviceWorker.register('sw.js', { updateViaCache: 'none' }).catch(function (e) {
         console.warn('tiltwick: no offline copy (' + e + ')');
       });
     });

@@ -1,6 +1,8 @@
 // The offline copy: every file of the game is stored at the first visit, and later visits
 // start from the store, with or without a network. scripts/web writes the file list and a
-// version made from the files' contents, so a new build replaces the old copy whole.
+// version made from the files' contents. A new build's worker fetches every file past the
+// browser's HTTP cache: a host that sends only Last-Modified, or a max-age, would otherwise
+// hand it the files of the build before, and store them under the new version.
 'use strict';
 var VERSION = '@VERSION@';
 var FILES = @FILES@;
@@ -8,10 +10,14 @@ var CACHE = 'tiltwick-' + VERSION;
 
 self.addEventListener('install', function (event) {
   event.waitUntil(caches.open(CACHE).then(function (cache) {
-    return cache.addAll(FILES);
+    return cache.addAll(FILES.map(function (file) {
+      return new Request(file, { cache: 'reload' });
+    }));
   }).then(function () { return self.skipWaiting(); }));
 });
 
+// The old copy goes once the new one is whole. A page already running keeps what it loaded
+// (it fetches nothing after its start) and is told a new version is ready (page.js).
 self.addEventListener('activate', function (event) {
   event.waitUntil(caches.keys().then(function (names) {
     return Promise.all(names.filter(function (name) {
@@ -30,4 +36,11 @@ self.addEventListener('fetch', function (event) {
       return hit || fetch(request);
     });
   }));
+});
+
+// The page asks which build this worker stores, to tell a player what runs.
+self.addEventListener('message', function (event) {
+  if (event.data === 'version' && event.source) {
+    event.source.postMessage({ version: VERSION });
+  }
 });

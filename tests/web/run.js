@@ -6,6 +6,7 @@
 'use strict';
 const L = require('./lib');
 const { steer } = require('./steer');
+const { update } = require('./update');
 
 function check(condition, message) {
   if (!condition) throw new Error(message);
@@ -345,6 +346,9 @@ const tests = {
       await game.context.close();
     }
   },
+
+  // A new build reaches a returning player, whatever the host's cache headers (update.js).
+  update,
 };
 
 async function main() {

@@ -2,6 +2,9 @@
 // --serve and the browser tests use it. Browsers treat 127.0.0.1 as a secure origin, so
 // the service worker and device motion work as they would over HTTPS.
 //   node tests/web/serve.js DIR [PORT]    (PORT 0: any free port; prints the address)
+// The browser tests also serve as ordinary static hosts do (`caching`): 'no-cache' (the
+// default: always revalidate), 'none' (no cache headers at all), 'last-modified' (only a
+// Last-Modified, which browsers turn into a heuristic freshness), or 'max-age=N'.
 'use strict';
 const fs = require('fs');
 const http = require('http');
@@ -19,7 +22,14 @@ const TYPES = {
   '.txt': 'text/plain; charset=utf-8',
 };
 
-function serve(root, port, host = '127.0.0.1') {
+function cacheHeaders(caching, st) {
+  if (caching === 'none') return {};
+  if (caching === 'last-modified') return { 'Last-Modified': st.mtime.toUTCString() };
+  if (/^max-age=\d+$/.test(caching)) return { 'Cache-Control': caching };
+  return { 'Cache-Control': 'no-cache' };
+}
+
+function serve(root, port, host = '127.0.0.1', caching = 'no-cache') {
   root = path.resolve(root);
   const server = http.createServer((req, res) => {
     let name;
@@ -44,7 +54,7 @@ function serve(root, port, host = '127.0.0.1') {
       res.writeHead(200, {
         'Content-Type': TYPES[path.extname(file)] || 'application/octet-stream',
         'Content-Length': st.size,
-        'Cache-Control': 'no-cache',
+        ...cacheHeaders(caching, st),
       });
       if (req.method === 'HEAD') return res.end();
       fs.createReadStream(file).pipe(res);
