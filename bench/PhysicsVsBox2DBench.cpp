@@ -93,7 +93,7 @@ void PhysicsStepOfTheLargestLevelVsBareBox2D(benchmark::State& state) {
       ball = rb;
   }
   BareWorld bare(engine);
-  if (!ball || !bare.ball || !engine.physics()) {
+  if (!ball || !bare.ball || !engine.systems().physics) {
     state.SkipWithError("no ball");
     return;
   }
@@ -125,7 +125,7 @@ void PhysicsStepOfTheLargestLevelVsBareBox2D(benchmark::State& state) {
     if (state.range(0) == 1) mover->SetLocalPosition({0.01f * std::sin(a), 0, 0});
     if (state.range(0) == 2) mover->SetLocalEulerAngles({0, 0, 10 * a});
     ball->AddForce(force);
-    engine.physics()->Step(Engine::kFixedDeltaTime);
+    engine.systems().physics->Step(Engine::kFixedDeltaTime);
     auto t1 = Clock::now();
     if (turned) turned->SetTransform(turned->GetPosition(), 10 * a * 3.14159265f / 180);
     bare.ball->ApplyForceToCenter(b2Vec2(force.x, force.y), true);

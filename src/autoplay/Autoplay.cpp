@@ -43,7 +43,7 @@ int RunAutoplay(Platform& platform, Mode mode, std::ostream& out, int levels,
   Engine& engine = platform.engine();
   // In memory: the bot's progress and achievements must not become the player's.
   engine.SetPreferenceStore(std::make_unique<PreferenceStore>());
-  engine.SetServices(nullptr);
+  engine.systems().services = nullptr;
   Pace pace;
   const FrameHook hook = platform.IsHeadless() ? nullptr : &PaceFrame;
   int failures = 0;

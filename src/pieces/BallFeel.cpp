@@ -26,7 +26,7 @@ float BallFeel::HitLoudness(float speed) { return Ramp(kSoftHitSpeed, kHardHitSp
 
 void BallFeel::Update() {
   Engine& engine = gameObject().engine();
-  AudioSystem* audio = engine.audio();
+  AudioSystem* audio = engine.systems().audio;
   if (!audio || !rollClip) return;
   const Rigidbody2D* body = GetComponent<Rigidbody2D>();
   float speed = body && body->bodyType == BodyType::DYNAMIC ? body->Velocity().Magnitude() : 0;
@@ -54,7 +54,7 @@ void BallFeel::OnCollisionEnter(const Collision2D& collision) {
 
 void BallFeel::StopLoop() {
   if (loop_ >= 0 && Engine::Exists()) {
-    if (AudioSystem* audio = Engine::Current().audio()) audio->StopLoop(loop_);
+    if (AudioSystem* audio = Engine::Current().systems().audio) audio->StopLoop(loop_);
   }
   loop_ = -1;
   rollVolume_ = 0;

@@ -11,7 +11,7 @@ void AudioSource::Play() {
   // The player's volume and sound switch apply to every sound; off means nothing plays.
   float scaled = volume * engine.settings().SoundScale();
   if (!(scaled > 0)) return;
-  if (AudioSystem* audio = engine.audio()) audio->Play(clip, scaled);
+  if (AudioSystem* audio = engine.systems().audio) audio->Play(clip, scaled);
 }
 
 }  // namespace tw

@@ -289,17 +289,17 @@ bool Engine::Frame(float realSeconds) {
   // 1. input
   input_.BeginFrame();
   bool keepRunning = true;
-  if (inputBackend_) keepRunning = inputBackend_->Poll(*this, capped);
+  if (systems_.input) keepRunning = systems_.input->Poll(*this, capped);
   scenes_->PollBackgroundLoad();
 
-  StartPhase();                                        // 2.
-  PhysicsPhase();                                      // 3.
-  if (ui_) ui_->DeliverPointer(*this);                 // 4.
-  UpdatePhase();                                       // 5.
-  tasks_.ResumeDue();                                  // 6.
-  RenderPhase();                                       // 7.
-  tasks_.ResumeEndOfFrame();                           // 8.
-  if (frameDrawn_ && renderer_) renderer_->Present();  // 9.
+  StartPhase();                                                        // 2.
+  PhysicsPhase();                                                      // 3.
+  if (systems_.ui) systems_.ui->DeliverPointer(*this);                 // 4.
+  UpdatePhase();                                                       // 5.
+  tasks_.ResumeDue();                                                  // 6.
+  RenderPhase();                                                       // 7.
+  tasks_.ResumeEndOfFrame();                                           // 8.
+  if (frameDrawn_ && systems_.renderer) systems_.renderer->Present();  // 9.
   renderedLastFrame_ = frameDrawn_;
   DestructionPhase();  // 10.
   scenes_->FrameEnds();
@@ -363,7 +363,7 @@ void Engine::PhysicsPhase() {
     for (Component* comp : comps) {
       if (comp->IsActiveAndStarted()) comp->FixedUpdate();
     }
-    if (physics_) physics_->Step(kFixedDeltaTime);
+    if (systems_.physics) systems_.physics->Step(kFixedDeltaTime);
     inFixedStep_ = false;
   }
   if (physicsAccumulator_ < 0) physicsAccumulator_ = 0;
@@ -434,19 +434,19 @@ void Engine::UpdatePhase() {
 }
 
 void Engine::RenderPhase() {
-  if (!renderer_) return;
+  if (!systems_.renderer) return;
   bool someoneReads = tasks_.AnyWaitsForEndOfFrame();
-  if (renderer_->IsWindowed() || renderRequested_ || someoneReads) {
-    if (renderRequested_ || someoneReads) renderer_->ExpectReadBack();
-    renderer_->Render();
+  if (systems_.renderer->IsWindowed() || renderRequested_ || someoneReads) {
+    if (renderRequested_ || someoneReads) systems_.renderer->ExpectReadBack();
+    systems_.renderer->Render();
     frameDrawn_ = true;
     renderRequested_ = false;
   }
 }
 
 bool Engine::ReadPixels(int x, int y, int width, int height, PixelRect& out) {
-  if (!renderer_ || !frameDrawn_) return false;
-  return renderer_->ReadPixels(x, y, width, height, out);
+  if (!systems_.renderer || !frameDrawn_) return false;
+  return systems_.renderer->ReadPixels(x, y, width, height, out);
 }
 
 void Engine::DestructionPhase() {

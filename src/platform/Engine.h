@@ -29,7 +29,6 @@
 namespace tw {
 
 class SceneLoader;
-class UISystem;
 
 class Engine {
  public:
@@ -100,20 +99,13 @@ class Engine {
   const PlayerSettings& settings() const { return settings_; }
   // Applies `settings` at once and keeps them in the preference store.
   void ChangeSettings(const PlayerSettings& settings);
-  MobileServices& services() { return *services_; }
-  void SetServices(MobileServices* services) { services_ = services ? services : &offline_; }
   std::mt19937& random() { return random_; }
-  void SetPhysics(PhysicsSystem* physics) { physics_ = physics; }
-  void SetRenderer(RenderSystem* renderer) { renderer_ = renderer; }
-  void SetInputBackend(InputBackend* backend) { inputBackend_ = backend; }
-  void SetAudio(AudioSystem* audio) { audio_ = audio; }
-  void SetUI(UISystem* ui) { ui_ = ui; }
-  void SetHaptics(HapticsSystem* haptics) { haptics_ = haptics; }
-  PhysicsSystem* physics() const { return physics_; }
-  RenderSystem* renderer() const { return renderer_; }
-  AudioSystem* audio() const { return audio_; }
-  UISystem* ui() const { return ui_; }
-  HapticsSystem* haptics() const { return haptics_; }
+  // The backends plugged in (Systems.h).
+  Systems& systems() { return systems_; }
+  const Systems& systems() const { return systems_; }
+  // The installed services (systems().services), or offline ones that never show or
+  // unlock anything.
+  MobileServices& services() { return systems_.services ? *systems_.services : offline_; }
 
   // --- watched transforms ---
   // For a system that caches world transforms (the physics backend) and would rather not
@@ -200,24 +192,9 @@ class Engine {
   Device device_;
   std::unique_ptr<PreferenceStore> prefs_ = std::make_unique<PreferenceStore>();
   OfflineServices offline_;
-  MobileServices* services_ = &offline_;
   std::mt19937 random_{20261223u};
-  PhysicsSystem* physics_ = nullptr;
-  RenderSystem* renderer_ = nullptr;
-  InputBackend* inputBackend_ = nullptr;
-  AudioSystem* audio_ = nullptr;
-  UISystem* ui_ = nullptr;
-  HapticsSystem* haptics_ = nullptr;
+  Systems systems_;
   PlayerSettings settings_;
-};
-
-// The UI's per-frame hook: pointer presses (and menu navigation) reach buttons in phase 4.
-class UISystem {
- public:
-  virtual ~UISystem() = default;
-  virtual void DeliverPointer(Engine& engine) = 0;
-  // The button showing menu focus (gamepad or keys), drawn with a ring; nullptr for none.
-  virtual const SceneObject* FocusedButton() const { return nullptr; }
 };
 
 // --- the game's short forms ---

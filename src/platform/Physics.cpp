@@ -7,7 +7,7 @@
 namespace tw {
 
 namespace {
-PhysicsSystem* Backend(const Component& c) { return c.gameObject().engine().physics(); }
+PhysicsSystem* Backend(const Component& c) { return c.gameObject().engine().systems().physics; }
 // One for the process, as colliders do not know their engine; atomic, so that a collider set
 // up off the main thread cannot tear it.
 std::atomic<std::uint64_t> g_shapeWrites{0};

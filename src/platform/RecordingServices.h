@@ -2,7 +2,7 @@
 // test, and every call is recorded in order, so a test can assert on the exact sequence
 // ("initialise, sign in, report first-level at 100, show interstitial").
 //
-// Install it with engine.SetServices(&recording) after the Platform (which installs the
+// Install it in engine.systems().services after the Platform (which installs the
 // desktop services) and keep it alive as long as the engine may call it.
 //
 // Callbacks run inside the call by default, which keeps game tests short. A test that

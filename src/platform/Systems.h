@@ -1,5 +1,6 @@
-// The seams where backends plug into the frame loop. The engine core runs without any of
-// them (headless logic tests); the SDL and Box2D backends implement them.
+// The seams where backends plug into the frame loop, and the one struct (Systems) that holds
+// an engine's backends. The engine core runs without any of them (headless logic tests);
+// the SDL and Box2D backends implement them.
 #pragma once
 
 #include <cstdint>
@@ -12,7 +13,9 @@ namespace tw {
 
 class Component;
 class Engine;
+class MobileServices;
 class Rigidbody2D;
+class SceneObject;
 struct Sound;
 
 // Rows count from the bottom edge; pixels are 8-bit RGBA.
@@ -90,6 +93,28 @@ class AudioSystem {
   virtual int StartLoop(std::shared_ptr<const Sound> /*sound*/) { return -1; }
   virtual void SetLoopVolume(int /*id*/, float /*volume*/) {}
   virtual void StopLoop(int /*id*/) {}
+};
+
+// The UI's per-frame hook: pointer presses (and menu navigation) reach buttons in phase 4.
+class UISystem {
+ public:
+  virtual ~UISystem() = default;
+  virtual void DeliverPointer(Engine& engine) = 0;
+  // The button showing menu focus (gamepad or keys), drawn with a ring; nullptr for none.
+  virtual const SceneObject* FocusedButton() const { return nullptr; }
+};
+
+// An engine's backends (Engine::systems()), each nullptr until one is plugged in: a backend
+// sets its own pointer when it is made and clears it, if it is still its own, when it goes.
+// The engine never owns them.
+struct Systems {
+  PhysicsSystem* physics = nullptr;
+  RenderSystem* renderer = nullptr;    // drawing, read-back, presenting (the video backend)
+  InputBackend* input = nullptr;       // polled in phase 1
+  AudioSystem* audio = nullptr;        // nullptr: silence
+  HapticsSystem* haptics = nullptr;    // nullptr: no vibration
+  UISystem* ui = nullptr;              // pointer presses, phase 4
+  MobileServices* services = nullptr;  // nullptr: the engine's offline services
 };
 
 }  // namespace tw

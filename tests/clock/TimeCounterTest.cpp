@@ -278,7 +278,7 @@ TEST_P(ClockScanTest, PlacesTheLabelBelowTheFirstWhiteBand) {
   ClockRig rig;
   FakeFrame frame;
   frame.column = GetParam().column;
-  rig.engine.SetRenderer(&frame);
+  rig.engine.systems().renderer = &frame;
   rig.engine.mainCamera().pixelWidth = 540;
   rig.engine.mainCamera().pixelHeight = 960;
   rig.rect.anchoredPosition = {5, 7};
@@ -298,7 +298,7 @@ TEST_P(ClockScanTest, PlacesTheLabelBelowTheFirstWhiteBand) {
     EXPECT_EQ(rig.rect.anchoredPosition, (Vec2{5, 7}));
   }
   EXPECT_EQ(rig.clock.TaskCount("SetPosition"), 0);
-  rig.engine.SetRenderer(nullptr);
+  rig.engine.systems().renderer = nullptr;
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -320,19 +320,19 @@ TEST(ClockScan, OnlyTheLeftColumnOfTheStripIsScanned) {
   FakeFrame frame;
   frame.column = Column({{kDark, 480}});
   frame.besideColumn = Column({{kDark, 10}, {kWhite, 5}, {kDark, 465}});
-  rig.engine.SetRenderer(&frame);
+  rig.engine.systems().renderer = &frame;
   rig.rect.anchoredPosition = {5, 7};
   rig.clock.StartCount();
   rig.engine.Frame(0.02f);
   EXPECT_EQ(rig.rect.anchoredPosition, (Vec2{5, 7}));
-  rig.engine.SetRenderer(nullptr);
+  rig.engine.systems().renderer = nullptr;
 }
 
 TEST(ClockScan, AnOddHeightDropsTheHalfRow) {
   ClockRig rig;
   FakeFrame frame;
   frame.column = Column({{kDark, 959}, {kWhite, 1}});  // white only in the last row read
-  rig.engine.SetRenderer(&frame);
+  rig.engine.systems().renderer = &frame;
   rig.engine.mainCamera().pixelWidth = 1081;
   rig.engine.mainCamera().pixelHeight = 1921;
   rig.rect.anchoredPosition = {5, 7};
@@ -342,7 +342,7 @@ TEST(ClockScan, AnOddHeightDropsTheHalfRow) {
   EXPECT_EQ(frame.requests[0].x, 540);
   EXPECT_EQ(frame.requests[0].height, 960);
   EXPECT_EQ(rig.rect.anchoredPosition, (Vec2{5, 7}));  // rows 0 to 959: no row above it
-  rig.engine.SetRenderer(nullptr);
+  rig.engine.systems().renderer = nullptr;
 }
 
 TEST(ClockScan, NothingDrawnLeavesTheLabelWhereItIs) {
@@ -358,13 +358,13 @@ TEST(ClockScan, StopCountLeavesThePlacementRunning) {
   ClockRig rig;
   FakeFrame frame;
   frame.column = Column({{kWhite, 4}, {kDark, 10}});
-  rig.engine.SetRenderer(&frame);
+  rig.engine.systems().renderer = &frame;
   rig.clock.SetTime(10);
   rig.clock.StartCount();
   rig.clock.StopCount();
   rig.engine.Frame(0.02f);
   EXPECT_EQ(rig.rect.anchoredPosition, (Vec2{0, -6}));
-  rig.engine.SetRenderer(nullptr);
+  rig.engine.systems().renderer = nullptr;
 }
 
 // The real thing: a decoded board drawn by the headless renderer and read back.

@@ -29,8 +29,8 @@ class SettingsGameTest : public E2ETest {
  protected:
   void TearDown() override {
     if (driver_) {
-      game().engine().SetAudio(nullptr);
-      game().engine().SetHaptics(nullptr);
+      game().engine().systems().audio = nullptr;
+      game().engine().systems().haptics = nullptr;
     }
     E2ETest::TearDown();
   }
@@ -67,7 +67,7 @@ class SettingsGameTest : public E2ETest {
 TEST_F(SettingsGameTest, SoundOffPlaysNothingAndIsKeptAcrossARestart) {
   Start(0);
   HeardSounds heard;
-  game().engine().SetAudio(&heard);
+  game().engine().systems().audio = &heard;
   ASSERT_TRUE(game().Click("Settings"));
   ASSERT_FALSE(heard.volumes.empty()) << "the click is heard while the sound is on";
   ASSERT_TRUE(Press("Volume", "Less", 5));
@@ -83,14 +83,14 @@ TEST_F(SettingsGameTest, SoundOffPlaysNothingAndIsKeptAcrossARestart) {
   ASSERT_TRUE(game().Click("SettingsPanel/Card/Close"));
   ASSERT_TRUE(game().Click("HowToPlay"));
   EXPECT_TRUE(heard.volumes.empty()) << "sound off: nothing reaches the device";
-  game().engine().SetAudio(nullptr);
+  game().engine().systems().audio = nullptr;
 
   Restart();
   Start(1);
   EXPECT_FALSE(game().engine().settings().soundOn);
   EXPECT_EQ(game().engine().settings().volume, 50);
   HeardSounds later;
-  game().engine().SetAudio(&later);
+  game().engine().systems().audio = &later;
   ASSERT_TRUE(game().Click("0"));
   Roll(1);
   ASSERT_TRUE(ShownWithin("LevelComplete", 20));
@@ -155,7 +155,7 @@ TEST_F(SettingsGameTest, KeyboardStrengthDefaultsToTodaysPush) {
 TEST_F(SettingsGameTest, VibrationOnAHardHitAndAtTheEndUnlessSwitchedOff) {
   Start(1);
   FeltRumbles felt;
-  game().engine().SetHaptics(&felt);
+  game().engine().systems().haptics = &felt;
   ASSERT_TRUE(game().Click("0"));
   Roll(1);
   ASSERT_TRUE(ShownWithin("LevelComplete", 20));
@@ -185,7 +185,7 @@ TEST_F(SettingsGameTest, ABallHittingAWallKnocksAsHardAsItHits) {
   Restart();
   Start(1);
   FeltRumbles felt;
-  game().engine().SetHaptics(&felt);
+  game().engine().systems().haptics = &felt;
   ASSERT_TRUE(game().Click("1"));
   SceneObject* ball = Balls<Mode::ONE>().at(0);
   auto* feel = ball->GetComponent<BallFeel>();

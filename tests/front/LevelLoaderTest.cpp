@@ -40,7 +40,7 @@ struct ScriptedLoad {
 class LevelLoaderTest : public ::testing::Test {
  protected:
   LevelLoaderTest() {
-    engine.SetServices(&services);
+    engine.systems().services = &services;
     engine.device().echoLog = false;
     SceneDefinition front;
     front.build = [](Engine& e, const SceneAssets&) { BuildFrontScene(e); };

@@ -85,7 +85,7 @@ struct MenuEngine {
   Engine engine;
 
   MenuEngine() {
-    engine.SetServices(&services);
+    engine.systems().services = &services;
     engine.device().echoLog = false;
   }
   std::vector<RecordingServices::Call> Reports() const {

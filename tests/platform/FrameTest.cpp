@@ -63,10 +63,10 @@ struct FrameTest : ::testing::Test {
   void SetUp() override {
     g_log.clear();
     recorder.engine = &engine;
-    engine.SetPhysics(&recorder);
-    engine.SetRenderer(&recorder);
-    engine.SetInputBackend(&recorder);
-    engine.SetUI(&recorder);
+    engine.systems().physics = &recorder;
+    engine.systems().renderer = &recorder;
+    engine.systems().input = &recorder;
+    engine.systems().ui = &recorder;
   }
 };
 

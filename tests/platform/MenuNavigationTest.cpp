@@ -93,8 +93,8 @@ struct MenuNavigationTest : ::testing::Test {
   std::vector<std::string> clicks;
 
   void SetUp() override {
-    engine.SetInputBackend(&feed);
-    engine.SetUI(&hooks);
+    engine.systems().input = &feed;
+    engine.systems().ui = &hooks;
     canvas = &engine.CreateObject("canvas");
     canvas->AddComponent<Canvas>();
     MakeButton("Play", {0, 200}, {760, 150}, canvas);

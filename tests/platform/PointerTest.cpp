@@ -31,8 +31,8 @@ struct PointerTest : ::testing::Test {
   SceneObject* canvas = nullptr;
 
   void SetUp() override {
-    engine.SetInputBackend(&presses);
-    engine.SetUI(&dispatcher);
+    engine.systems().input = &presses;
+    engine.systems().ui = &dispatcher;
     canvas = &engine.CreateObject("canvas");
     canvas->AddComponent<Canvas>();
   }

@@ -44,14 +44,14 @@ GameDriver::GameDriver(std::string dataDir, int width, int height, bool headless
     std::abort();
   }
   pointer_ = std::make_unique<ScriptedPointer>();
-  engine().SetInputBackend(pointer_.get());
-  engine().SetServices(&services_);
+  engine().systems().input = pointer_.get();
+  engine().systems().services = &services_;
 }
 
 GameDriver::~GameDriver() {
   if (platform_) {
-    engine().SetInputBackend(nullptr);
-    engine().SetServices(nullptr);
+    engine().systems().input = nullptr;
+    engine().systems().services = nullptr;
   }
 }
 
@@ -101,7 +101,7 @@ void GameDriver::PressSubmit() {
 }
 
 std::string GameDriver::Focused() const {
-  const UISystem* ui = platform_->engine().ui();
+  const UISystem* ui = platform_->engine().systems().ui;
   const SceneObject* focused = ui ? ui->FocusedButton() : nullptr;
   return focused ? focused->name : "";
 }

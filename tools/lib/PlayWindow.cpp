@@ -46,7 +46,7 @@ int Play(Platform& platform, const Image& map, int timeLimit, const WindowOption
   Engine& engine = platform.engine();
   // The author's tries are not a player's progress, nor achievements.
   engine.SetPreferenceStore(std::make_unique<PreferenceStore>());
-  engine.SetServices(nullptr);
+  engine.systems().services = nullptr;
   engine.random().seed(std::random_device{}());
   LevelPack pack;
   pack.levels.push_back({map.name().empty() ? "map.png" : map.name(), timeLimit});

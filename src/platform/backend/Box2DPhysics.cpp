@@ -338,14 +338,14 @@ struct Box2DPhysics::Impl {
 };
 
 Box2DPhysics::Box2DPhysics(Engine& engine) : impl_(std::make_unique<Impl>(engine)) {
-  engine.SetPhysics(this);
+  engine.systems().physics = this;
   // A snapshot: adopting only builds bodies, it runs no game code, but stay safe anyway.
   std::vector<std::shared_ptr<SceneObject>> roots = engine.Roots();
   for (const auto& root : roots) impl_->Adopt(*root, *this);
 }
 
 Box2DPhysics::~Box2DPhysics() {
-  if (impl_->engine.physics() == this) impl_->engine.SetPhysics(nullptr);
+  if (impl_->engine.systems().physics == this) impl_->engine.systems().physics = nullptr;
   impl_->still.Clear();
 }
 

@@ -1,9 +1,9 @@
 // The physics backend on Box2D: one body per scene object that has a Rigidbody2D or a
 // collider, kept in step with the hierarchy by the engine's notifications and by Step.
 //
-// Lifetime: construct it after the Engine and destroy it before; it registers itself with
-// engine.SetPhysics on construction (adopting every physics component already active) and
-// unregisters in its destructor.
+// Lifetime: construct it after the Engine and destroy it before; it registers itself in
+// engine.systems().physics on construction (adopting every physics component already
+// active) and unregisters in its destructor.
 //
 // What it reads, and when:
 // - Rigidbody2D fields (bodyType, mass, linearDrag, fixedRotation) and collider fields

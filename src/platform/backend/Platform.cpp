@@ -114,9 +114,9 @@ bool Platform::Start(std::string& error) {
     engine_->SetPreferenceStore(std::make_unique<PreferenceStore>(options_.dataDir));
   }
   desktop_ = std::make_unique<DesktopServices>(*engine_, options_.dataDir);
-  engine_->SetServices(desktop_.get());
+  engine_->systems().services = desktop_.get();
   hooks_ = std::make_unique<FrameHooks>(*desktop_);
-  engine_->SetUI(hooks_.get());
+  engine_->systems().ui = hooks_.get();
   if (options_.headless) return true;
 
   // Only a played game opens store pages: a headless test that presses a store button
@@ -140,9 +140,9 @@ Platform::~Platform() {
   input_.reset();  // each backend unregisters itself from the engine
   audio_.reset();
   if (engine_) {
-    engine_->SetUI(nullptr);
+    engine_->systems().ui = nullptr;
     // A test may have installed its own services; either way none outlive this.
-    engine_->SetServices(nullptr);
+    engine_->systems().services = nullptr;
   }
   hooks_.reset();
   desktop_.reset();

@@ -50,7 +50,7 @@ class Platform {
   SdlVideo& video() { return *video_; }
   Box2DPhysics& physics() { return *physics_; }
   // The services the engine uses now: the desktop ones, unless a test installed its own
-  // with engine().SetServices afterwards.
+  // in engine().systems().services afterwards.
   MobileServices& services();
   DesktopServices& desktopServices() { return *desktop_; }
   SdlAudio* audio() { return audio_.get(); }  // nullptr headless or muted

@@ -147,11 +147,11 @@ std::unique_ptr<SdlAudio> SdlAudio::Create(Engine& engine, bool mute) {
 
 SdlAudio::SdlAudio(Engine& engine, std::unique_ptr<Impl> impl)
     : engine_(engine), impl_(std::move(impl)) {
-  engine_.SetAudio(this);
+  engine_.systems().audio = this;
 }
 
 SdlAudio::~SdlAudio() {
-  if (engine_.audio() == this) engine_.SetAudio(nullptr);
+  if (engine_.systems().audio == this) engine_.systems().audio = nullptr;
   impl_->Close();
 }
 

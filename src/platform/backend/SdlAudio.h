@@ -20,7 +20,7 @@ class SdlAudio : public AudioSystem {
  public:
   static constexpr int kChannels = 16;
 
-  // Opens the mixer (unless `mute`) and registers with engine.SetAudio. The engine must
+  // Opens the mixer (unless `mute`) and registers in engine.systems().audio. The engine must
   // outlive the returned object; destroying it unregisters it and closes the device.
   static std::unique_ptr<SdlAudio> Create(Engine& engine, bool mute);
   ~SdlAudio() override;

@@ -323,13 +323,13 @@ std::unique_ptr<SdlInput> SdlInput::Create(Engine& engine, SdlVideo& video, bool
 
 SdlInput::SdlInput(Engine& engine, std::unique_ptr<Impl> impl)
     : engine_(engine), impl_(std::move(impl)) {
-  engine_.SetInputBackend(this);
-  engine_.SetHaptics(this);
+  engine_.systems().input = this;
+  engine_.systems().haptics = this;
 }
 
 SdlInput::~SdlInput() {
-  engine_.SetInputBackend(nullptr);
-  if (engine_.haptics() == this) engine_.SetHaptics(nullptr);
+  engine_.systems().input = nullptr;
+  if (engine_.systems().haptics == this) engine_.systems().haptics = nullptr;
   for (auto& [id, pad] : impl_->pads) SDL_GameControllerClose(pad);
   impl_->pads.clear();
   if (impl_->accelerometer) SDL_SensorClose(impl_->accelerometer);

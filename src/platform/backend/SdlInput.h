@@ -22,7 +22,7 @@ class SdlInput : public InputBackend, public HapticsSystem {
   static constexpr float kStickDeadZone = 0.2f;
 
   // Starts SDL's game controller and sensor subsystems and registers with
-  // engine.SetInputBackend. `tiltRequested` (--tilt) enables gamepad motion sensors. The
+  // engine.systems().input. `tiltRequested` (--tilt) enables gamepad motion sensors. The
   // engine and the video must outlive the returned object.
   static std::unique_ptr<SdlInput> Create(Engine& engine, SdlVideo& video, bool tiltRequested);
   ~SdlInput() override;
@@ -32,7 +32,7 @@ class SdlInput : public InputBackend, public HapticsSystem {
   // Handles every pending SDL event; false once the player closed the window.
   bool Poll(Engine& engine, float dt) override;
 
-  // Every open gamepad that can rumble does (engine.SetHaptics points here while this
+  // Every open gamepad that can rumble does (engine.systems().haptics points here while this
   // object lives); pads without rumble ignore it.
   void Rumble(float strength, float seconds) override;
 

@@ -389,7 +389,7 @@ bool SdlVideo::Impl::EnsureReadBack() {
 SdlVideo::SdlVideo(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {}
 
 SdlVideo::~SdlVideo() {
-  if (impl_->engine.renderer() == this) impl_->engine.SetRenderer(nullptr);
+  if (impl_->engine.systems().renderer == this) impl_->engine.systems().renderer = nullptr;
 }
 
 std::unique_ptr<SdlVideo> SdlVideo::Create(Engine& engine, const VideoOptions& options,
@@ -398,7 +398,7 @@ std::unique_ptr<SdlVideo> SdlVideo::Create(Engine& engine, const VideoOptions& o
   impl->options = options;
   if (!impl->Start(error)) return nullptr;
   std::unique_ptr<SdlVideo> video(new SdlVideo(std::move(impl)));
-  engine.SetRenderer(video.get());
+  engine.systems().renderer = video.get();
   return video;
 }
 

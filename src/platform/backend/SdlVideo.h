@@ -1,7 +1,7 @@
 // The SDL render backend: draws the world's sprites and the UI, headless into an offscreen
 // surface or into a resizable portrait window.
 //
-// Create() hands itself to the engine (Engine::SetRenderer); destroying it takes it back. It
+// Create() hands itself to the engine (systems().renderer); destroying it takes it back. It
 // must be created, used and destroyed on the main thread. Textures may be built anywhere: the
 // SDL copy of a tw::Texture is made on first use, in Render().
 //

@@ -29,7 +29,8 @@ void UiPass::Collect(int width, int height, int viewWidth, int viewHeight, Frame
   LayoutUI(engine_, width, height, elements_);
   if (elements_.empty()) return;
   const SceneObject* pressed = PressedButton(width, height, viewWidth, viewHeight);
-  const SceneObject* focused = engine_.ui() ? engine_.ui()->FocusedButton() : nullptr;
+  const SceneObject* focused =
+      engine_.systems().ui ? engine_.systems().ui->FocusedButton() : nullptr;
   const float vh = static_cast<float>(height);
   for (const UIElement& el : elements_) {
     const SceneObject& obj = *el.object;

@@ -91,7 +91,7 @@ TEST(LifetimeTest, BackendAdoptsObjectsMadeBeforeIt) {
   Board::Push(ball, {20, 0});
 
   b.StartPhysics();
-  EXPECT_EQ(b.engine.physics(), b.physics.get());
+  EXPECT_EQ(b.engine.systems().physics, b.physics.get());
   EXPECT_EQ(b.physics->BodyCount(), 3);  // the hidden piece's body waits for it
   b.engine.RunFrames(50);
   EXPECT_NEAR(ball.Position().x, 0.1f, 0.03f);
@@ -103,7 +103,7 @@ TEST(LifetimeTest, BackendAdoptsObjectsMadeBeforeIt) {
 
   // Removed before the engine: the engine runs on without physics.
   b.physics.reset();
-  EXPECT_EQ(b.engine.physics(), nullptr);
+  EXPECT_EQ(b.engine.systems().physics, nullptr);
   Vec3 at = ball.Position();
   b.engine.RunFrames(5);
   EXPECT_EQ(ball.Position(), at);

@@ -185,7 +185,7 @@ class AchievementsOverlay : public LocalServicesTest {
  protected:
   void SetUp() override {
     LocalServicesTest::SetUp();
-    engine_.SetUI(&dispatcher_);
+    engine_.systems().ui = &dispatcher_;
     services_.SetAchievementNames({{"first-level", "First steps"}, {"all-levels", "Completist"}});
     services_.Games().ReportProgress("first-level", 100, nullptr);
   }

@@ -63,7 +63,7 @@ TEST_F(PlatformTest, HeadlessNeedsNoDisplayAndNoSoundCard) {
   EXPECT_EQ(engine.mainCamera().pixelWidth, 1080);
   EXPECT_EQ(engine.mainCamera().pixelHeight, 1920);
   EXPECT_EQ(&platform->services(), &platform->desktopServices());
-  EXPECT_EQ(engine.physics(), &platform->physics());
+  EXPECT_EQ(engine.systems().physics, &platform->physics());
 
   engine.RequestRender();
   engine.Frame(0.02f);
@@ -150,7 +150,7 @@ TEST_F(PlatformTest, ATestDoubleInstalledAfterwardsTakesOver) {
   auto platform = Platform::Create({}, error);
   ASSERT_TRUE(platform) << error;
   RecordingServices recording;
-  platform->engine().SetServices(&recording);
+  platform->engine().systems().services = &recording;
   platform->services().Games().SignIn(nullptr);
   EXPECT_EQ(&platform->services(), &recording);
   ASSERT_EQ(recording.calls.size(), 1u);

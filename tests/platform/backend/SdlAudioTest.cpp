@@ -45,14 +45,14 @@ std::shared_ptr<const Sound> LongTone() {
 TEST(SdlAudio, MutedOpensNoDeviceAndPlaysNothing) {
   Engine engine;
   auto audio = SdlAudio::Create(engine, true);
-  EXPECT_EQ(engine.audio(), audio.get());
+  EXPECT_EQ(engine.systems().audio, audio.get());
   EXPECT_FALSE(audio->HasDevice());
   auto sound = LongTone();
   audio->Play(sound, 1);
   EXPECT_EQ(audio->PlayingCount(), 0);
   EXPECT_EQ(sound.use_count(), 1) << "nothing keeps a sound it will not play";
   audio.reset();
-  EXPECT_EQ(engine.audio(), nullptr) << "unregistered when it goes";
+  EXPECT_EQ(engine.systems().audio, nullptr) << "unregistered when it goes";
 }
 
 TEST(SdlAudio, NoUsableDriverFallsBackToSilence) {

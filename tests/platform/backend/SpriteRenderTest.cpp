@@ -111,14 +111,14 @@ TEST(SpriteRenderTest, CreateHandsTheRendererToTheEngineAndSizesTheView) {
   Stage stage;
   Engine& engine = stage.engine;
   std::unique_ptr<SdlVideo>& video = stage.video;
-  EXPECT_EQ(engine.renderer(), video.get());
+  EXPECT_EQ(engine.systems().renderer, video.get());
   EXPECT_FALSE(video->IsWindowed());
   EXPECT_EQ(engine.mainCamera().pixelWidth, 200);
   EXPECT_EQ(engine.mainCamera().pixelHeight, 200);
   EXPECT_EQ(engine.device().screenWidth, 200);
   EXPECT_EQ(engine.device().screenHeight, 200);
   video.reset();
-  EXPECT_EQ(engine.renderer(), nullptr);
+  EXPECT_EQ(engine.systems().renderer, nullptr);
 }
 
 TEST(SpriteRenderTest, NothingToReadBeforeAFrameIsDrawnOrOutsideTheView) {
@@ -489,7 +489,7 @@ TEST(WindowTest, NoDisplayIsAOneLineError) {
     unsetenv("SDL_VIDEODRIVER");
   }
   EXPECT_FALSE(video);
-  EXPECT_EQ(engine.renderer(), nullptr);
+  EXPECT_EQ(engine.systems().renderer, nullptr);
   EXPECT_FALSE(error.empty());
   EXPECT_EQ(error.find('\n'), std::string::npos) << error;
 }
