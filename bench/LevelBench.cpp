@@ -24,8 +24,7 @@ void HeadlessFrameOfALevel(benchmark::State& state) {
   // No time limit, so every measured frame is one of play, however many the run needs.
   for (const auto& root : engine.Roots()) {
     if (SceneObject* clock = root->FindChild("Clock")) {
-      if (auto* one = clock->GetComponent<TimeCounter>()) one->StopCount();
-      if (auto* two = clock->GetComponent<TimeCounterTwo>()) two->StopCount();
+      if (auto* counter = clock->GetComponent<TimeCounter>()) counter->StopCount();
     }
   }
   engine.input().SetAxis("Horizontal", 1);

@@ -109,10 +109,7 @@ void BM_Soak(benchmark::State& state) {
           fault = "objects left behind: " + std::to_string(objects) + " in the scene, " +
                   std::to_string(seen) + " after warm-up";
         }
-        if (CountComponents<TweenerOf<Mode::ONE>>(engine) > 1 ||
-            CountComponents<TweenerOf<Mode::TWO>>(engine) > 1) {
-          fault = "more than one tween engine for a mode";
-        }
+        if (CountComponents<Tweener>(engine) > 1) fault = "more than one tween engine in a scene";
       }
       const long now = ResidentKb();
       if (round == kRoundsPerCycle - 1) warmKb = now;  // both packs played through once

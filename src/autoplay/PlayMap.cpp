@@ -17,12 +17,11 @@
 
 namespace tw {
 
-template <Mode M>
-PlayResult PlayLevel(Engine& engine, GameViewOf<M>& game, int level, const BotStyle& input,
+PlayResult PlayLevel(Engine& engine, GameView& game, int level, const BotStyle& input,
                      double maxSeconds, bool (*onFrame)(Engine&, void*), void* context) {
   PlayResult result;
   // The menu the scene gave the controller, to start the level from its grid.
-  auto* menu = dynamic_cast<MenuViewOf<M>*>(game.menu.Get());
+  auto* menu = dynamic_cast<MenuView*>(game.menu.Get());
   // As a player would: through the level's button in the grid, when there is one.
   if (SceneObject* button = menu ? menu->LevelButton(level) : nullptr) {
     menu->PlayLevel(*button);
@@ -42,7 +41,7 @@ PlayResult PlayLevel(Engine& engine, GameViewOf<M>& game, int level, const BotSt
     engine.RunFrames(1, kPlayFrameSeconds);
     return result;
   }
-  BotOf<M> bot(engine, root, input);
+  Bot bot(engine, root, input);
   bool finished = false;
   bool gaveUp = false;
   // The level is over when the controller has deactivated its root: one second after the
@@ -101,32 +100,26 @@ PlayResult PlayLevel(Engine& engine, GameViewOf<M>& game, int level, const BotSt
   return result;
 }
 
-template PlayResult PlayLevel(Engine&, GameViewOf<Mode::ONE>&, int, const BotStyle&, double,
-                              bool (*)(Engine&, void*), void*);
-template PlayResult PlayLevel(Engine&, GameViewOf<Mode::TWO>&, int, const BotStyle&, double,
-                              bool (*)(Engine&, void*), void*);
-
 namespace {
 
-template <Mode M>
 PlayResult PlayOn(Engine& engine, const Image& map, const PlayOptions& options) {
   LevelPack pack;
   pack.levels.push_back({map.name().empty() ? "map.png" : map.name(), options.timeLimit});
   pack.maps.push_back(std::make_shared<Image>(map));
   if (options.randomSeed != 0) engine.random().seed(options.randomSeed);
-  BuildModeScene<M>(engine, pack);
+  BuildModeScene(engine, options.mode, pack);
   // The scene's own first frames: the controller hides the level root, the menu builds
   // its grid.
   engine.RunFrames(2, kPlayFrameSeconds);
   PlayResult result;
   SceneObject* root = engine.FindRoot("Level");
-  auto* game = root ? root->GetComponent<GameViewOf<M>>() : nullptr;
+  auto* game = root ? root->GetComponent<GameView>() : nullptr;
   if (!game) {
     result.detail = "the mode scene has no level controller";
     return result;
   }
   const BotInput input = options.input == PlayInput::TILT ? BotInput::TILT : BotInput::KEYS;
-  return PlayLevel<M>(engine, *game, 0, BotStyle(input, options.human), options.maxSeconds);
+  return PlayLevel(engine, *game, 0, BotStyle(input, options.human), options.maxSeconds);
 }
 
 }  // namespace
@@ -141,31 +134,29 @@ PlayResult PlayMapHeadless(const Image& map, const PlayOptions& options) {
     result.detail = error;
     return result;
   }
-  return options.mode == Mode::TWO ? PlayOn<Mode::TWO>(platform->engine(), map, options)
-                                   : PlayOn<Mode::ONE>(platform->engine(), map, options);
+  return PlayOn(platform->engine(), map, options);
 }
 
 namespace {
 
-template <Mode M>
-bool PlayPackOn(Engine& engine, int first, int count, const BotStyle& input,
+bool PlayPackOn(Engine& engine, Mode mode, int first, int count, const BotStyle& input,
                 std::vector<PackLevelRun>& out, std::string& error, FrameHook onFrame,
                 void* context, const std::function<void(const PackLevelRun&)>& onLevel) {
-  const int scene = M == Mode::TWO ? 2 : 1;
+  const int scene = mode == Mode::TWO ? 2 : 1;
   if (!engine.scenes().Has(scene)) RegisterScenes(engine);
   // Progress first: the menu reads it when the scene starts, and opens the grid up to it.
-  engine.prefs().SetInt(MenuViewOf<M>::kProgressKey, first);
+  engine.prefs().SetInt(MenuView::ProgressKey(mode), first);
   engine.scenes().Load(scene);
   engine.RunFrames(3, kPlayFrameSeconds);
   SceneObject* root = engine.FindRoot("Level");
-  auto* game = root ? root->GetComponent<GameViewOf<M>>() : nullptr;
+  auto* game = root ? root->GetComponent<GameView>() : nullptr;
   if (!game) {
-    error = std::string("the ") + (M == Mode::TWO ? "keys" : "classic") +
+    error = std::string("the ") + (mode == Mode::TWO ? "keys" : "classic") +
             " scene has no level controller";
     return false;
   }
   if (game->LevelCount() == 0) {
-    error = "the " + PackDirectory(M == Mode::TWO) + " pack has no levels";
+    error = "the " + PackDirectory(mode == Mode::TWO) + " pack has no levels";
     return false;
   }
   const int end = std::min(first + count, game->LevelCount());
@@ -177,7 +168,7 @@ bool PlayPackOn(Engine& engine, int first, int count, const BotStyle& input,
                         : 0;
     // Twice the limit is plenty to tell a slow win from a lost cause.
     const double give = run.timeLimit > 0 ? 2.0 * run.timeLimit + 5 : 900;
-    run.result = PlayLevel<M>(engine, *game, level, input, give, onFrame, context);
+    run.result = PlayLevel(engine, *game, level, input, give, onFrame, context);
     out.push_back(run);
     if (onLevel) onLevel(run);
     if (run.result.stopped) break;
@@ -191,10 +182,7 @@ bool PlayPackLevels(Platform& platform, Mode mode, int first, int count, const B
                     std::vector<PackLevelRun>& out, std::string& error, FrameHook onFrame,
                     void* context, const std::function<void(const PackLevelRun&)>& onLevel) {
   Engine& engine = platform.engine();
-  return mode == Mode::TWO ? PlayPackOn<Mode::TWO>(engine, first, count, input, out, error, onFrame,
-                                                   context, onLevel)
-                           : PlayPackOn<Mode::ONE>(engine, first, count, input, out, error, onFrame,
-                                                   context, onLevel);
+  return PlayPackOn(engine, mode, first, count, input, out, error, onFrame, context, onLevel);
 }
 
 bool PlayPackLevelsHeadless(Mode mode, int first, int count, const BotStyle& input,

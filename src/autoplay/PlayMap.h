@@ -20,8 +20,7 @@ namespace tw {
 
 class Engine;
 class Platform;
-template <Mode M>
-class GameViewOf;
+class GameView;
 
 enum class PlayInput { KEYS, TILT };
 
@@ -57,8 +56,7 @@ constexpr double kPlayGraceSeconds = 10;
 // a ball is answered at once ("the map has no ball"); every play ends within maxSeconds +
 // kPlayGraceSeconds of game time.
 using FrameHook = bool (*)(Engine&, void*);
-template <Mode M>
-PlayResult PlayLevel(Engine& engine, GameViewOf<M>& game, int level, const BotStyle& input,
+PlayResult PlayLevel(Engine& engine, GameView& game, int level, const BotStyle& input,
                      double maxSeconds, FrameHook onFrame = nullptr, void* context = nullptr);
 
 // A fresh headless platform with the mode scene built on a pack of this one map.

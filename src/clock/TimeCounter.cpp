@@ -22,63 +22,49 @@ int SaturatingAdd(int a, int b) {
 }
 }  // namespace
 
-template <Mode M>
-void TimeCounterOf<M>::OnCreate() {
-  timeText_ = this->template GetComponent<Text>();
-}
+void TimeCounter::OnCreate() { timeText_ = GetComponent<Text>(); }
 
-template <Mode M>
-void TimeCounterOf<M>::ResetComputedState() {
+void TimeCounter::ResetComputedState() {
   OutOfTime.Clear();
   timeText_ = nullptr;
   time_ = 0;
 }
 
-template <Mode M>
-Text* TimeCounterOf<M>::Label() {
+Text* TimeCounter::Label() {
   // A clock that has not been created yet (its object still hidden) takes its label now.
-  if (!timeText_) timeText_ = this->template GetComponent<Text>();
+  if (!timeText_) timeText_ = GetComponent<Text>();
   return timeText_;
 }
 
-template <Mode M>
-void TimeCounterOf<M>::SetTime(int time) {
+void TimeCounter::SetTime(int time) {
   time_ = time;
   if (Text* label = Label()) label->shown = time_ != 0;
   UpdateColor();
   WriteTime();
 }
 
-template <Mode M>
-void TimeCounterOf<M>::AddTime(int time) {
+void TimeCounter::AddTime(int time) {
   time_ = SaturatingAdd(time_, time);
   WriteTime();
   UpdateColor();
 }
 
-template <Mode M>
-void TimeCounterOf<M>::StartCount() {
-  this->StartTask(SetPosition(), "SetPosition");
-  if (time_ >= 1) this->StartTask(Count(), "Count");
+void TimeCounter::StartCount() {
+  StartTask(SetPosition(), "SetPosition");
+  if (time_ >= 1) StartTask(Count(), "Count");
 }
 
-template <Mode M>
-void TimeCounterOf<M>::StopCount() {
-  this->StopTask("Count");
-}
+void TimeCounter::StopCount() { StopTask("Count"); }
 
-template <Mode M>
-void TimeCounterOf<M>::UpdateColor() {
+void TimeCounter::UpdateColor() {
   if (Text* label = Label()) label->color = time_ > kRedFrom ? Color::White() : kRed;
 }
 
-template <Mode M>
-void TimeCounterOf<M>::WriteTime() {
+void TimeCounter::WriteTime() {
   if (Text* label = Label()) label->text = std::to_string(time_);
 }
 
-template <Mode M>
-Task TimeCounterOf<M>::Count() {
+Task TimeCounter::Count() {
   for (;;) {
     co_await WaitSeconds(1);
     --time_;
@@ -88,18 +74,17 @@ Task TimeCounterOf<M>::Count() {
       // The level controller's handler runs first, then the count stops (every count of
       // this clock, by name), and only then does the alarm start.
       OutOfTime.Raise();
-      this->StopTask("Count");
+      StopTask("Count");
       PlayPieceSound(alarmFX, *this);
       co_return;
     }
   }
 }
 
-template <Mode M>
-Task TimeCounterOf<M>::SetPosition() {
+Task TimeCounter::SetPosition() {
   // After the frame is drawn, so the board that was just built is on screen.
   co_await EndOfFrame();
-  Engine& engine = this->gameObject().engine();
+  Engine& engine = gameObject().engine();
   const Camera& camera = engine.mainCamera();
   const int hh = camera.pixelHeight / 2;
   const int ww = camera.pixelWidth / 2;
@@ -118,15 +103,12 @@ Task TimeCounterOf<M>::SetPosition() {
       // The first row above the bottom white band: the board's bottom edge, r rows up. The
       // board is centred, so its top edge is r rows down from the top of the screen, where
       // the label is anchored.
-      if (auto* rect = this->template GetComponent<RectTransform>()) {
+      if (auto* rect = GetComponent<RectTransform>()) {
         rect->anchoredPosition = Vec2{0, -static_cast<float>(r + kLabelGap)};
       }
       co_return;
     }
   }
 }
-
-template class TimeCounterOf<Mode::ONE>;
-template class TimeCounterOf<Mode::TWO>;
 
 }  // namespace tw

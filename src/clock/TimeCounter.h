@@ -7,7 +7,6 @@
 // Hiding the clock's object ends both; showing it again does not restart them.
 #pragma once
 
-#include "base/Mode.h"
 #include "base/OwnedEvent.h"
 #include "platform/Audio.h"
 #include "platform/Component.h"
@@ -17,12 +16,11 @@
 
 namespace tw {
 
-template <Mode M>
-class TimeCounterOf : public Behaviour<TimeCounterOf<M>> {
+class TimeCounter : public Behaviour<TimeCounter> {
  public:
   // Empty: the AudioSource on the clock's own object (see PieceSound.h).
   ComponentHandle<AudioSource> alarmFX;
-  OwnedEvent<TimeCounterOf> OutOfTime;
+  OwnedEvent<TimeCounter> OutOfTime;
 
   // Shows `time` seconds; 0 (a level without a limit) hides the label.
   void SetTime(int time);
@@ -51,11 +49,5 @@ class TimeCounterOf : public Behaviour<TimeCounterOf<M>> {
   Text* timeText_ = nullptr;  // on this object, so it lives exactly as long as the clock
   int time_ = 0;
 };
-
-using TimeCounter = TimeCounterOf<Mode::ONE>;
-using TimeCounterTwo = TimeCounterOf<Mode::TWO>;
-
-extern template class TimeCounterOf<Mode::ONE>;
-extern template class TimeCounterOf<Mode::TWO>;
 
 }  // namespace tw

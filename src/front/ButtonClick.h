@@ -1,17 +1,14 @@
-// Plays a click when a button is pressed: the button's binding calls ButtonClickSound. One
-// implementation for both mode families (ButtonClick, ButtonClickTwo), so each mode's
-// buttons carry their own component type.
+// Plays a click when a button is pressed: the button's binding calls ButtonClickSound. The
+// same in every scene.
 #pragma once
 
-#include "base/Mode.h"
 #include "platform/Audio.h"
 #include "platform/Component.h"
 #include "platform/Handle.h"
 
 namespace tw {
 
-template <Mode M>
-class ButtonClickOf : public Behaviour<ButtonClickOf<M>> {
+class ButtonClick : public Behaviour<ButtonClick> {
  public:
   ComponentHandle<AudioSource> click;
 
@@ -19,8 +16,5 @@ class ButtonClickOf : public Behaviour<ButtonClickOf<M>> {
     if (AudioSource* source = click.Get()) source->Play();
   }
 };
-
-using ButtonClick = ButtonClickOf<Mode::ONE>;
-using ButtonClickTwo = ButtonClickOf<Mode::TWO>;
 
 }  // namespace tw

@@ -34,13 +34,12 @@ std::string WithoutCloneMarks(std::string name) {
   return name;
 }
 
-template <Mode M>
-void MapDecoderOf<M>::LoadMap(const Image& map) {
+void MapDecoder::LoadMap(const Image& map) {
   const int W = map.width();
   const int H = map.height();
   // No PNG has a side of 0; an empty Image would divide by 0 in every step below.
   if (W <= 0 || H <= 0) return;
-  const Camera& camera = this->gameObject().engine().mainCamera();
+  const Camera& camera = gameObject().engine().mainCamera();
 
   // Fit the board of (W + 1) x (H + 1) cells to the screen.
   mapSize = {static_cast<float>(W + 1), static_cast<float>(H + 1)};
@@ -72,20 +71,20 @@ void MapDecoderOf<M>::LoadMap(const Image& map) {
   verticalRuns.assign(cells, 0);
   for (int x = 0; x < W; ++x) {
     for (int y = 0; y < H; ++y) {
-      const Color rounded = Palette::GetRoundedPixelColor(map.GetPixel(x, y));
+      const Color rounded = RealColor::GetRoundedPixelColor(map.GetPixel(x, y));
       const Vec2 pos{static_cast<float>(x), static_cast<float>(y)};
-      if (rounded == Palette::blue) {
+      if (rounded == RealColor::blue) {
         CreateObject(ball, pos);
-      } else if (rounded == Palette::red) {
+      } else if (rounded == RealColor::red) {
         PlaceExit(pos);
-      } else if (rounded == Palette::green) {
+      } else if (rounded == RealColor::green) {
         CreateObject(timeBoost, pos);
-      } else if (rounded == Palette::yellow) {
+      } else if (rounded == RealColor::yellow) {
         CreateObject(teleport, pos);
-      } else if (rounded == Palette::magenta) {
+      } else if (rounded == RealColor::magenta) {
         CreateObject(teleportExit, pos);
       } else if (PlaceKey(rounded, pos)) {
-      } else if (rounded == Palette::black) {
+      } else if (rounded == RealColor::black) {
         HandleWallPixel(map, x, y);
       }
     }
@@ -105,31 +104,21 @@ void MapDecoderOf<M>::LoadMap(const Image& map) {
   CreateWall({w + 1, h}, {0, h});
 }
 
-template <Mode M>
-void MapDecoderOf<M>::PlaceExit(Vec2 pos) {
-  if constexpr (M == Mode::TWO) {
+void MapDecoder::PlaceExit(Vec2 pos) {
+  if (ModeHasKey(mode_)) {
     CreateExitObject(exit, pos);
   } else {
     CreateObject(exit, pos);
   }
 }
 
-template <Mode M>
-bool MapDecoderOf<M>::PlaceKey(Color rounded, Vec2 pos) {
-  if constexpr (M == Mode::TWO) {
-    if (rounded == Palette::cyan) {
-      CreateKeyObject(this->keyObj, pos);
-      return true;
-    }
-  } else {
-    (void)rounded;
-    (void)pos;
-  }
-  return false;
+bool MapDecoder::PlaceKey(Color rounded, Vec2 pos) {
+  if (!ModeHasKey(mode_) || rounded != RealColor::cyan) return false;
+  CreateKeyObject(keyObj, pos);
+  return true;
 }
 
-template <Mode M>
-void MapDecoderOf<M>::HandleWallPixel(const Image& map, int x, int y) {
+void MapDecoder::HandleWallPixel(const Image& map, int x, int y) {
   // Reads at x + 1 == W and y + 1 == H clamp to the pixel itself, so an exactly black pixel
   // on the right or top edge starts a run of one cell. A pixel that starts a horizontal run
   // is not looked at for a vertical one.
@@ -140,8 +129,7 @@ void MapDecoderOf<M>::HandleWallPixel(const Image& map, int x, int y) {
   }
 }
 
-template <Mode M>
-void MapDecoderOf<M>::BuildRun(const Image& map, int x, int y, bool horizontal) {
+void MapDecoder::BuildRun(const Image& map, int x, int y, bool horizontal) {
   const Vec2 start{static_cast<float>(x), static_cast<float>(y)};
   const int limit = horizontal ? mapWidth : mapHeight;
   std::vector<std::uint8_t>& grid = horizontal ? horizontalRuns : verticalRuns;
@@ -163,24 +151,22 @@ void MapDecoderOf<M>::BuildRun(const Image& map, int x, int y, bool horizontal) 
   CreateWall(start, end);
 }
 
-template <Mode M>
-SceneObject* MapDecoderOf<M>::CreateObject(const ObjectHandle& obj, Vec2 pos) {
+SceneObject* MapDecoder::CreateObject(const ObjectHandle& obj, Vec2 pos) {
   SceneObject* original = obj.Get();
   if (!original) return nullptr;
   const Vec3 p{pos.x * unitSize - offset.x, pos.y * unitSize - offset.y, 0};
-  SceneObject& clone = this->gameObject().engine().Instantiate(*original, p, Vec3{});
-  clone.SetParent(&this->gameObject(), /*keepWorld=*/true);
+  SceneObject& clone = gameObject().engine().Instantiate(*original, p, Vec3{});
+  clone.SetParent(&gameObject(), /*keepWorld=*/true);
   clone.SetLocalScale({objScale, objScale, 0});
   return &clone;
 }
 
-template <Mode M>
-void MapDecoderOf<M>::CreateWall(Vec2 startPos, Vec2 endPos) {
+void MapDecoder::CreateWall(Vec2 startPos, Vec2 endPos) {
   SceneObject* original = wall.Get();
   if (!original) return;
   const Vec3 p{startPos.x * unitSize - offset.x, startPos.y * unitSize - offset.y, 0};
-  SceneObject& clone = this->gameObject().engine().Instantiate(*original, p, Vec3{});
-  clone.SetParent(&this->gameObject(), /*keepWorld=*/true);
+  SceneObject& clone = gameObject().engine().Instantiate(*original, p, Vec3{});
+  clone.SetParent(&gameObject(), /*keepWorld=*/true);
 
   // From the template: a clone's picture could have been swapped by its own hooks.
   const float w = WallPictureWidth(*original);
@@ -201,43 +187,33 @@ void MapDecoderOf<M>::CreateWall(Vec2 startPos, Vec2 endPos) {
   clone.SetLocalScale(s);
 }
 
-template <Mode M>
-template <Mode N>
-requires(N == Mode::TWO) void MapDecoderOf<M>::CreateExitObject(const ObjectHandle& obj, Vec2 pos) {
+void MapDecoder::CreateExitObject(const ObjectHandle& obj, Vec2 pos) {
   SceneObject* clone = CreateObject(obj, pos);
   if (!clone) return;
-  this->exitObj = ObjectHandle(clone);
+  exitObj = ObjectHandle(clone);
   clone->name = WithoutCloneMarks(clone->name);
   // Hidden, and so out of reach, until the level controller sees the key collected.
   clone->SetActive(false);
 }
 
-template <Mode M>
-template <Mode N>
-requires(N == Mode::TWO) void MapDecoderOf<M>::CreateKeyObject(const ObjectHandle& obj, Vec2 pos) {
+void MapDecoder::CreateKeyObject(const ObjectHandle& obj, Vec2 pos) {
   SceneObject* clone = CreateObject(obj, pos);
   if (!clone) return;
-  this->key = ObjectHandle(clone);
+  key = ObjectHandle(clone);
   clone->name = WithoutCloneMarks(clone->name);
   clone->SetActive(true);
 }
 
-template <Mode M>
-void MapDecoderOf<M>::ResetComputedState() {
+void MapDecoder::ResetComputedState() {
   offset = {};
   mapSize = {};
   unitSize = pixelSize = mapRatio = screenRatio = width = height = objScale = 0;
   mapWidth = mapHeight = 0;
   horizontalRuns.clear();
   verticalRuns.clear();
-  if constexpr (M == Mode::TWO) {
-    // A cloned level root has no level yet: it must not name the original's exit and key.
-    this->key = {};
-    this->exitObj = {};
-  }
+  // A cloned level root has no level yet: it must not name the original's exit and key.
+  key = {};
+  exitObj = {};
 }
-
-template class MapDecoderOf<Mode::ONE>;
-template class MapDecoderOf<Mode::TWO>;
 
 }  // namespace tw

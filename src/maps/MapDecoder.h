@@ -43,22 +43,11 @@ constexpr float kDefaultWallPictureWidth = 100;
 // exit and key (a template's own "(Clone)" goes too).
 std::string WithoutCloneMarks(std::string name);
 
-// The fields only mode two has. Mode one's decoder carries none of them.
-template <Mode M>
-class MapDecoderFields : public Component {};
-
-template <>
-class MapDecoderFields<Mode::TWO> : public Component {
+class MapDecoder : public Behaviour<MapDecoder> {
  public:
-  ObjectHandle keyObj;   // template of the key
-  ObjectHandle key;      // the key made last, for the level controller's lock
-  ObjectHandle exitObj;  // the exit made last (hidden until the key is collected)
-};
+  explicit MapDecoder(Mode mode = Mode::ONE) : mode_(mode) {}
 
-template <Mode M>
-class MapDecoderOf : public Behaviour<MapDecoderOf<M>, MapDecoderFields<M>> {
- public:
-  using Palette = RealColorOf<M>;
+  Mode mode() const { return mode_; }
 
   // Templates, set when the scene is authored.
   ObjectHandle wall;
@@ -67,6 +56,12 @@ class MapDecoderOf : public Behaviour<MapDecoderOf<M>, MapDecoderFields<M>> {
   ObjectHandle timeBoost;
   ObjectHandle teleport;
   ObjectHandle teleportExit;
+  ObjectHandle keyObj;  // mode two: template of the key
+
+  // Mode two, for the level controller's lock: the key and the exit made last (the exit
+  // hidden until the key is collected). Empty in mode one.
+  ObjectHandle key;
+  ObjectHandle exitObj;
 
   // Builds the level of `map` under this decoder's object. Only adds objects; the caller
   // has cleared the previous level. Call it while the level root is inactive, so that the
@@ -92,13 +87,9 @@ class MapDecoderOf : public Behaviour<MapDecoderOf<M>, MapDecoderFields<M>> {
   SceneObject* CreateObject(const ObjectHandle& obj, Vec2 pos);
   // One wall from `startPos` up to, not including, `endPos` (cell coordinates).
   void CreateWall(Vec2 startPos, Vec2 endPos);
-  // Mode two only. Member templates, so that the explicit instantiation of mode one never
-  // reaches them: clang instantiates constrained members of an explicitly instantiated
-  // class whose constraints fail.
-  template <Mode N = M>
-  requires(N == Mode::TWO) void CreateExitObject(const ObjectHandle& obj, Vec2 pos);
-  template <Mode N = M>
-  requires(N == Mode::TWO) void CreateKeyObject(const ObjectHandle& obj, Vec2 pos);
+  // Mode two only.
+  void CreateExitObject(const ObjectHandle& obj, Vec2 pos);
+  void CreateKeyObject(const ObjectHandle& obj, Vec2 pos);
 
   void PlaceExit(Vec2 pos);
   bool PlaceKey(Color rounded, Vec2 pos);
@@ -109,6 +100,7 @@ class MapDecoderOf : public Behaviour<MapDecoderOf<M>, MapDecoderFields<M>> {
            static_cast<std::size_t>(x);
   }
 
+  Mode mode_;
   Vec2 offset;
   Vec2 mapSize;
   float unitSize = 0;
@@ -126,23 +118,18 @@ class MapDecoderOf : public Behaviour<MapDecoderOf<M>, MapDecoderFields<M>> {
   std::vector<std::uint8_t> verticalRuns;
 };
 
-using MapDecoder = MapDecoderOf<Mode::ONE>;
-using MapDecoderTwo = MapDecoderOf<Mode::TWO>;
-
 // Fills a decoder's template fields from a set with the same field names (the scene's
-// BoardTemplates): wall, ball, exit, timeBoost, teleport, teleportExit, and keyObj in mode two.
-template <Mode M, class Templates>
-void AssignTemplates(MapDecoderOf<M>& decoder, const Templates& templates) {
+// BoardTemplates): wall, ball, exit, timeBoost, teleport, teleportExit and keyObj (empty in
+// mode one, whose decoder never reads it).
+template <class Templates>
+void AssignTemplates(MapDecoder& decoder, const Templates& templates) {
   decoder.wall = templates.wall;
   decoder.ball = templates.ball;
   decoder.exit = templates.exit;
   decoder.timeBoost = templates.timeBoost;
   decoder.teleport = templates.teleport;
   decoder.teleportExit = templates.teleportExit;
-  if constexpr (M == Mode::TWO) decoder.keyObj = templates.keyObj;
+  decoder.keyObj = templates.keyObj;
 }
-
-extern template class MapDecoderOf<Mode::ONE>;
-extern template class MapDecoderOf<Mode::TWO>;
 
 }  // namespace tw

@@ -8,9 +8,9 @@ std::size_t CountPieceCells(const Image& map) {
   std::size_t pieces = 0;
   for (int y = 0; y < map.height(); ++y) {
     for (int x = 0; x < map.width(); ++x) {
-      Color c = RealColorTwo::GetRoundedPixelColor(map.GetPixel(x, y));
+      Color c = RealColor::GetRoundedPixelColor(map.GetPixel(x, y));
       // Of the eight colours a pixel rounds to, black is a wall and white is empty.
-      if (!(c == RealColorTwo::black) && !(c == RealColorTwo::white)) ++pieces;
+      if (!(c == RealColor::black) && !(c == RealColor::white)) ++pieces;
     }
   }
   return pieces;

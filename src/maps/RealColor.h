@@ -1,12 +1,11 @@
 // The map palette: the colours a map decoder recognises, and how a pixel is snapped onto
-// them. Both modes share the seven corner colours; only mode two knows cyan (its key), so
-// RealColor::cyan does not compile and a cyan pixel is an empty cell in mode one.
+// them. Both modes share the seven corner colours; only mode two reads cyan (its key): in
+// mode one a cyan pixel is an empty cell (see ModeHasKey in base/Mode.h).
 //
 // What each colour puts on the board is the decoders' business (MapDecoder.h); white is
 // declared for completeness but nothing compares with it.
 #pragma once
 
-#include "base/Mode.h"
 #include "platform/Math.h"
 
 namespace tw {
@@ -20,16 +19,7 @@ float RoundChannel(float v);
 // (always 1). An 8-bit channel n becomes 1 for n >= 128 and 0 for n <= 127.
 Color RoundPixelColor(Color c);
 
-template <Mode M>
-struct PaletteExtras {};
-
-template <>
-struct PaletteExtras<Mode::TWO> {
-  static constexpr Color cyan{0, 1, 1, 1};
-};
-
-template <Mode M>
-struct RealColorOf : PaletteExtras<M> {
+struct RealColor {
   static constexpr Color white{1, 1, 1, 1};
   static constexpr Color black{0, 0, 0, 1};
   static constexpr Color blue{0, 0, 1, 1};
@@ -37,11 +27,9 @@ struct RealColorOf : PaletteExtras<M> {
   static constexpr Color green{0, 1, 0, 1};
   static constexpr Color yellow{1, 1, 0, 1};
   static constexpr Color magenta{1, 0, 1, 1};
+  static constexpr Color cyan{0, 1, 1, 1};  // mode two's key
 
   static Color GetRoundedPixelColor(Color c) { return RoundPixelColor(c); }
 };
-
-using RealColor = RealColorOf<Mode::ONE>;
-using RealColorTwo = RealColorOf<Mode::TWO>;
 
 }  // namespace tw

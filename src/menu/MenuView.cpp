@@ -29,7 +29,7 @@ bool ParseLevelIndex(const std::string& name, int& index) {
 
 }  // namespace
 
-void MenuViewFields<Mode::ONE>::TextFloat() {
+void MenuView::TextFloat() {
   SceneObject* original = floatUpText.Get();
   if (!original) return;
   SceneObject& clone = gameObject().engine().Instantiate(*original);
@@ -37,22 +37,19 @@ void MenuViewFields<Mode::ONE>::TextFloat() {
   clone.SetParent(&gameObject(), false);
 }
 
-template <Mode M>
-void MenuViewOf<M>::ShowLevelList() {
+void MenuView::ShowLevelList() {
   if (SceneObject* panel = outOfTime.Get()) panel->SetActive(false);
   if (SceneObject* panel = selectLevel.Get()) panel->SetActive(true);
 }
 
-template <Mode M>
-void MenuViewOf<M>::OnCreate() {
-  MobileServices& services = this->gameObject().engine().services();
+void MenuView::OnCreate() {
+  MobileServices& services = gameObject().engine().services();
   if (!services.IsInitialised()) services.Initialise();
 }
 
-template <Mode M>
-void MenuViewOf<M>::Start() {
-  Engine& engine = this->gameObject().engine();
-  topLevel = engine.prefs().GetInt(kProgressKey);
+void MenuView::Start() {
+  Engine& engine = gameObject().engine();
+  topLevel = engine.prefs().GetInt(ProgressKey());
   // A damaged save may hold a negative value, which would lock every level: read it as a
   // fresh start instead.
   if (topLevel < 0) topLevel = 0;
@@ -63,14 +60,13 @@ void MenuViewOf<M>::Start() {
   SetShown(completeLevelBtn, false);
   SetShown(incompleteLevelBtn, false);
   SetShown(lockedLevelBtn, false);
-  if (GameViewOf<M>* controller = game.Get()) {
-    starsWon_ = tw::StarsWon(engine.prefs(), M, controller->LevelCount());
+  if (GameView* controller = game.Get()) {
+    starsWon_ = tw::StarsWon(engine.prefs(), mode_, controller->LevelCount());
   }
   ShowMenu(MenuStyle::INIT);
 }
 
-template <Mode M>
-void MenuViewOf<M>::ResetComputedState() {
+void MenuView::ResetComputedState() {
   topLevel = 0;
   xPos = 0;
   yPos = 0;
@@ -82,9 +78,8 @@ void MenuViewOf<M>::ResetComputedState() {
   starsWon_ = 0;
 }
 
-template <Mode M>
-void MenuViewOf<M>::ShowMenu(MenuStyle menuStyle) {
-  Engine& engine = this->gameObject().engine();
+void MenuView::ShowMenu(MenuStyle menuStyle) {
+  Engine& engine = gameObject().engine();
   // The game's own paths always hide the menu between two displays, but a binding (the
   // pause panel's way back to the levels while the menu is up) can show it twice in a row:
   // a grid left from the earlier display would stay on screen under the new one.
@@ -96,12 +91,12 @@ void MenuViewOf<M>::ShowMenu(MenuStyle menuStyle) {
   }
   levelButtons = {};
 
-  if constexpr (M == Mode::ONE) SetShown(this->mainTitle, false);
+  SetShown(mainTitle, false);
   SetShown(levelComplete, false);
   SetShown(outOfTime, false);
   SetShown(selectLevel, false);
   SetShown(timer.Object(), false);
-  GameViewOf<M>* controller = game.Get();
+  GameView* controller = game.Get();
   if (controller) SetShown(controller->returnMenu, false);
 
   ReportAchievements();
@@ -120,7 +115,7 @@ void MenuViewOf<M>::ShowMenu(MenuStyle menuStyle) {
 
   SceneObject* firstRow = completeLevelBtn.Get();
   yPos = firstRow ? firstRow->LocalPosition().y : 0;
-  const Canvas* canvas = this->template GetComponent<Canvas>();
+  const Canvas* canvas = GetComponent<Canvas>();
   // Without a canvas on the menu the layout falls back to the default design width.
   float referenceWidth = canvas ? canvas->referenceResolution.x : 1080.0f;
   xSpacer = referenceWidth / static_cast<float>(maxInRow + 1);
@@ -148,19 +143,17 @@ void MenuViewOf<M>::ShowMenu(MenuStyle menuStyle) {
   }
 }
 
-template <Mode M>
-void MenuViewOf<M>::ReportAchievements() {
+void MenuView::ReportAchievements() {
   const std::int32_t thresholds[] = {o, f, t, ft, tw, twf, tt, ttf, frt, ftf, fif, ffv, sx};
-  constexpr auto ids = AchievementIds<M>();
-  GameService& games = this->gameObject().engine().services().Games();
+  const auto ids = AchievementIds(mode_);
+  GameService& games = gameObject().engine().services().Games();
   for (std::size_t i = 0; i < ids.size(); ++i) {
     if (topLevel >= thresholds[i]) games.ReportProgress(ids[i], 100.0, [](bool) {});
   }
 }
 
-template <Mode M>
-void MenuViewOf<M>::HideMenu() {
-  Engine& engine = this->gameObject().engine();
+void MenuView::HideMenu() {
+  Engine& engine = gameObject().engine();
   for (const ObjectHandle& button : levelButtons) {
     // Hidden at once as well: the frame that starts the level is read back by the clock,
     // and the buttons only go at its end.
@@ -170,19 +163,18 @@ void MenuViewOf<M>::HideMenu() {
     }
   }
   levelButtons.clear();
-  if constexpr (M == Mode::ONE) SetShown(this->mainTitle, false);
+  SetShown(mainTitle, false);
   SetShown(levelComplete, false);
   SetShown(outOfTime, false);
   SetShown(selectLevel, false);
   SetShown(timer.Object(), true);
-  if (GameViewOf<M>* controller = game.Get()) SetShown(controller->returnMenu, true);
+  if (GameView* controller = game.Get()) SetShown(controller->returnMenu, true);
 }
 
-template <Mode M>
-void MenuViewOf<M>::PlayLevel(SceneObject& level) {
+void MenuView::PlayLevel(SceneObject& level) {
   int index = 0;
   if (!ParseLevelIndex(level.name, index)) return;
-  GameViewOf<M>* controller = game.Get();
+  GameView* controller = game.Get();
   // The grid only names buttons below the level count; anything else would have the level
   // controller read past its maps.
   if (!controller || index < 0 || index >= controller->LevelCount()) return;
@@ -190,8 +182,7 @@ void MenuViewOf<M>::PlayLevel(SceneObject& level) {
   controller->CreateLevel(index);
 }
 
-template <Mode M>
-void MenuViewOf<M>::EndOfLevel(int level, bool complete) {
+void MenuView::EndOfLevel(int level, bool complete) {
   lastLevel_ = level;
   lastResult_ = LevelResult{};
   ++resultVersion_;
@@ -200,30 +191,29 @@ void MenuViewOf<M>::EndOfLevel(int level, bool complete) {
     return;
   }
   // The progress and the level's records go into the store in one save.
-  PreferenceStore& prefs = this->gameObject().engine().prefs();
+  PreferenceStore& prefs = gameObject().engine().prefs();
   PreferenceWrites writes;
-  if (level >= topLevel) writes.emplace_back(kProgressKey, level + 1);
-  const GameViewOf<M>* controller = game.Get();
+  if (level >= topLevel) writes.emplace_back(ProgressKey(), level + 1);
+  const GameView* controller = game.Get();
   if (controller && controller->LastRun().finished && controller->CurrentLevel() == level) {
     const LevelRun& run = controller->LastRun();
-    lastResult_ = ScoreWin(prefs, M, level, run.seconds, run.SecondsLeft(), run.timeLimit, writes);
+    lastResult_ =
+        ScoreWin(prefs, mode_, level, run.seconds, run.SecondsLeft(), run.timeLimit, writes);
   }
   prefs.SetInts(writes);
   if (level >= topLevel) topLevel = level + 1;
-  if (controller) starsWon_ = tw::StarsWon(prefs, M, controller->LevelCount());
+  if (controller) starsWon_ = tw::StarsWon(prefs, mode_, controller->LevelCount());
   ShowMenu(MenuStyle::COMPLETE);
-  Adverts& ads = this->gameObject().engine().services().Ads();
+  Adverts& ads = gameObject().engine().services().Ads();
   if (ads.IsInterstitialReady()) ads.ShowInterstitial();
 }
 
-template <Mode M>
-int MenuViewOf<M>::StarsThereAre() const {
-  const GameViewOf<M>* controller = game.Get();
+int MenuView::StarsThereAre() const {
+  const GameView* controller = game.Get();
   return controller ? kMaxStars * controller->LevelCount() : 0;
 }
 
-template <Mode M>
-SceneObject* MenuViewOf<M>::LevelButton(int index) const {
+SceneObject* MenuView::LevelButton(int index) const {
   for (const ObjectHandle& button : levelButtons) {
     SceneObject* b = button.Get();
     int parsed = 0;
@@ -231,8 +221,5 @@ SceneObject* MenuViewOf<M>::LevelButton(int index) const {
   }
   return nullptr;
 }
-
-template class MenuViewOf<Mode::ONE>;
-template class MenuViewOf<Mode::TWO>;
 
 }  // namespace tw

@@ -3,9 +3,9 @@
 // hands a chosen level to the level controller and takes control back when the level ends.
 // Every display of the menu also reports the achievements the stored progress has reached.
 //
-// Mode one's MenuView and mode two's MenuViewTwo are one implementation. Mode two differs
-// only in its progress key ("levels"), its achievement identifiers (the _ii ones), and in
-// having no title panel and no floating text (see MenuViewFields).
+// The menu knows its scene's mode. Mode two differs only in its progress key ("levels"), its
+// achievement identifiers (the _ii ones), and in having no title panel and no floating text
+// (mainTitle and floatUpText stay empty).
 #pragma once
 
 #include <cstdint>
@@ -20,40 +20,27 @@
 namespace tw {
 
 class SceneObject;
-template <Mode M>
-class GameViewOf;
-template <Mode M>
-class TimeCounterOf;
+class GameView;
+class TimeCounter;
 
-// The fields only mode one has: the title panel and the floating-text template, with the
-// operation that shows that text. Mode two's menu carries neither.
-template <Mode M>
-class MenuViewFields : public LevelMenu {};
-
-template <>
-class MenuViewFields<Mode::ONE> : public LevelMenu {
- public:
-  ObjectHandle mainTitle;    // title panel; the menu only ever hides it
-  ObjectHandle floatUpText;  // template of the floating text (a FloatUp with a Text)
-
-  // Called by the level controller when the time runs out: clones the floating text under
-  // the menu, where the template's own local placement puts it.
-  void TextFloat();
-  void TimeRanOut() override { TextFloat(); }
-};
-
-template <Mode M>
-class MenuViewOf : public Behaviour<MenuViewOf<M>, MenuViewFields<M>> {
+class MenuView : public Behaviour<MenuView, LevelMenu> {
  public:
   enum class MenuStyle : std::int32_t { INIT = 0, COMPLETE = 1, OUTOFTIME = 2 };
 
-  // The preference key of this mode's progress: the 0-based index of the next level to
-  // play, one more than the highest level completed.
-  static constexpr const char* kProgressKey = M == Mode::ONE ? "level" : "levels";
+  // The preference key of a mode's progress: the 0-based index of the next level to play,
+  // one more than the highest level completed.
+  static constexpr const char* ProgressKey(Mode mode) {
+    return mode == Mode::ONE ? "level" : "levels";
+  }
+
+  explicit MenuView(Mode mode = Mode::ONE) : mode_(mode) {}
+
+  Mode mode() const { return mode_; }
+  const char* ProgressKey() const { return ProgressKey(mode_); }
 
   // --- authored ---
-  ComponentHandle<GameViewOf<M>> game;
-  ComponentHandle<TimeCounterOf<M>> timer;  // only its scene object is shown and hidden
+  ComponentHandle<GameView> game;
+  ComponentHandle<TimeCounter> timer;  // only its scene object is shown and hidden
   ObjectHandle levelComplete;
   ObjectHandle outOfTime;
   ObjectHandle selectLevel;
@@ -63,6 +50,10 @@ class MenuViewOf : public Behaviour<MenuViewOf<M>, MenuViewFields<M>> {
   ObjectHandle completeLevelBtn;
   ObjectHandle incompleteLevelBtn;
   ObjectHandle lockedLevelBtn;
+  // Mode one's: the title panel, which the menu only ever hides, and the template of the
+  // floating text (a FloatUp with a Text). Empty in mode two.
+  ObjectHandle mainTitle;
+  ObjectHandle floatUpText;
 
   // Bound to the level buttons: `level` is the clicked button's own object, named with
   // its level index.
@@ -71,6 +62,10 @@ class MenuViewOf : public Behaviour<MenuViewOf<M>, MenuViewFields<M>> {
   // exit) and by its return to the menu (complete false).
   void EndOfLevel(int level, bool complete) override;
   void ShowLevelList() override;
+  // Called by the level controller when the time runs out: clones the floating text under
+  // the menu, where the template's own local placement puts it (nothing without one).
+  void TextFloat();
+  void TimeRanOut() override { TextFloat(); }
 
   void OnCreate() override;
   void Start() override;
@@ -99,6 +94,7 @@ class MenuViewOf : public Behaviour<MenuViewOf<M>, MenuViewFields<M>> {
   void HideMenu();
   void ReportAchievements();
 
+  Mode mode_;
   // Achievement thresholds, in completed levels.
   const std::int32_t o = 1, f = 5, t = 10, ft = 15, tw = 20, twf = 25, tt = 30, ttf = 35, frt = 40,
                      ftf = 45, fif = 50, ffv = 55, sx = 60;
@@ -113,11 +109,5 @@ class MenuViewOf : public Behaviour<MenuViewOf<M>, MenuViewFields<M>> {
   int resultVersion_ = 0;
   int starsWon_ = 0;
 };
-
-using MenuView = MenuViewOf<Mode::ONE>;
-using MenuViewTwo = MenuViewOf<Mode::TWO>;
-
-extern template class MenuViewOf<Mode::ONE>;
-extern template class MenuViewOf<Mode::TWO>;
 
 }  // namespace tw

@@ -17,8 +17,8 @@ constexpr std::array<const char*, 13> kTitlesTwo = {
 
 std::array<AchievementInfo, 26> MakeTable() {
   std::array<AchievementInfo, 26> table{};
-  constexpr auto one = AchievementIds<Mode::ONE>();
-  constexpr auto two = AchievementIds<Mode::TWO>();
+  constexpr auto one = AchievementIds(Mode::ONE);
+  constexpr auto two = AchievementIds(Mode::TWO);
   for (std::size_t i = 0; i < 13; ++i) {
     table[i] = {one[i], Mode::ONE, kAchievementThresholds[i], kTitles[i]};
     table[13 + i] = {two[i], Mode::TWO, kAchievementThresholds[i], kTitlesTwo[i]};

@@ -56,23 +56,21 @@ inline constexpr std::array<int, 13> kAchievementThresholds = {1,  5,  10, 15, 2
                                                                35, 40, 45, 50, 55, 60};
 
 // A mode's 13 identifiers, in threshold order.
-template <Mode M>
-constexpr std::array<const char*, 13> AchievementIds() {
+constexpr std::array<const char*, 13> AchievementIds(Mode mode) {
   using R = TiltwickResources;
-  if constexpr (M == Mode::ONE) {
+  if (mode == Mode::ONE) {
     return {R::achievement_first,      R::achievement_five,        R::achievement_ten,
             R::achievement_fifteen,    R::achievement_twenty,      R::achievement_twenty_five,
             R::achievement_thirty,     R::achievement_thirty_five, R::achievement_forty,
             R::achievement_forty_five, R::achievement_fifty,       R::achievement_fifty_five,
             R::achievement_tiltwicks};
-  } else {
-    return {
-        R::achievement_first_ii,      R::achievement_five_ii,        R::achievement_ten_ii,
-        R::achievement_fifteen_ii,    R::achievement_twenty_ii,      R::achievement_twenty_five_ii,
-        R::achievement_thirty_ii,     R::achievement_thirty_five_ii, R::achievement_forty_ii,
-        R::achievement_forty_five_ii, R::achievement_fifty_ii,       R::achievement_fifty_five_ii,
-        R::achievement_tiltwicks_ii};
   }
+  return {
+      R::achievement_first_ii,      R::achievement_five_ii,        R::achievement_ten_ii,
+      R::achievement_fifteen_ii,    R::achievement_twenty_ii,      R::achievement_twenty_five_ii,
+      R::achievement_thirty_ii,     R::achievement_thirty_five_ii, R::achievement_forty_ii,
+      R::achievement_forty_five_ii, R::achievement_fifty_ii,       R::achievement_fifty_five_ii,
+      R::achievement_tiltwicks_ii};
 }
 
 // What an achievement asks, for a list: "Ten Mazes: 10 Classic levels".

@@ -18,17 +18,15 @@ constexpr float kSmoothing = 50.0f;
 bool Finite(Vec2 v) { return std::isfinite(v.x) && std::isfinite(v.y); }
 }  // namespace
 
-template <Mode M>
-void BallOf<M>::SetState(bool state) {
+void Ball::SetState(bool state) {
   if (state) return;
   inPlay = false;
-  if (auto* body = this->template GetComponent<Rigidbody2D>()) body->SetBodyType(BodyType::STATIC);
+  if (auto* body = GetComponent<Rigidbody2D>()) body->SetBodyType(BodyType::STATIC);
 }
 
-template <Mode M>
-void BallOf<M>::FixedUpdate() {
+void Ball::FixedUpdate() {
   if (!inPlay) return;
-  Engine& engine = this->gameObject().engine();
+  Engine& engine = gameObject().engine();
   const Input& input = engine.input();
   Vec2 a;
   if (!input.IsDesktopDevelopment()) {
@@ -43,16 +41,9 @@ void BallOf<M>::FixedUpdate() {
   float t = Clamp01(engine.CurrentStepTime() * kSmoothing);
   a = prevAcceleration_ + (a - prevAcceleration_) * t;
   prevAcceleration_ = a;
-  if (auto* body = this->template GetComponent<Rigidbody2D>()) body->AddForce(a * speed_);
+  if (auto* body = GetComponent<Rigidbody2D>()) body->AddForce(a * speed_);
 }
 
-template <Mode M>
-void BallOf<M>::ResetComputedState() {
-  speed_ = kSpeed;
-  prevAcceleration_ = {};
-}
-
-template class BallOf<Mode::ONE>;
-template class BallOf<Mode::TWO>;
+void Ball::ResetComputedState() { prevAcceleration_ = {}; }
 
 }  // namespace tw

@@ -1,6 +1,6 @@
 // The ball the player steers. Every physics step it turns the tilt (or, with keyboard
 // control, the two axes) into a smoothed control vector and pushes its Rigidbody2D with a
-// force along it, scaled by `speed`: 44 for mode one, 50 for mode two.
+// force along it, scaled by its speed: 44 for mode one, 50 for mode two.
 //
 // The level controller sets `inPlay` when it builds the level and calls SetState(false)
 // when the ball reaches an exit; the body is static from then on so tweens can move it.
@@ -12,10 +12,11 @@
 
 namespace tw {
 
-template <Mode M>
-class BallOf : public Behaviour<BallOf<M>> {
+class Ball : public Behaviour<Ball> {
  public:
-  static constexpr float kSpeed = M == Mode::ONE ? 44.0f : 50.0f;
+  static constexpr float SpeedOf(Mode mode) { return mode == Mode::ONE ? 44.0f : 50.0f; }
+
+  explicit Ball(Mode mode = Mode::ONE) : speed_(SpeedOf(mode)) {}
 
   // While true the ball is steered and counts when it reaches an exit.
   bool inPlay = true;
@@ -31,14 +32,8 @@ class BallOf : public Behaviour<BallOf<M>> {
   void ResetComputedState() override;
 
  private:
-  float speed_ = kSpeed;
+  float speed_;
   Vec2 prevAcceleration_{};
 };
-
-using Ball = BallOf<Mode::ONE>;
-using BallTwo = BallOf<Mode::TWO>;
-
-extern template class BallOf<Mode::ONE>;
-extern template class BallOf<Mode::TWO>;
 
 }  // namespace tw

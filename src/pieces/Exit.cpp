@@ -4,13 +4,9 @@
 
 namespace tw {
 
-template <Mode M>
-void ExitOf<M>::OnTriggerEnter(SceneObject& other) {
-  OnTrigger.Raise(this->gameObject(), other);
+void Exit::OnTriggerEnter(SceneObject& other) {
+  OnTrigger.Raise(gameObject(), other);
   PlayPieceSound(completedLevel, *this);
 }
-
-template class ExitOf<Mode::ONE>;
-template class ExitOf<Mode::TWO>;
 
 }  // namespace tw

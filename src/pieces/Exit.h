@@ -3,7 +3,6 @@
 // ball counts.
 #pragma once
 
-#include "base/Mode.h"
 #include "base/OwnedEvent.h"
 #include "platform/Audio.h"
 #include "platform/Component.h"
@@ -12,21 +11,14 @@
 
 namespace tw {
 
-template <Mode M>
-class ExitOf : public Behaviour<ExitOf<M>> {
+class Exit : public Behaviour<Exit> {
  public:
   // Played at every entry. Empty: the AudioSource on the exit itself (see PieceSound.h).
   ComponentHandle<AudioSource> completedLevel;
-  OwnedEvent<ExitOf, SceneObject&, SceneObject&> OnTrigger;
+  OwnedEvent<Exit, SceneObject&, SceneObject&> OnTrigger;
 
   void OnTriggerEnter(SceneObject& other) override;
   void ResetComputedState() override { OnTrigger.Clear(); }
 };
-
-using Exit = ExitOf<Mode::ONE>;
-using ExitTwo = ExitOf<Mode::TWO>;
-
-extern template class ExitOf<Mode::ONE>;
-extern template class ExitOf<Mode::TWO>;
 
 }  // namespace tw

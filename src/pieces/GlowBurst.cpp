@@ -14,18 +14,16 @@ constexpr float kBurstLifetime = 1.0f;
 
 ObjectHandle FindGlow(const SceneObject& piece) { return ObjectHandle(piece.FindChild("Glow")); }
 
-template <Mode M>
 void PlayGlowBurst(const ObjectHandle& glow, const SceneObject& piece) {
   SceneObject* source = glow.Get();
   if (!source) return;
   SceneObject& clone = Instantiate(*source, source->Position(), Vec3{});
   clone.SetParent(piece.Parent(), true);
-  TweenerOf<M>::ScaleTo(clone, kBurstScale, kBurstSeconds, 0);
-  TweenerOf<M>::FadeTo(clone, 0, kBurstSeconds, 0);
+  if (Tweener* tweener = Tweener::Find(clone.engine())) {
+    tweener->ScaleTo(clone, kBurstScale, kBurstSeconds, 0);
+    tweener->FadeTo(clone, 0, kBurstSeconds, 0);
+  }
   Destroy(clone, kBurstLifetime);
 }
-
-template void PlayGlowBurst<Mode::ONE>(const ObjectHandle&, const SceneObject&);
-template void PlayGlowBurst<Mode::TWO>(const ObjectHandle&, const SceneObject&);
 
 }  // namespace tw

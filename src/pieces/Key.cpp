@@ -12,7 +12,7 @@ void Key::OnTriggerEnter(SceneObject& /*other*/) {
   OnTrigger.Raise(gameObject());
   gameObject().SetActive(false);
   // The clone hangs under the key's parent, so it shows although the key is hidden.
-  PlayGlowBurst<Mode::TWO>(glow_, gameObject());
+  PlayGlowBurst(glow_, gameObject());
   PlayPieceSound(keyCollected, *this);
 }
 

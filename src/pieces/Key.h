@@ -1,6 +1,6 @@
 // The key of mode two. An entry raises OnTrigger with the key's own object (the level
 // controller opens the exit), then the key hides itself, plays the glow burst through the
-// mode-two tween engine, and plays its sound. Shown again after a teleport, it is collected
+// scene's tween engine, and plays its sound. Shown again after a teleport, it is collected
 // again the same way.
 #pragma once
 

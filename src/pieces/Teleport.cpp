@@ -1,24 +1,23 @@
 #include "pieces/Teleport.h"
 
 #include "pieces/PieceSound.h"
+#include "platform/Engine.h"
 #include "platform/Render.h"
 #include "tween/Tweener.h"
 
 namespace tw {
 
-template <Mode M>
-void TeleportOf<M>::OnTriggerEnter(SceneObject& other) {
+void Teleport::OnTriggerEnter(SceneObject& other) {
   if (inPlay) {
-    OnTrigger.Raise(this->gameObject(), other);
+    OnTrigger.Raise(gameObject(), other);
     PlayPieceSound(teleported, *this);
   }
-  if (auto* sprite = this->template GetComponent<SpriteRenderer>()) {
+  if (auto* sprite = GetComponent<SpriteRenderer>()) {
     sprite->color = kFlash;
-    TweenerOf<M>::SpriteColorTo(*sprite, Color::White(), kFlashSeconds, 0);
+    if (Tweener* tweener = Tweener::Find(gameObject().engine())) {
+      tweener->SpriteColorTo(*sprite, Color::White(), kFlashSeconds, 0);
+    }
   }
 }
-
-template class TeleportOf<Mode::ONE>;
-template class TeleportOf<Mode::TWO>;
 
 }  // namespace tw

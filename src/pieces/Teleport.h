@@ -4,7 +4,6 @@
 // orange and goes back to white over half a second; a new entry restarts the flash.
 #pragma once
 
-#include "base/Mode.h"
 #include "base/OwnedEvent.h"
 #include "platform/Audio.h"
 #include "platform/Component.h"
@@ -14,25 +13,18 @@
 
 namespace tw {
 
-template <Mode M>
-class TeleportOf : public Behaviour<TeleportOf<M>> {
+class Teleport : public Behaviour<Teleport> {
  public:
   static constexpr Color kFlash{1.0f, 175.0f / 255.0f, 0.0f, 1.0f};
   static constexpr float kFlashSeconds = 0.5f;
 
   // Empty: the AudioSource on the teleport itself (see PieceSound.h).
   ComponentHandle<AudioSource> teleported;
-  OwnedEvent<TeleportOf, SceneObject&, SceneObject&> OnTrigger;
+  OwnedEvent<Teleport, SceneObject&, SceneObject&> OnTrigger;
   bool inPlay = true;
 
   void OnTriggerEnter(SceneObject& other) override;
   void ResetComputedState() override { OnTrigger.Clear(); }
 };
-
-using Teleport = TeleportOf<Mode::ONE>;
-using TeleportTwo = TeleportOf<Mode::TWO>;
-
-extern template class TeleportOf<Mode::ONE>;
-extern template class TeleportOf<Mode::TWO>;
 
 }  // namespace tw

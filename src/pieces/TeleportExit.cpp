@@ -4,17 +4,8 @@
 
 namespace tw {
 
-template <Mode M>
-void TeleportExitOf<M>::Start() {
-  glow_ = FindGlow(this->gameObject());
-}
+void TeleportExit::Start() { glow_ = FindGlow(gameObject()); }
 
-template <Mode M>
-void TeleportExitOf<M>::Trigger() {
-  PlayGlowBurst<M>(glow_, this->gameObject());
-}
-
-template class TeleportExitOf<Mode::ONE>;
-template class TeleportExitOf<Mode::TWO>;
+void TeleportExit::Trigger() { PlayGlowBurst(glow_, gameObject()); }
 
 }  // namespace tw

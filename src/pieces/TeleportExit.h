@@ -3,14 +3,12 @@
 // glow burst.
 #pragma once
 
-#include "base/Mode.h"
 #include "platform/Component.h"
 #include "platform/Handle.h"
 
 namespace tw {
 
-template <Mode M>
-class TeleportExitOf : public Behaviour<TeleportExitOf<M>> {
+class TeleportExit : public Behaviour<TeleportExit> {
  public:
   void Trigger();
 
@@ -20,11 +18,5 @@ class TeleportExitOf : public Behaviour<TeleportExitOf<M>> {
  private:
   ObjectHandle glow_;  // the "Glow" child, looked up before the first frame
 };
-
-using TeleportExit = TeleportExitOf<Mode::ONE>;
-using TeleportExitTwo = TeleportExitOf<Mode::TWO>;
-
-extern template class TeleportExitOf<Mode::ONE>;
-extern template class TeleportExitOf<Mode::TWO>;
 
 }  // namespace tw

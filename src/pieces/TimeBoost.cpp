@@ -2,6 +2,7 @@
 
 #include "pieces/GlowBurst.h"
 #include "pieces/PieceSound.h"
+#include "platform/Engine.h"
 #include "tween/Tweener.h"
 
 namespace tw {
@@ -14,38 +15,33 @@ constexpr float kTurnSeconds = 0.6f;
 constexpr float kTurnEvery = 4.0f;
 }  // namespace
 
-template <Mode M>
-void TimeBoostOf<M>::Start() {
-  this->StartTask(Spin(), "Spin");
-  glow_ = FindGlow(this->gameObject());
+void TimeBoost::Start() {
+  StartTask(Spin(), "Spin");
+  glow_ = FindGlow(gameObject());
 }
 
-template <Mode M>
-Task TimeBoostOf<M>::Spin() {
+Task TimeBoost::Spin() {
   for (;;) {
-    TweenerOf<M>::RotateTo(this->gameObject(), kTurn, kTurnSeconds, 0);
+    if (Tweener* tweener = Tweener::Find(gameObject().engine())) {
+      tweener->RotateTo(gameObject(), kTurn, kTurnSeconds, 0);
+    }
     co_await WaitSeconds(kTurnEvery);
   }
 }
 
-template <Mode M>
-void TimeBoostOf<M>::OnTriggerEnter(SceneObject& /*other*/) {
+void TimeBoost::OnTriggerEnter(SceneObject& /*other*/) {
   if (!inPlay) return;
-  OnTrigger.Raise(this->gameObject());
+  OnTrigger.Raise(gameObject());
   PlayPieceSound(timeBoostSound, *this);
   // A turn already under way belongs to the tween engine and runs on to its end.
-  this->StopTask("Spin");
+  StopTask("Spin");
   inPlay = false;
-  PlayGlowBurst<M>(glow_, this->gameObject());
+  PlayGlowBurst(glow_, gameObject());
 }
 
-template <Mode M>
-void TimeBoostOf<M>::ResetComputedState() {
+void TimeBoost::ResetComputedState() {
   OnTrigger.Clear();
   glow_ = {};
 }
-
-template class TimeBoostOf<Mode::ONE>;
-template class TimeBoostOf<Mode::TWO>;
 
 }  // namespace tw

@@ -4,7 +4,6 @@
 // spinning and plays the glow burst; later entries do nothing.
 #pragma once
 
-#include "base/Mode.h"
 #include "base/OwnedEvent.h"
 #include "platform/Audio.h"
 #include "platform/Component.h"
@@ -14,12 +13,11 @@
 
 namespace tw {
 
-template <Mode M>
-class TimeBoostOf : public Behaviour<TimeBoostOf<M>> {
+class TimeBoost : public Behaviour<TimeBoost> {
  public:
   // Empty: the AudioSource on the time boost itself (see PieceSound.h).
   ComponentHandle<AudioSource> timeBoostSound;
-  OwnedEvent<TimeBoostOf, SceneObject&> OnTrigger;
+  OwnedEvent<TimeBoost, SceneObject&> OnTrigger;
   // Cleared at collection. A template that stores false makes a piece that only spins.
   bool inPlay = true;
 
@@ -32,11 +30,5 @@ class TimeBoostOf : public Behaviour<TimeBoostOf<M>> {
 
   ObjectHandle glow_;  // the "Glow" child, looked up before the first frame
 };
-
-using TimeBoost = TimeBoostOf<Mode::ONE>;
-using TimeBoostTwo = TimeBoostOf<Mode::TWO>;
-
-extern template class TimeBoostOf<Mode::ONE>;
-extern template class TimeBoostOf<Mode::TWO>;
 
 }  // namespace tw

@@ -14,15 +14,13 @@
 #include "platform/Image.h"
 #include "platform/Task.h"
 #include "play/LevelMenu.h"
+#include "tween/Tweener.h"
 
 namespace tw {
 
-template <Mode M>
-class TimeCounterOf;
-template <Mode M>
-class MapDecoderOf;
-template <Mode M>
-class TeleportExitOf;
+class TimeCounter;
+class MapDecoder;
+class TeleportExit;
 class SceneObject;
 
 // How the last level went, for the menu's records: measured in game time, so pauses do not
@@ -41,11 +39,12 @@ struct LevelRun {
   double SecondsLeft() const { return static_cast<double>(timeLimit + bonusSeconds) - seconds; }
 };
 
-template <Mode M>
-class GameViewOf : public Behaviour<GameViewOf<M>> {
+class GameView : public Behaviour<GameView> {
  public:
+  explicit GameView(Mode mode = Mode::ONE) : mode_(mode) {}
+
   ComponentHandle<LevelMenu> menu;
-  ComponentHandle<TimeCounterOf<M>> timeCounter;
+  ComponentHandle<TimeCounter> timeCounter;
   int timeBoostAmount = 5;
   std::vector<std::shared_ptr<const Image>> maps;
   std::vector<int> timeLimits;
@@ -62,6 +61,7 @@ class GameViewOf : public Behaviour<GameViewOf<M>> {
   void RestartLevel();
 
   // Read-only views for the menu, the tools and tests.
+  Mode mode() const { return mode_; }
   int LevelCount() const { return static_cast<int>(maps.size()); }
   int CurrentLevel() const { return level_; }
   int BallsLeft() const { return numBalls_; }
@@ -82,19 +82,18 @@ class GameViewOf : public Behaviour<GameViewOf<M>> {
   void HandleOutOfTime();
   void KeyUse(SceneObject& key);  // mode two: the lock of the exit
   void MeasureWhatWasLeft();
+  void StopTweens() {
+    if (Tweener* tweener = tweener_.Get()) tweener->Stop();
+  }
 
-  MapDecoderOf<M>* mapDecoder_ = nullptr;  // on this same object
-  std::vector<ComponentHandle<TeleportExitOf<M>>> teleportExits_;
+  Mode mode_;
+  MapDecoder* mapDecoder_ = nullptr;  // on this same object
+  ComponentHandle<Tweener> tweener_;  // the scene's, made at Start
+  std::vector<ComponentHandle<TeleportExit>> teleportExits_;
   int numBalls_ = 0;
   int level_ = 0;
   double startedAt_ = 0;  // game time at StartLevel
   LevelRun run_;
 };
-
-extern template class GameViewOf<Mode::ONE>;
-extern template class GameViewOf<Mode::TWO>;
-
-using GameView = GameViewOf<Mode::ONE>;
-using GameViewTwo = GameViewOf<Mode::TWO>;
 
 }  // namespace tw

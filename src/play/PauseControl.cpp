@@ -6,9 +6,8 @@
 
 namespace tw {
 
-template <Mode M>
-void PauseControlOf<M>::Update() {
-  GameViewOf<M>* view = game.Get();
+void PauseControl::Update() {
+  GameView* view = game.Get();
   if (!view) return;
   Engine& engine = Engine::Current();
   const Input& input = engine.input();
@@ -25,8 +24,5 @@ void PauseControlOf<M>::Update() {
     view->PauseMenu();
   }
 }
-
-template class PauseControlOf<Mode::ONE>;
-template class PauseControlOf<Mode::TWO>;
 
 }  // namespace tw

@@ -5,23 +5,17 @@
 // levels would silence it.
 #pragma once
 
-#include "base/Mode.h"
 #include "platform/Component.h"
 #include "platform/Handle.h"
 
 namespace tw {
 
-template <Mode M>
-class GameViewOf;
+class GameView;
 
-template <Mode M>
-class PauseControlOf : public Behaviour<PauseControlOf<M>> {
+class PauseControl : public Behaviour<PauseControl> {
  public:
-  ComponentHandle<GameViewOf<M>> game;
+  ComponentHandle<GameView> game;
   void Update() override;
 };
-
-extern template class PauseControlOf<Mode::ONE>;
-extern template class PauseControlOf<Mode::TWO>;
 
 }  // namespace tw

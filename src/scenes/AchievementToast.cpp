@@ -9,9 +9,8 @@
 
 namespace tw {
 
-template <Mode M>
-void AchievementToastOf<M>::Update() {
-  MenuViewOf<M>* m = menu.Get();
+void AchievementToast::Update() {
+  MenuView* m = menu.Get();
   if (!m) return;
   int top = m->TopLevel();
   // The progress the scene starts with was earned before: nothing to celebrate.
@@ -45,11 +44,13 @@ void AchievementToastOf<M>::Update() {
   }
 }
 
-template <Mode M>
-void AchievementToastOf<M>::Show(int index) {
+void AchievementToast::Show(int index) {
   SceneObject* t = toast.Get();
-  const AchievementInfo* a = FindAchievement(AchievementIds<M>()[static_cast<std::size_t>(index)]);
-  if (!t || !a) return;
+  const MenuView* m = menu.Get();
+  if (!t || !m) return;
+  const AchievementInfo* a =
+      FindAchievement(AchievementIds(m->mode())[static_cast<std::size_t>(index)]);
+  if (!a) return;
   if (SceneObject* text = t->FindChild("Text")) {
     if (Text* label = text->GetComponent<Text>()) {
       label->text = std::string("Achievement unlocked: ") + a->title;
@@ -60,8 +61,7 @@ void AchievementToastOf<M>::Show(int index) {
   t->SetActive(true);
 }
 
-template <Mode M>
-void AchievementToastOf<M>::SetAlpha(float alpha) {
+void AchievementToast::SetAlpha(float alpha) {
   SceneObject* t = toast.Get();
   if (!t) return;
   if (UIImage* pill = t->GetComponent<UIImage>()) pill->color.a = alpha;
@@ -70,15 +70,11 @@ void AchievementToastOf<M>::SetAlpha(float alpha) {
   }
 }
 
-template <Mode M>
-void AchievementToastOf<M>::ResetComputedState() {
+void AchievementToast::ResetComputedState() {
   primed_ = false;
   lastTop_ = 0;
   pending_.clear();
   shownFor_ = -1;
 }
-
-template class AchievementToastOf<Mode::ONE>;
-template class AchievementToastOf<Mode::TWO>;
 
 }  // namespace tw

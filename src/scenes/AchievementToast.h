@@ -5,22 +5,19 @@
 
 #include <vector>
 
-#include "base/Mode.h"
 #include "platform/Component.h"
 #include "platform/Handle.h"
 
 namespace tw {
 
-template <Mode M>
-class MenuViewOf;
+class MenuView;
 
-template <Mode M>
-class AchievementToastOf : public Behaviour<AchievementToastOf<M>> {
+class AchievementToast : public Behaviour<AchievementToast> {
  public:
   static constexpr float kShowSeconds = 3;
   static constexpr float kFadeSeconds = 0.4f;
 
-  ComponentHandle<MenuViewOf<M>> menu;
+  ComponentHandle<MenuView> menu;  // its mode is the toast's
   // The toast: a canvas element with a UIImage and a "Text" child label; hidden at rest.
   ObjectHandle toast;
 
@@ -36,8 +33,5 @@ class AchievementToastOf : public Behaviour<AchievementToastOf<M>> {
   std::vector<int> pending_;  // indices into the mode's thresholds
   float shownFor_ = -1;       // < 0: nothing on screen
 };
-
-extern template class AchievementToastOf<Mode::ONE>;
-extern template class AchievementToastOf<Mode::TWO>;
 
 }  // namespace tw

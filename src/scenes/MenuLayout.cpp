@@ -41,20 +41,15 @@ constexpr float kGridTop = 600;
 constexpr float kGridHeight = 930;
 constexpr float kFirstRowY = -48;  // the first row's centre, below the grid's top edge
 
-template <Mode M>
-constexpr const char* ModeName() {
-  return M == Mode::ONE ? "Classic" : "Keys";
-}
+constexpr const char* ModeName(Mode mode) { return mode == Mode::ONE ? "Classic" : "Keys"; }
 
-template <Mode M>
-MenuViewOf<M>* MenuOn(const ObjectHandle& canvas) {
+MenuView* MenuOn(const ObjectHandle& canvas) {
   SceneObject* c = canvas.Get();
-  return c ? c->GetComponent<MenuViewOf<M>>() : nullptr;
+  return c ? c->GetComponent<MenuView>() : nullptr;
 }
 
-template <Mode M>
 void ClickSound(SceneObject& button) {
-  if (auto* click = button.GetComponent<ButtonClickOf<M>>()) click->ButtonClickSound();
+  if (auto* click = button.GetComponent<ButtonClick>()) click->ButtonClickSound();
 }
 
 // A pack's error in lines of at most `width` characters, broken at spaces and, inside a
@@ -90,14 +85,13 @@ std::vector<std::string> WrapWords(const std::string& text, std::size_t width) {
 }
 
 // "12 of 60 complete" under the level-select heading, kept up to date from the menu.
-template <Mode M>
-class ProgressLabel : public Behaviour<ProgressLabel<M>> {
+class ProgressLabel : public Behaviour<ProgressLabel> {
  public:
-  ComponentHandle<MenuViewOf<M>> menu;
-  ComponentHandle<GameViewOf<M>> game;
+  ComponentHandle<MenuView> menu;
+  ComponentHandle<GameView> game;
 
   void Update() override {
-    Text* label = this->template GetComponent<Text>();
+    Text* label = GetComponent<Text>();
     if (!label || !menu || !game) return;
     int count = game->LevelCount();
     int done = std::min(std::max(menu->TopLevel(), 0), count);
@@ -115,10 +109,9 @@ class ProgressLabel : public Behaviour<ProgressLabel<M>> {
 
 // "Level 7" in play, at the top beside the way back. Written when the level changes only:
 // a frame of play allocates nothing.
-template <Mode M>
-class LevelInPlayLabel : public Behaviour<LevelInPlayLabel<M>> {
+class LevelInPlayLabel : public Behaviour<LevelInPlayLabel> {
  public:
-  ComponentHandle<GameViewOf<M>> game;
+  ComponentHandle<GameView> game;
 
   void OnEnable() override { Refresh(); }
   void Update() override { Refresh(); }
@@ -126,7 +119,7 @@ class LevelInPlayLabel : public Behaviour<LevelInPlayLabel<M>> {
 
  private:
   void Refresh() {
-    Text* label = this->template GetComponent<Text>();
+    Text* label = GetComponent<Text>();
     if (!label || !game || game->CurrentLevel() == shown_) return;
     shown_ = game->CurrentLevel();
     label->text = "Level " + std::to_string(shown_ + 1);
@@ -155,11 +148,10 @@ class ClockBacking : public Behaviour<ClockBacking> {
 };
 
 // Everything a mode's UI builder passes around.
-template <Mode M>
 struct Builder {
   Engine& engine;
-  GameViewOf<M>& game;
-  ComponentHandle<GameViewOf<M>> gameHandle;
+  GameView& game;
+  ComponentHandle<GameView> gameHandle;
   SceneObject& canvas;
   ObjectHandle canvasHandle;
   ComponentHandle<AudioSource> click;
@@ -169,12 +161,12 @@ struct Builder {
                       Color ink, Vec2 anchor, Vec2 pos, Vec2 size,
                       std::function<void(SceneObject&)> action) {
     auto onClick = [action = std::move(action)](SceneObject& self) {
-      ClickSound<M>(self);
+      ClickSound(self);
       if (action) action(self);
     };
     SceneObject& obj = MakeButton(engine, parent, std::move(name), std::move(caption), fill, ink,
                                   anchor, pos, size, onClick);
-    obj.AddComponent<ButtonClickOf<M>>().click = click;
+    obj.AddComponent<ButtonClick>().click = click;
     return obj;
   }
 
@@ -190,7 +182,7 @@ struct Builder {
   std::function<void(SceneObject&)> PlayFromGrid(int step, bool fallBackToLevels) {
     auto c = canvasHandle;
     return [c, step, fallBackToLevels](SceneObject& self) {
-      MenuViewOf<M>* menu = MenuOn<M>(c);
+      MenuView* menu = MenuOn(c);
       if (!menu) return;
       SceneObject* button =
           menu->LastLevel() < 0 ? nullptr : menu->LevelButton(menu->LastLevel() + step);
@@ -262,10 +254,10 @@ struct Builder {
     if (playable) {
       auto c = canvasHandle;
       tpl.AddComponent<tw::Button>().onClick = [c](SceneObject& self) {
-        ClickSound<M>(self);
-        if (MenuViewOf<M>* menu = MenuOn<M>(c)) menu->PlayLevel(self);
+        ClickSound(self);
+        if (MenuView* menu = MenuOn(c)) menu->PlayLevel(self);
       };
-      tpl.AddComponent<ButtonClickOf<M>>().click = click;
+      tpl.AddComponent<ButtonClick>().click = click;
     } else {
       // Never bound to PlayLevel: a tap only says "not yet".
       tpl.AddComponent<LockedNudge>().sound = lockedKnock;
@@ -289,7 +281,7 @@ struct Builder {
         star.SetActive(false);
       }
       auto& stars = tpl.AddComponent<LevelStars>();
-      stars.mode = M;
+      stars.mode = game.mode();
       stars.won = ink;
       stars.missing = Color{ink.r, ink.g, ink.b, 0.22f};
     }
@@ -299,8 +291,7 @@ struct Builder {
   }
 };
 
-template <Mode M>
-void BuildHeaderButtons(Builder<M>& b, SceneObject& panel, const char* primary,
+void BuildHeaderButtons(Builder& b, SceneObject& panel, const char* primary,
                         std::function<void(SceneObject&)> primaryAction, float y = -320) {
   b.Button(panel, primary, primary, kAccent, kInkDark, kTopCentre, {-230, y}, kButtonSize,
            std::move(primaryAction));
@@ -316,8 +307,8 @@ void RaiseHeading(SceneObject& panel, float y) {
 
 }  // namespace
 
-template <Mode M>
-ModeUI<M> BuildModeUI(Engine& engine, GameViewOf<M>& game, const std::string& packError) {
+ModeUI BuildModeUI(Engine& engine, GameView& game, const std::string& packError) {
+  const Mode mode = game.mode();
   UICanvas ui = MakeUICanvas(engine, "UI");
   SceneObject& canvasObj = ui.object;
   AudioSource& clickSource = ui.click;
@@ -327,17 +318,17 @@ ModeUI<M> BuildModeUI(Engine& engine, GameViewOf<M>& game, const std::string& pa
   knock.clip = LockedSound();
   knock.volume = 0.7f;
 
-  Builder<M> b{engine,
-               game,
-               ComponentHandle<GameViewOf<M>>(&game),
-               canvasObj,
-               ObjectHandle(canvasObj),
-               ComponentHandle<AudioSource>(&clickSource),
-               ComponentHandle<AudioSource>(&knock)};
+  Builder b{engine,
+            game,
+            ComponentHandle<GameView>(&game),
+            canvasObj,
+            ObjectHandle(canvasObj),
+            ComponentHandle<AudioSource>(&clickSource),
+            ComponentHandle<AudioSource>(&knock)};
 
   // Title: mode one's banner. The menu hides it as it first shows itself.
   ObjectHandle mainTitle;
-  if constexpr (M == Mode::ONE) {
+  if (mode == Mode::ONE) {
     SceneObject& title = Element(engine, canvasObj, "MainTitle", kTopCentre, {0, 0}, {1080, 260});
     Paint(title, kCard);
     Label(engine, title, "Text", "Tiltwick Classic", kHeadingSize, kInk, kCentre, {0, 0},
@@ -346,10 +337,11 @@ ModeUI<M> BuildModeUI(Engine& engine, GameViewOf<M>& game, const std::string& pa
   }
 
   // Level select: the mode's name, how far the player has come, the way home.
-  SceneObject& select = b.Panel("SelectLevel", ModeName<M>(), M == Mode::ONE ? kAccent : kKeysMode);
+  SceneObject& select =
+      b.Panel("SelectLevel", ModeName(mode), mode == Mode::ONE ? kAccent : kKeysMode);
   Text& progress =
       Label(engine, select, "Progress", "", kBodySize, kInkSoft, kTopCentre, {0, -290}, {1000, 70});
-  auto& progressLabel = progress.gameObject().AddComponent<ProgressLabel<M>>();
+  auto& progressLabel = progress.gameObject().AddComponent<ProgressLabel>();
   progressLabel.game = &game;
   // The stars won out of the stars there are, beside a star.
   SceneObject& starsRow = Element(engine, select, "Stars", kTopCentre, {0, -368}, {420, 64});
@@ -366,7 +358,7 @@ ModeUI<M> BuildModeUI(Engine& engine, GameViewOf<M>& game, const std::string& pa
   // Level complete: straight on to the next level, or home; the grid below offers the rest.
   SceneObject& complete = b.Panel("LevelComplete", "Level complete!", kAccent);
   RaiseHeading(complete, -36);
-  auto& completeCard = complete.AddComponent<LevelCompleteCard<M>>();
+  auto& completeCard = complete.AddComponent<LevelCompleteCard>();
   completeCard.heading = complete.FindChild("Heading")->GetComponent<Text>();
   completeCard.won = kAccent;
   completeCard.missing = kLocked;
@@ -388,7 +380,7 @@ ModeUI<M> BuildModeUI(Engine& engine, GameViewOf<M>& game, const std::string& pa
   // Out of time: try the same level again, or home.
   SceneObject& timeUp = b.Panel("OutOfTime", "Out of time", kWarning);
   RaiseHeading(timeUp, -70);
-  auto& timeUpCard = timeUp.AddComponent<OutOfTimeCard<M>>();
+  auto& timeUpCard = timeUp.AddComponent<OutOfTimeCard>();
   timeUpCard.game = &game;
   timeUpCard.closeness =
       &Label(engine, timeUp, "Closeness", "", kBodySize, kInk, kTopCentre, {0, -218}, {1000, 64});
@@ -401,7 +393,7 @@ ModeUI<M> BuildModeUI(Engine& engine, GameViewOf<M>& game, const std::string& pa
   select.GetComponent<ClosesOnBack>()->close = b.Home();
   auto toLevels = [c = b.canvasHandle](SceneObject& panel) {
     panel.SetActive(false);
-    if (MenuViewOf<M>* menu = MenuOn<M>(c)) {
+    if (MenuView* menu = MenuOn(c)) {
       if (SceneObject* levels = menu->selectLevel.Get()) levels->SetActive(true);
     }
   };
@@ -438,7 +430,7 @@ ModeUI<M> BuildModeUI(Engine& engine, GameViewOf<M>& game, const std::string& pa
   clockText.shown = false;
   // The alarm: the clock plays the source on its own object.
   clockObj.AddComponent<AudioSource>().clip = AlarmSound();
-  auto& clock = clockObj.AddComponent<TimeCounterOf<M>>();
+  auto& clock = clockObj.AddComponent<TimeCounter>();
   clockObj.AddComponent<ClockBacking>();
 
   // In play: back to the level list (top left) and pause (top right).
@@ -466,14 +458,14 @@ ModeUI<M> BuildModeUI(Engine& engine, GameViewOf<M>& game, const std::string& pa
   Text& levelNumber = Label(engine, hud, "LevelNumber", "", 40, kInk, kLevelNumber.anchor,
                             kLevelNumber.pos, kLevelNumber.size, true);
   Paint(levelNumber.gameObject(), kHud, 44).blocksPointer = false;
-  levelNumber.gameObject().AddComponent<LevelInPlayLabel<M>>().game = &game;
+  levelNumber.gameObject().AddComponent<LevelInPlayLabel>().game = &game;
 
   // First-appearance hints: a bubble over the board, under the pause card.
   SceneObject& bubble = Element(engine, canvasObj, "Hint", {0, 0}, {0, 0}, {1000, 110});
   Paint(bubble, kCard, 30).blocksPointer = false;
   Label(engine, bubble, "Text", "", kSmallSize, kInk, kCentre, {0, 0}, {970, 100}, true);
   bubble.SetActive(false);
-  auto& hints = canvasObj.AddComponent<PieceHintsOf<M>>();
+  auto& hints = canvasObj.AddComponent<PieceHints>();
   hints.game = &game;
   hints.bubble = bubble;
 
@@ -510,7 +502,7 @@ ModeUI<M> BuildModeUI(Engine& engine, GameViewOf<M>& game, const std::string& pa
   pause.SetActive(false);
   auto settingsClick = b.click;
   BuildSettingsPanel(engine, canvasObj, b.click, [settingsClick](SceneObject& button) {
-    button.AddComponent<ButtonClickOf<M>>().click = settingsClick;
+    button.AddComponent<ButtonClick>().click = settingsClick;
   });
 
   // The toast of a newly unlocked achievement, over the panels.
@@ -519,12 +511,12 @@ ModeUI<M> BuildModeUI(Engine& engine, GameViewOf<M>& game, const std::string& pa
   Paint(toast, kAccent, 36).blocksPointer = false;
   Label(engine, toast, "Text", "", kBodySize, kInkDark, kCentre, {0, 0}, {900, 100}, true);
   toast.SetActive(false);
-  auto& toaster = canvasObj.AddComponent<AchievementToastOf<M>>();
+  auto& toaster = canvasObj.AddComponent<AchievementToast>();
   toaster.toast = toast;
 
   // Mode one marks the moment the time runs out with a rising, fading message.
   ObjectHandle floatUpText;
-  if constexpr (M == Mode::ONE) {
+  if (mode == Mode::ONE) {
     SceneObject& tpl = engine.CreateTemplate("TimeUpText");
     tpl.AddComponent<RectTransform>().Anchor(kCentre, {0, 160}, {1000, 150});
     Text& text = tpl.AddComponent<Text>();
@@ -537,7 +529,7 @@ ModeUI<M> BuildModeUI(Engine& engine, GameViewOf<M>& game, const std::string& pa
   }
 
   // The menu last: its first-frame setup hides the clock and the in-play controls.
-  MenuViewOf<M>& menu = canvasObj.AddComponent<MenuViewOf<M>>();
+  MenuView& menu = canvasObj.AddComponent<MenuView>(mode);
   menu.game = &game;
   menu.timer = &clock;
   menu.levelComplete = complete;
@@ -547,10 +539,8 @@ ModeUI<M> BuildModeUI(Engine& engine, GameViewOf<M>& game, const std::string& pa
   menu.completeLevelBtn = completed;
   menu.incompleteLevelBtn = open;
   menu.lockedLevelBtn = locked;
-  if constexpr (M == Mode::ONE) {
-    menu.mainTitle = mainTitle;
-    menu.floatUpText = floatUpText;
-  }
+  menu.mainTitle = mainTitle;
+  menu.floatUpText = floatUpText;
   progressLabel.menu = &menu;
   toaster.menu = &menu;
   completeCard.menu = &menu;
@@ -563,10 +553,5 @@ ModeUI<M> BuildModeUI(Engine& engine, GameViewOf<M>& game, const std::string& pa
 
   return {canvasObj, &menu, &clock, hud, pause};
 }
-
-template ModeUI<Mode::ONE> BuildModeUI<Mode::ONE>(Engine&, GameViewOf<Mode::ONE>&,
-                                                  const std::string&);
-template ModeUI<Mode::TWO> BuildModeUI<Mode::TWO>(Engine&, GameViewOf<Mode::TWO>&,
-                                                  const std::string&);
 
 }  // namespace tw

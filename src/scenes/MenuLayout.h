@@ -6,38 +6,27 @@
 
 #include <string>
 
-#include "base/Mode.h"
 #include "platform/Handle.h"
 
 namespace tw {
 
 class Engine;
-template <Mode M>
-class GameViewOf;
-template <Mode M>
-class MenuViewOf;
-template <Mode M>
-class TimeCounterOf;
+class GameView;
+class MenuView;
+class TimeCounter;
 
-template <Mode M>
 struct ModeUI {
   ObjectHandle canvas;
-  ComponentHandle<MenuViewOf<M>> menu;
-  ComponentHandle<TimeCounterOf<M>> clock;
+  ComponentHandle<MenuView> menu;
+  ComponentHandle<TimeCounter> clock;
   ObjectHandle returnMenu;  // the in-play controls: back to the levels, pause
   ObjectHandle pauseMenu;
 };
 
-// Builds the UI for `game`'s scene and sets game.menu, game.timeCounter, game.returnMenu
-// and game.pauseMenu. The menu is added last so that its first-frame setup, which hides
-// the clock and the in-play controls, runs after theirs. A `packError` (why the level pack
+// Builds the UI for `game`'s scene, in its mode, and sets game.menu, game.timeCounter,
+// game.returnMenu and game.pauseMenu. The menu is added last so that its first-frame setup, which
+// hides the clock and the in-play controls, runs after theirs. A `packError` (why the level pack
 // could not be read) is shown where the level grid would be.
-template <Mode M>
-ModeUI<M> BuildModeUI(Engine& engine, GameViewOf<M>& game, const std::string& packError = {});
-
-extern template ModeUI<Mode::ONE> BuildModeUI<Mode::ONE>(Engine&, GameViewOf<Mode::ONE>&,
-                                                         const std::string&);
-extern template ModeUI<Mode::TWO> BuildModeUI<Mode::TWO>(Engine&, GameViewOf<Mode::TWO>&,
-                                                         const std::string&);
+ModeUI BuildModeUI(Engine& engine, GameView& game, const std::string& packError = {});
 
 }  // namespace tw

@@ -41,46 +41,36 @@ std::vector<LoadStep> ModeLoadSteps(Mode mode) {
   return steps;
 }
 
-template <Mode M>
-void BuildModeScene(Engine& engine, const LevelPack& pack) {
+void BuildModeScene(Engine& engine, Mode mode, const LevelPack& pack) {
   engine.mainCamera().backgroundColor = palette::kBackground;
-  BoardTemplates templates = CreateBoardTemplates(engine, M);
+  BoardTemplates templates = CreateBoardTemplates(engine, mode);
 
   SceneObject& levelRoot = engine.CreateObject("Level");
-  AssignTemplates(levelRoot.AddComponent<MapDecoderOf<M>>(), templates);
+  AssignTemplates(levelRoot.AddComponent<MapDecoder>(mode), templates);
 
-  auto& game = levelRoot.AddComponent<GameViewOf<M>>();
+  auto& game = levelRoot.AddComponent<GameView>(mode);
   game.maps = pack.maps;
   game.timeLimits = pack.TimeLimits();
   game.timeBoostAmount = pack.timeBoostAmount;
 
-  BuildModeUI<M>(engine, game, pack.error);
+  BuildModeUI(engine, game, pack.error);
 
   SceneObject& keys = engine.CreateObject("Pause keys");
-  keys.AddComponent<PauseControlOf<M>>().game = ComponentHandle<GameViewOf<M>>(game);
+  keys.AddComponent<PauseControl>().game = ComponentHandle<GameView>(game);
 }
-
-namespace {
-template <Mode M>
-bool OpenLevelOf(MenuViewOf<M>& menu, int index) {
-  SceneObject* button = menu.LevelButton(index);
-  if (!button) return false;
-  menu.PlayLevel(*button);
-  return true;
-}
-}  // namespace
 
 bool OpenLevel(Engine& engine, int index) {
   // The menu builds its grid before its first frame; a frame of no game time gets there.
   engine.Frame(0);
   for (const auto& root : engine.Roots()) {
-    if (auto* menu = root->GetComponent<MenuViewOf<Mode::ONE>>()) return OpenLevelOf(*menu, index);
-    if (auto* menu = root->GetComponent<MenuViewOf<Mode::TWO>>()) return OpenLevelOf(*menu, index);
+    auto* menu = root->GetComponent<MenuView>();
+    if (!menu) continue;
+    SceneObject* button = menu->LevelButton(index);
+    if (!button) return false;
+    menu->PlayLevel(*button);
+    return true;
   }
   return false;
 }
-
-template void BuildModeScene<Mode::ONE>(Engine&, const LevelPack&);
-template void BuildModeScene<Mode::TWO>(Engine&, const LevelPack&);
 
 }  // namespace tw

@@ -18,15 +18,11 @@ struct LevelPack;
 // on screen why it has no levels.
 std::vector<LoadStep> ModeLoadSteps(Mode mode);
 
-template <Mode M>
-void BuildModeScene(Engine& engine, const LevelPack& pack);
+void BuildModeScene(Engine& engine, Mode mode, const LevelPack& pack);
 
 // Opens level `index` (0-based) of the mode scene now loaded, through its menu as a tap on
 // the grid would, after the scene's first-frame setup. False outside a mode scene or for a
 // level the pack does not have. For screenshots, tools and trying a level.
 bool OpenLevel(Engine& engine, int index);
-
-extern template void BuildModeScene<Mode::ONE>(Engine&, const LevelPack&);
-extern template void BuildModeScene<Mode::TWO>(Engine&, const LevelPack&);
 
 }  // namespace tw

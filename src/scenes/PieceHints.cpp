@@ -25,29 +25,26 @@ constexpr float kMargin = 20;
 // The in-play buttons and the level number live in this band at the top of the screen.
 constexpr float kTopBand = 250;
 
-template <Mode M>
-bool HasKind(SceneObject& obj, int kind) {
+bool HasKind(Mode mode, SceneObject& obj, int kind) {
   switch (kind) {
     case HINT_BALL:
-      return obj.GetComponent<BallOf<M>>() != nullptr;
+      return obj.GetComponent<Ball>() != nullptr;
     case HINT_EXIT:
-      return obj.GetComponent<ExitOf<M>>() != nullptr;
+      return obj.GetComponent<Exit>() != nullptr;
     case HINT_TIME_BOOST:
-      return obj.GetComponent<TimeBoostOf<M>>() != nullptr;
+      return obj.GetComponent<TimeBoost>() != nullptr;
     case HINT_TELEPORT:
-      return obj.GetComponent<TeleportOf<M>>() != nullptr;
+      return obj.GetComponent<Teleport>() != nullptr;
     case HINT_TELEPORT_EXIT:
-      return obj.GetComponent<TeleportExitOf<M>>() != nullptr;
+      return obj.GetComponent<TeleportExit>() != nullptr;
     case HINT_KEY:
-      if constexpr (M == Mode::TWO) return obj.GetComponent<Key>() != nullptr;
-      return false;
+      return ModeHasKey(mode) && obj.GetComponent<Key>() != nullptr;
     default:
       return false;
   }
 }
 
-template <Mode M>
-std::string HintText(int kind, int boostSeconds) {
+std::string HintText(Mode mode, int kind, int boostSeconds) {
   switch (kind) {
     case HINT_BALL:
       return Engine::Current().input().IsDesktopDevelopment()
@@ -55,7 +52,7 @@ std::string HintText(int kind, int boostSeconds) {
                  : "This is your ball: tilt to roll it";
     case HINT_EXIT:
       // In Keys mode it shows only once the key is taken.
-      return M == Mode::TWO ? "The exit is open: roll the ball in" : "Roll the ball in here";
+      return ModeHasKey(mode) ? "The exit is open: roll the ball in" : "Roll the ball in here";
     case HINT_TIME_BOOST: {
       char text[64];
       std::snprintf(text, sizeof text, "This star adds %d second%s", boostSeconds,
@@ -63,8 +60,8 @@ std::string HintText(int kind, int boostSeconds) {
       return text;
     }
     case HINT_TELEPORT:
-      return M == Mode::TWO ? "A teleport sends the ball on - and locks the exit"
-                            : "A teleport sends the ball to a teleport exit";
+      return ModeHasKey(mode) ? "A teleport sends the ball on - and locks the exit"
+                              : "A teleport sends the ball to a teleport exit";
     case HINT_TELEPORT_EXIT:
       return "Teleported balls come out here";
     case HINT_KEY:
@@ -80,9 +77,8 @@ constexpr int kOrder[] = {HINT_BALL,       HINT_KEY,      HINT_EXIT,
 
 }  // namespace
 
-template <Mode M>
-void PieceHintsOf<M>::Update() {
-  GameViewOf<M>* view = game.Get();
+void PieceHints::Update() {
+  GameView* view = game.Get();
   if (!view) return;
   SceneObject& root = view->gameObject();
   bool active = root.ActiveSelf();
@@ -115,8 +111,7 @@ void PieceHintsOf<M>::Update() {
   }
 }
 
-template <Mode M>
-void PieceHintsOf<M>::Queue(SceneObject& root) {
+void PieceHints::Queue(SceneObject& root) {
   queue_.clear();
   int seen = Engine::Current().prefs().GetInt(kHintsSeenKey);
   for (int kind : kOrder) {
@@ -124,7 +119,7 @@ void PieceHintsOf<M>::Queue(SceneObject& root) {
     for (std::size_t i = 0; i < root.ChildCount(); ++i) {
       SceneObject& child = root.Child(i);
       // A piece hidden at the start (mode two's exit) is pointed at once it shows.
-      if (HasKind<M>(child, kind) && (child.ActiveSelf() || kind == HINT_EXIT)) {
+      if (HasKind(GameMode(), child, kind) && (child.ActiveSelf() || kind == HINT_EXIT)) {
         queue_.push_back({kind, ObjectHandle(child)});
         break;
       }
@@ -132,8 +127,7 @@ void PieceHintsOf<M>::Queue(SceneObject& root) {
   }
 }
 
-template <Mode M>
-void PieceHintsOf<M>::Show(const Pending& hint) {
+void PieceHints::Show(const Pending& hint) {
   SceneObject* piece = hint.piece.Get();
   SceneObject* b = bubble.Get();
   if (!piece || !b) return;
@@ -146,7 +140,7 @@ void PieceHintsOf<M>::Show(const Pending& hint) {
   prefs.SetInt(kHintsSeenKey, prefs.GetInt(kHintsSeenKey) | hint.kind);
   if (SceneObject* text = b->FindChild("Text")) {
     if (Text* label = text->GetComponent<Text>()) {
-      label->text = HintText<M>(hint.kind, game ? game->timeBoostAmount : 0);
+      label->text = HintText(GameMode(), hint.kind, game ? game->timeBoostAmount : 0);
     }
   }
   piece_ = hint.piece;
@@ -156,15 +150,13 @@ void PieceHintsOf<M>::Show(const Pending& hint) {
   b->SetActive(true);
 }
 
-template <Mode M>
-void PieceHintsOf<M>::Hide() {
+void PieceHints::Hide() {
   if (SceneObject* b = bubble.Get(); b && b->ActiveSelf()) b->SetActive(false);
   showingKind_ = 0;
   piece_ = ObjectHandle();
 }
 
-template <Mode M>
-void PieceHintsOf<M>::Place(SceneObject& piece) {
+void PieceHints::Place(SceneObject& piece) {
   SceneObject* b = bubble.Get();
   auto* rect = b ? b->GetComponent<RectTransform>() : nullptr;
   if (!rect) return;
@@ -191,16 +183,17 @@ void PieceHintsOf<M>::Place(SceneObject& piece) {
   rect->anchoredPosition = {x, below ? p.y - kGap : p.y + kGap};
 }
 
-template <Mode M>
-void PieceHintsOf<M>::ResetComputedState() {
+Mode PieceHints::GameMode() const {
+  const GameView* view = game.Get();
+  return view ? view->mode() : Mode::ONE;
+}
+
+void PieceHints::ResetComputedState() {
   levelWasActive_ = false;
   queue_.clear();
   piece_ = ObjectHandle();
   showingKind_ = 0;
   shownFor_ = 0;
 }
-
-template class PieceHintsOf<Mode::ONE>;
-template class PieceHintsOf<Mode::TWO>;
 
 }  // namespace tw

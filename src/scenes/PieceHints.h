@@ -12,8 +12,7 @@
 
 namespace tw {
 
-template <Mode M>
-class GameViewOf;
+class GameView;
 
 enum HintKind : int {
   HINT_BALL = 1,
@@ -24,12 +23,11 @@ enum HintKind : int {
   HINT_KEY = 32,
 };
 
-template <Mode M>
-class PieceHintsOf : public Behaviour<PieceHintsOf<M>> {
+class PieceHints : public Behaviour<PieceHints> {
  public:
   static constexpr float kShowSeconds = 3.5f;
 
-  ComponentHandle<GameViewOf<M>> game;
+  ComponentHandle<GameView> game;  // its mode is the hints'
   // The bubble: a canvas element anchored at the bottom-left with a "Text" child label;
   // hidden while no hint shows.
   ObjectHandle bubble;
@@ -49,6 +47,7 @@ class PieceHintsOf : public Behaviour<PieceHintsOf<M>> {
   void Show(const Pending& hint);
   void Hide();
   void Place(SceneObject& piece);
+  Mode GameMode() const;
 
   bool levelWasActive_ = false;
   std::vector<Pending> queue_;
@@ -56,8 +55,5 @@ class PieceHintsOf : public Behaviour<PieceHintsOf<M>> {
   int showingKind_ = 0;
   float shownFor_ = 0;
 };
-
-extern template class PieceHintsOf<Mode::ONE>;
-extern template class PieceHintsOf<Mode::TWO>;
 
 }  // namespace tw

@@ -11,16 +11,14 @@ namespace {
 constexpr int kSoCloseCells = 2;
 }  // namespace
 
-template <Mode M>
-std::string LevelCompleteCard<M>::TimeLine(const LevelResult& result) {
+std::string LevelCompleteCard::TimeLine(const LevelResult& result) {
   std::string line = FormatLevelTime(result.timeMs);
   return result.newBest ? line + "   New best!"
                         : line + "   Best " + FormatLevelTime(result.bestMs);
 }
 
-template <Mode M>
-void LevelCompleteCard<M>::Refresh() {
-  const MenuViewOf<M>* m = menu.Get();
+void LevelCompleteCard::Refresh() {
+  const MenuView* m = menu.Get();
   if (!m || m->ResultVersion() == shownVersion_) return;
   shownVersion_ = m->ResultVersion();
   const LevelResult& result = m->LastResult();
@@ -38,27 +36,20 @@ void LevelCompleteCard<M>::Refresh() {
   }
 }
 
-template <Mode M>
-std::string OutOfTimeCard<M>::Closeness(int cellsLeft, bool keyLeft) {
+std::string OutOfTimeCard::Closeness(int cellsLeft, bool keyLeft) {
   if (cellsLeft < 0) return {};
   std::string distance = std::to_string(cellsLeft) + (cellsLeft == 1 ? " cell" : " cells");
   std::string line = std::string(keyLeft ? "The key" : "The exit") + " was " + distance + " away";
   return cellsLeft <= kSoCloseCells ? "So close! " + line : line;
 }
 
-template <Mode M>
-void OutOfTimeCard<M>::Refresh() {
-  const MenuViewOf<M>* m = menu.Get();
-  const GameViewOf<M>* g = game.Get();
+void OutOfTimeCard::Refresh() {
+  const MenuView* m = menu.Get();
+  const GameView* g = game.Get();
   if (!m || !g || m->ResultVersion() == shownVersion_) return;
   shownVersion_ = m->ResultVersion();
   const LevelRun& run = g->LastRun();
   if (Text* line = closeness.Get()) line->text = Closeness(run.cellsLeft, run.keyLeft);
 }
-
-template class LevelCompleteCard<Mode::ONE>;
-template class LevelCompleteCard<Mode::TWO>;
-template class OutOfTimeCard<Mode::ONE>;
-template class OutOfTimeCard<Mode::TWO>;
 
 }  // namespace tw

@@ -5,7 +5,6 @@
 
 #include <string>
 
-#include "base/Mode.h"
 #include "menu/LevelRecords.h"
 #include "platform/Component.h"
 #include "platform/Handle.h"
@@ -14,15 +13,12 @@
 
 namespace tw {
 
-template <Mode M>
-class MenuViewOf;
-template <Mode M>
-class GameViewOf;
+class MenuView;
+class GameView;
 
-template <Mode M>
-class LevelCompleteCard : public Behaviour<LevelCompleteCard<M>> {
+class LevelCompleteCard : public Behaviour<LevelCompleteCard> {
  public:
-  ComponentHandle<MenuViewOf<M>> menu;
+  ComponentHandle<MenuView> menu;
   ComponentHandle<Text> heading;
   ComponentHandle<Text> time;
   ComponentHandle<UIImage> stars[kMaxStars];
@@ -41,11 +37,10 @@ class LevelCompleteCard : public Behaviour<LevelCompleteCard<M>> {
   int shownVersion_ = -1;
 };
 
-template <Mode M>
-class OutOfTimeCard : public Behaviour<OutOfTimeCard<M>> {
+class OutOfTimeCard : public Behaviour<OutOfTimeCard> {
  public:
-  ComponentHandle<MenuViewOf<M>> menu;
-  ComponentHandle<GameViewOf<M>> game;
+  ComponentHandle<MenuView> menu;
+  ComponentHandle<GameView> game;
   ComponentHandle<Text> closeness;
 
   void OnEnable() override { Refresh(); }
@@ -59,10 +54,5 @@ class OutOfTimeCard : public Behaviour<OutOfTimeCard<M>> {
   void Refresh();
   int shownVersion_ = -1;
 };
-
-extern template class LevelCompleteCard<Mode::ONE>;
-extern template class LevelCompleteCard<Mode::TWO>;
-extern template class OutOfTimeCard<Mode::ONE>;
-extern template class OutOfTimeCard<Mode::TWO>;
 
 }  // namespace tw

@@ -10,13 +10,12 @@ namespace tw {
 
 namespace {
 
-template <Mode M>
-SceneDefinition ModeSceneDefinition(const char* name) {
+SceneDefinition ModeSceneDefinition(Mode mode, const char* name) {
   SceneDefinition def;
   def.name = name;
-  def.loadSteps = ModeLoadSteps(M);
-  def.build = [](Engine& engine, const SceneAssets& assets) {
-    BuildModeScene<M>(engine, *static_cast<const LevelPack*>(assets.get()));
+  def.loadSteps = ModeLoadSteps(mode);
+  def.build = [mode](Engine& engine, const SceneAssets& assets) {
+    BuildModeScene(engine, mode, *static_cast<const LevelPack*>(assets.get()));
   };
   return def;
 }
@@ -28,8 +27,8 @@ void RegisterScenes(Engine& engine) {
   front.name = "front screen";
   front.build = [](Engine& e, const SceneAssets&) { BuildFrontScene(e); };
   engine.scenes().Register(0, front);
-  engine.scenes().Register(1, ModeSceneDefinition<Mode::ONE>("classic"));
-  engine.scenes().Register(2, ModeSceneDefinition<Mode::TWO>("keys"));
+  engine.scenes().Register(1, ModeSceneDefinition(Mode::ONE, "classic"));
+  engine.scenes().Register(2, ModeSceneDefinition(Mode::TWO, "keys"));
 }
 
 }  // namespace tw

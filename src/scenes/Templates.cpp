@@ -108,8 +108,7 @@ SceneObject& MakeWall(Engine& engine) {
   return wall;
 }
 
-template <Mode M>
-SceneObject& MakeBall(Engine& engine) {
+SceneObject& MakeBall(Engine& engine, Mode mode) {
   SceneObject& ball = engine.CreateTemplate("Ball");
   AddSprite(ball, BallSprite(), kBallOrder);
   auto& body = ball.AddComponent<Rigidbody2D>();
@@ -120,7 +119,7 @@ SceneObject& MakeBall(Engine& engine) {
   auto& collider = ball.AddComponent<CircleCollider2D>();
   collider.radius = kBallRadius;
   collider.offset = {0, kPieceCentreY};
-  ball.AddComponent<BallOf<M>>();
+  ball.AddComponent<Ball>(mode);
   // Sound and rumble of the ball's own motion: the knock plays on the ball.
   ball.AddComponent<AudioSource>().clip = HitSound();
   ball.AddComponent<BallFeel>().rollClip = RollSound();
@@ -141,16 +140,14 @@ SceneObject& MakeBall(Engine& engine) {
   return ball;
 }
 
-template <Mode M>
 SceneObject& MakeExit(Engine& engine) {
   SceneObject& exit = Piece(engine, "Exit", ExitSprite());
   AddTrigger(exit);
-  exit.AddComponent<ExitOf<M>>();
+  exit.AddComponent<Exit>();
   AddSound(exit, ExitSound());
   return exit;
 }
 
-template <Mode M>
 SceneObject& MakeTimeBoost(Engine& engine) {
   SceneObject& boost = Piece(engine, "TimeBoost", TimeBoostSprite());
   // It spins every few seconds: about its own middle, not the edge of its cell.
@@ -159,27 +156,25 @@ SceneObject& MakeTimeBoost(Engine& engine) {
   // So does its trigger: turned about the piece's origin it would sweep the cells below
   // and beside it, and a ball resting there would collect the boost.
   boost.GetComponent<CircleCollider2D>()->turnAboutCentre = true;
-  boost.AddComponent<TimeBoostOf<M>>();
+  boost.AddComponent<TimeBoost>();
   AddSound(boost, TimeBoostSound());
   AddGlow(engine, boost, palette::kTimeBoost);
   return boost;
 }
 
-template <Mode M>
 SceneObject& MakeTeleport(Engine& engine) {
   // The sprite on the teleport itself is the one whose tint the flash sets.
   SceneObject& teleport = Piece(engine, "Teleport", TeleportSprite());
   AddTrigger(teleport);
-  teleport.AddComponent<TeleportOf<M>>();
+  teleport.AddComponent<Teleport>();
   AddSound(teleport, TeleportSound());
   return teleport;
 }
 
-template <Mode M>
 SceneObject& MakeTeleportExit(Engine& engine) {
   // No collider: a ball rolling over a teleport exit causes nothing.
   SceneObject& teleportExit = Piece(engine, "TeleportExit", TeleportExitSprite());
-  teleportExit.AddComponent<TeleportExitOf<M>>();
+  teleportExit.AddComponent<TeleportExit>();
   AddGlow(engine, teleportExit, palette::kTeleportExit);
   return teleportExit;
 }
@@ -193,23 +188,18 @@ SceneObject& MakeKey(Engine& engine) {
   return key;
 }
 
-template <Mode M>
-BoardTemplates Build(Engine& engine) {
-  BoardTemplates t;
-  t.wall = MakeWall(engine);
-  t.ball = MakeBall<M>(engine);
-  t.exit = MakeExit<M>(engine);
-  t.timeBoost = MakeTimeBoost<M>(engine);
-  t.teleport = MakeTeleport<M>(engine);
-  t.teleportExit = MakeTeleportExit<M>(engine);
-  if (M == Mode::TWO) t.keyObj = MakeKey(engine);
-  return t;
-}
-
 }  // namespace
 
 BoardTemplates CreateBoardTemplates(Engine& engine, Mode mode) {
-  return mode == Mode::ONE ? Build<Mode::ONE>(engine) : Build<Mode::TWO>(engine);
+  BoardTemplates t;
+  t.wall = MakeWall(engine);
+  t.ball = MakeBall(engine, mode);
+  t.exit = MakeExit(engine);
+  t.timeBoost = MakeTimeBoost(engine);
+  t.teleport = MakeTeleport(engine);
+  t.teleportExit = MakeTeleportExit(engine);
+  if (ModeHasKey(mode)) t.keyObj = MakeKey(engine);
+  return t;
 }
 
 }  // namespace tw

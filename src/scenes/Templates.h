@@ -1,6 +1,6 @@
 // The board's object templates for one mode: what the map decoder clones for each wall run
-// and each piece. Made with the mode's component family (Ball or BallTwo, ...); the key
-// exists in mode two only. The templates belong to the scene being built and go with it.
+// and each piece. The ball takes the mode's speed; the key exists in mode two only. The templates
+// belong to the scene being built and go with it.
 #pragma once
 
 #include "base/Mode.h"

@@ -51,19 +51,18 @@ bool WallBox(const SceneObject& wall, Vec2& lo, Vec2& hi) {
   return false;
 }
 
-template <Mode M>
-bool PieceOf(const SceneObject& obj, PieceKind& kind) {
-  if (obj.GetComponent<BallOf<M>>()) {
+bool PieceOf(const SceneObject& obj, bool withKey, PieceKind& kind) {
+  if (obj.GetComponent<Ball>()) {
     kind = PieceKind::BALL;
-  } else if (obj.GetComponent<ExitOf<M>>()) {
+  } else if (obj.GetComponent<Exit>()) {
     kind = PieceKind::EXIT;
-  } else if (obj.GetComponent<TimeBoostOf<M>>()) {
+  } else if (obj.GetComponent<TimeBoost>()) {
     kind = PieceKind::TIME_BOOST;
-  } else if (obj.GetComponent<TeleportOf<M>>()) {
+  } else if (obj.GetComponent<Teleport>()) {
     kind = PieceKind::TELEPORT;
-  } else if (obj.GetComponent<TeleportExitOf<M>>()) {
+  } else if (obj.GetComponent<TeleportExit>()) {
     kind = PieceKind::TELEPORT_EXIT;
-  } else if (M == Mode::TWO && obj.GetComponent<Key>()) {
+  } else if (withKey && obj.GetComponent<Key>()) {
     kind = PieceKind::KEY;
   } else {
     return false;
@@ -118,8 +117,7 @@ CellPos BoardGeometry::CellAt(Vec2 world) const {
   return {static_cast<int>(std::lround(c.x)), static_cast<int>(std::floor(c.y))};
 }
 
-template <Mode M>
-BoardGeometry GeometryOf(const MapDecoderOf<M>& decoder) {
+BoardGeometry GeometryOf(const MapDecoder& decoder) {
   BoardGeometry g;
   g.unitSize = decoder.UnitSize() > 0 ? decoder.UnitSize() : 1;
   g.offset = decoder.Offset();
@@ -127,12 +125,12 @@ BoardGeometry GeometryOf(const MapDecoderOf<M>& decoder) {
   return g;
 }
 
-template <Mode M>
-CellGrid ReadBoard(const SceneObject& levelRoot, const MapDecoderOf<M>& decoder) {
+CellGrid ReadBoard(const SceneObject& levelRoot, const MapDecoder& decoder) {
   const BoardGeometry g = GeometryOf(decoder);
   CellGrid grid(static_cast<int>(std::lround(g.mapSize.x)),
                 static_cast<int>(std::lround(g.mapSize.y)));
-  grid.SetKeyMode(M == Mode::TWO);
+  const bool withKey = ModeHasKey(decoder.mode());
+  grid.SetKeyMode(withKey);
   // Pieces stand at the middle of their cell's bottom edge: round, don't floor, so float
   // noise on either side of a whole number lands in the same cell.
   auto cellOf = [&](const SceneObject& obj) {
@@ -142,7 +140,7 @@ CellGrid ReadBoard(const SceneObject& levelRoot, const MapDecoderOf<M>& decoder)
   for (const auto& child : levelRoot.Children()) {
     if (child->IsDestroyPending()) continue;
     PieceKind kind;
-    if (PieceOf<M>(*child, kind)) {
+    if (PieceOf(*child, withKey, kind)) {
       grid.AddPiece(kind, cellOf(*child));
       continue;
     }
@@ -153,17 +151,12 @@ CellGrid ReadBoard(const SceneObject& levelRoot, const MapDecoderOf<M>& decoder)
     const Vec2 b = g.ToCell(hi);
     grid.BlockBox({a.x, a.y, b.x, b.y});
   }
-  if constexpr (M == Mode::TWO) {
+  if (withKey) {
     if (const SceneObject* exit = decoder.exitObj.Get()) grid.SetLockedExit(cellOf(*exit));
     if (const SceneObject* key = decoder.key.Get()) grid.SetRememberedKey(cellOf(*key));
   }
   MarkHiddenCells(levelRoot.engine().mainCamera(), g, grid);
   return grid;
 }
-
-template BoardGeometry GeometryOf(const MapDecoderOf<Mode::ONE>&);
-template BoardGeometry GeometryOf(const MapDecoderOf<Mode::TWO>&);
-template CellGrid ReadBoard(const SceneObject&, const MapDecoderOf<Mode::ONE>&);
-template CellGrid ReadBoard(const SceneObject&, const MapDecoderOf<Mode::TWO>&);
 
 }  // namespace tw

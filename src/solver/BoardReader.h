@@ -4,7 +4,6 @@
 // through this, so they agree with the game about every wall, gaps included.
 #pragma once
 
-#include "base/Mode.h"
 #include "platform/Image.h"
 #include "platform/Math.h"
 #include "solver/CellGrid.h"
@@ -12,8 +11,7 @@
 namespace tw {
 
 class SceneObject;
-template <Mode M>
-class MapDecoderOf;
+class MapDecoder;
 
 // Cell coordinates of a world point under the decoder's geometry: cell (x, y) sits at
 // (x * unitSize - offset.x, y * unitSize - offset.y), the middle of its bottom edge.
@@ -33,11 +31,10 @@ struct BoardGeometry {
   }
 };
 
-template <Mode M>
-BoardGeometry GeometryOf(const MapDecoderOf<M>& decoder);
+BoardGeometry GeometryOf(const MapDecoder& decoder);
 
-// The board under `levelRoot` (the decoder's object) as built by its last LoadMap.
-template <Mode M>
-CellGrid ReadBoard(const SceneObject& levelRoot, const MapDecoderOf<M>& decoder);
+// The board under `levelRoot` (the decoder's object) as built by its last LoadMap, with the
+// key and the exit's lock when the decoder's mode has them.
+CellGrid ReadBoard(const SceneObject& levelRoot, const MapDecoder& decoder);
 
 }  // namespace tw

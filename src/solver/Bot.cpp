@@ -42,8 +42,7 @@ float Dot(Vec2 a, Vec2 b) { return a.x * b.x + a.y * b.y; }
 
 }  // namespace
 
-template <Mode M>
-struct BotOf<M>::Track {
+struct Bot::Track {
   ObjectHandle ball;
   Plan plan;
   std::vector<Vec2> points;  // world centres of the plan's cells
@@ -57,37 +56,31 @@ struct BotOf<M>::Track {
   bool freshPlan = false;  // planned since the last Control: its first turn is no surprise
 };
 
-template <Mode M>
-BotOf<M>::BotOf(Engine& engine, SceneObject& levelRoot, const BotStyle& style)
+Bot::Bot(Engine& engine, SceneObject& levelRoot, const BotStyle& style)
     : engine_(engine),
       root_(levelRoot),
       input_(style.input),
       human_(style.human),
       errorState_(style.human.seed != 0 ? style.human.seed : 1) {
-  if (const auto* decoder = levelRoot.GetComponent<MapDecoderOf<M>>()) {
+  if (const auto* decoder = levelRoot.GetComponent<MapDecoder>()) {
+    mode_ = decoder->mode();
     board_ = ReadBoard(levelRoot, *decoder);
     geometry_ = GeometryOf(*decoder);
   }
   lastKey_ = HasKey();
 }
 
-template <Mode M>
-BotOf<M>::~BotOf() = default;
+Bot::~Bot() = default;
 
-template <Mode M>
-bool BotOf<M>::HasKey() const {
-  if constexpr (M == Mode::TWO) {
-    const SceneObject* root = root_.Get();
-    const auto* decoder = root ? root->GetComponent<MapDecoderOf<M>>() : nullptr;
-    const SceneObject* exit = decoder ? decoder->exitObj.Get() : nullptr;
-    return exit && !exit->IsDestroyPending() && exit->ActiveSelf();
-  } else {
-    return true;
-  }
+bool Bot::HasKey() const {
+  if (!ModeHasKey(mode_)) return true;
+  const SceneObject* root = root_.Get();
+  const auto* decoder = root ? root->GetComponent<MapDecoder>() : nullptr;
+  const SceneObject* exit = decoder ? decoder->exitObj.Get() : nullptr;
+  return exit && !exit->IsDestroyPending() && exit->ActiveSelf();
 }
 
-template <Mode M>
-bool BotOf<M>::NoWayOut() const {
+bool Bot::NoWayOut() const {
   if (tracks_.empty()) return false;
   for (const auto& t : tracks_) {
     if (!t->planned || !t->plan.cells.empty()) return false;
@@ -95,8 +88,7 @@ bool BotOf<M>::NoWayOut() const {
   return true;
 }
 
-template <Mode M>
-const std::vector<CellPos>& BotOf<M>::CurrentPlan() const {
+const std::vector<CellPos>& Bot::CurrentPlan() const {
   static const std::vector<CellPos> kNone;
   return active_ ? active_->plan.cells : kNone;
 }
@@ -124,15 +116,13 @@ Vec2 BallVelocity(const SceneObject& ball) {
 
 }  // namespace
 
-template <Mode M>
-void BotOf<M>::Refresh() {
+void Bot::Refresh() {
   SceneObject* root = root_.Get();
   // Finished balls (taken out of play) and destroyed ones leave the list.
   tracks_.erase(std::remove_if(tracks_.begin(), tracks_.end(),
                                [&](const std::unique_ptr<Track>& t) {
                                  SceneObject* b = t->ball.Get();
-                                 const auto* piece =
-                                     b ? b->template GetComponent<BallOf<M>>() : nullptr;
+                                 const auto* piece = b ? b->GetComponent<Ball>() : nullptr;
                                  bool gone = !piece || !piece->inPlay || b->IsDestroyPending();
                                  if (gone && active_ == t.get()) active_ = nullptr;
                                  return gone;
@@ -140,7 +130,7 @@ void BotOf<M>::Refresh() {
                 tracks_.end());
   if (!root) return;
   for (const auto& child : root->Children()) {
-    const auto* piece = child->GetComponent<BallOf<M>>();
+    const auto* piece = child->GetComponent<Ball>();
     if (!piece || !piece->inPlay || child->IsDestroyPending()) continue;
     bool known = false;
     for (const auto& t : tracks_) known = known || t->ball.Get() == child.get();
@@ -152,8 +142,7 @@ void BotOf<M>::Refresh() {
   }
 }
 
-template <Mode M>
-void BotOf<M>::Replan(Track& t, bool hasKey) {
+void Bot::Replan(Track& t, bool hasKey) {
   SceneObject* ball = t.ball.Get();
   if (!ball) return;
   ++stats_.plans;
@@ -196,8 +185,7 @@ void BotOf<M>::Replan(Track& t, bool hasKey) {
   t.freshPlan = true;
 }
 
-template <Mode M>
-Vec2 BotOf<M>::Control(Track& t) {
+Vec2 Bot::Control(Track& t) {
   SceneObject* ball = t.ball.Get();
   if (!ball || t.corners.size() < 2) return {};
   const float u = geometry_.unitSize;
@@ -236,7 +224,7 @@ Vec2 BotOf<M>::Control(Track& t) {
   const float remaining = Dot(b - p, along);
   const float offLine = Dot(p - a, across);
 
-  const float force = BallOf<M>::kSpeed * (input_ == BotInput::KEYS ? 0.25f : 1.0f);
+  const float force = Ball::SpeedOf(mode_) * (input_ == BotInput::KEYS ? 0.25f : 1.0f);
   const auto* body = ball->GetComponent<Rigidbody2D>();
   const float mass = body && body->mass > 0 ? body->mass : 1.0f;
   const float brake = kBrakeShare * force / mass;
@@ -272,8 +260,7 @@ Vec2 BotOf<M>::Control(Track& t) {
   return f;
 }
 
-template <Mode M>
-Vec2 BotOf<M>::PushError() {
+Vec2 Bot::PushError() {
   const double now = engine_.GameTime();
   if (now >= errorUntil_) {
     // xorshift32 by hand: the same draws on every standard library.
@@ -291,10 +278,9 @@ Vec2 BotOf<M>::PushError() {
   return error_;
 }
 
-template <Mode M>
-void BotOf<M>::Apply(Vec2 f) {
+void Bot::Apply(Vec2 f) {
   Input& input = engine_.input();
-  const float full = BallOf<M>::kSpeed;
+  const float full = Ball::SpeedOf(mode_);
   if (input_ == BotInput::KEYS) {
     input.OverrideDesktopDevelopment(true);
     // The ball takes a quarter of each axis as its control vector.
@@ -323,14 +309,12 @@ void BotOf<M>::Apply(Vec2 f) {
   input.SetAcceleration({g.x, g.y, z});
 }
 
-template <Mode M>
-void BotOf<M>::Release() {
+void Bot::Release() {
   Input& input = engine_.input();
   input.ClearOverrides();
 }
 
-template <Mode M>
-void BotOf<M>::Steer() {
+void Bot::Steer() {
   Refresh();
   const bool hasKey = HasKey();
   const bool keyChanged = hasKey != lastKey_;
@@ -399,8 +383,5 @@ void BotOf<M>::Steer() {
   }
   Apply(active_ ? Control(*active_) : Vec2{});
 }
-
-template class BotOf<Mode::ONE>;
-template class BotOf<Mode::TWO>;
 
 }  // namespace tw

@@ -62,14 +62,13 @@ struct BotStats {
   int stuck = 0;      // times it gave up on a plan for lack of progress
 };
 
-template <Mode M>
-class BotOf {
+class Bot {
  public:
   // `levelRoot` carries the level controller and the map decoder; the level must be built.
-  BotOf(Engine& engine, SceneObject& levelRoot, const BotStyle& style);
-  ~BotOf();
-  BotOf(const BotOf&) = delete;
-  BotOf& operator=(const BotOf&) = delete;
+  Bot(Engine& engine, SceneObject& levelRoot, const BotStyle& style);
+  ~Bot();
+  Bot(const Bot&) = delete;
+  Bot& operator=(const Bot&) = delete;
 
   // Reads the balls and sets the input for the coming frame.
   void Steer();
@@ -99,6 +98,7 @@ class BotOf {
 
   Engine& engine_;
   ObjectHandle root_;
+  Mode mode_ = Mode::ONE;  // the decoder's
   BotInput input_;
   HumanModel human_;
   std::uint32_t errorState_ = 1;
@@ -113,11 +113,5 @@ class BotOf {
   BotStats stats_;
   bool lastKey_ = false;
 };
-
-using Bot = BotOf<Mode::ONE>;
-using BotTwo = BotOf<Mode::TWO>;
-
-extern template class BotOf<Mode::ONE>;
-extern template class BotOf<Mode::TWO>;
 
 }  // namespace tw

@@ -23,7 +23,7 @@ int Byte(float channel) {
 
 // What a rounded colour means to the decoder of `mode`.
 const char* Meaning(Color rounded, Mode mode) {
-  using P = RealColorTwo;
+  using P = RealColor;
   if (rounded == P::blue) return "a ball";
   if (rounded == P::red) return "an exit";
   if (rounded == P::green) return "a time boost";
@@ -96,12 +96,12 @@ void CheckPixels(const Image& map, Mode mode, const CellGrid& board, std::vector
                 Meaning(rounded, mode));
       }
 
-      if (mode == Mode::ONE && rounded == RealColorTwo::cyan) {
+      if (mode == Mode::ONE && rounded == RealColor::cyan) {
         Add(out, Severity::WARNING, cell,
             "cyan is a key only in mode two; in mode one this cell is empty");
       }
       if (underBorder && !(rounded == RealColor::black) && !(rounded == RealColor::white) &&
-          !(rounded == RealColorTwo::cyan && mode == Mode::ONE)) {
+          !(rounded == RealColor::cyan && mode == Mode::ONE)) {
         Add(out, Severity::ERROR, cell,
             std::string(Meaning(rounded, mode)) + " drawn on " + (x == 0 ? "column 0" : "row 0") +
                 " lies under the border wall");

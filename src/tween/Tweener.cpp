@@ -80,90 +80,68 @@ Vec3 ReadBackEuler(Vec3 e) { return {ReadBackAngle(e.x), ReadBackAngle(e.y), Rea
 
 }  // namespace
 
-template <Mode M>
-ComponentHandle<TweenerOf<M>> TweenerOf<M>::instance;
+namespace {
+constexpr const char* kTweenerName = "Tweener";
+}  // namespace
 
-template <Mode M>
-TweenerOf<M>* TweenerOf<M>::Instance() {
-  if (!instance) Init();
-  return instance.Get();
-}
-
-template <Mode M>
-void TweenerOf<M>::Init() {
-  if (instance) return;
-  SceneObject& obj = Engine::Current().CreateObject("Tweener");
-  obj.survivesSceneLoad = true;
-  instance = &obj.AddComponent<TweenerOf<M>>();
-}
-
-template <Mode M>
-void TweenerOf<M>::MoveTo(SceneObject& go, Vec3 target, float time, float delay) {
-  if (TweenerOf* self = instance.Get()) self->StartTask(self->GoMoveTo(go, target, time, delay));
-}
-
-template <Mode M>
-void TweenerOf<M>::ScaleTo(SceneObject& go, Vec3 target, float time, float delay) {
-  if (TweenerOf* self = instance.Get()) self->StartTask(self->GoScaleTo(go, target, time, delay));
-}
-
-template <Mode M>
-void TweenerOf<M>::RotateTo(SceneObject& go, Vec3 target, float time, float delay) {
-  if (TweenerOf* self = instance.Get()) {
-    self->StartTask(self->GoRotateTo(go, target, time, delay));
+Tweener* Tweener::Find(const Engine& engine) {
+  for (const auto& root : engine.Roots()) {
+    if (root->name != kTweenerName || root->IsDestroyPending()) continue;
+    if (auto* tweener = root->GetComponent<Tweener>()) return tweener;
   }
+  return nullptr;
 }
 
-template <Mode M>
-void TweenerOf<M>::FadeTo(SceneObject& go, float /*target*/, float time, float delay) {
-  if (TweenerOf* self = instance.Get()) self->StartTask(self->GoFadeTo(go, time, delay));
+Tweener& Tweener::Init(Engine& engine) {
+  if (Tweener* tweener = Find(engine)) return *tweener;
+  return engine.CreateObject(kTweenerName).AddComponent<Tweener>();
 }
 
-template <Mode M>
-void TweenerOf<M>::SpriteColorTo(SpriteRenderer& sprite, Color target, float time, float delay) {
-  if (TweenerOf* self = instance.Get()) {
-    self->StartTask(self->GoSpriteColorTo(sprite, target, time, delay));
-  }
+void Tweener::MoveTo(SceneObject& go, Vec3 target, float time, float delay) {
+  StartTask(GoMoveTo(go, target, time, delay));
 }
 
-template <Mode M>
-void TweenerOf<M>::Stop() {
-  if (TweenerOf* self = instance.Get()) self->StopAllTasks();
+void Tweener::ScaleTo(SceneObject& go, Vec3 target, float time, float delay) {
+  StartTask(GoScaleTo(go, target, time, delay));
+}
+
+void Tweener::RotateTo(SceneObject& go, Vec3 target, float time, float delay) {
+  StartTask(GoRotateTo(go, target, time, delay));
+}
+
+void Tweener::FadeTo(SceneObject& go, float /*target*/, float time, float delay) {
+  StartTask(GoFadeTo(go, time, delay));
+}
+
+void Tweener::SpriteColorTo(SpriteRenderer& sprite, Color target, float time, float delay) {
+  StartTask(GoSpriteColorTo(sprite, target, time, delay));
 }
 
 // The Go* operations build a tween without starting it; the start value is taken here, at
 // the call, which is what the tween eases away from even if the value changes during the
 // delay.
-template <Mode M>
-Task TweenerOf<M>::GoMoveTo(ObjectHandle go, Vec3 target, float time, float delay) {
+Task Tweener::GoMoveTo(ObjectHandle go, Vec3 target, float time, float delay) {
   return RunTween(PositionWriter{go, go->Position(), target}, time, delay);
 }
 
-template <Mode M>
-Task TweenerOf<M>::GoScaleTo(ObjectHandle go, Vec3 target, float time, float delay) {
+Task Tweener::GoScaleTo(ObjectHandle go, Vec3 target, float time, float delay) {
   return RunTween(ScaleWriter{go, go->LocalScale(), target}, time, delay);
 }
 
-template <Mode M>
-Task TweenerOf<M>::GoRotateTo(ObjectHandle go, Vec3 target, float time, float delay) {
+Task Tweener::GoRotateTo(ObjectHandle go, Vec3 target, float time, float delay) {
   return RunTween(EulerWriter{go, ReadBackEuler(go->LocalEulerAngles()), target}, time, delay);
 }
 
-template <Mode M>
-Task TweenerOf<M>::GoFadeTo(ObjectHandle go, float time, float delay) {
+Task Tweener::GoFadeTo(ObjectHandle go, float time, float delay) {
   // The drawing component of the object itself; without one the fade changes nothing.
   Renderer* renderer = go->GetComponent<Renderer>();
   Color start = renderer ? renderer->materialColor : Color{};
   return RunTween(FadeWriter{renderer, start}, time, delay);
 }
 
-template <Mode M>
-Task TweenerOf<M>::GoSpriteColorTo(ComponentHandle<SpriteRenderer> sprite, Color target, float time,
-                                   float delay) {
+Task Tweener::GoSpriteColorTo(ComponentHandle<SpriteRenderer> sprite, Color target, float time,
+                              float delay) {
   return RunTween(TintWriter{sprite, sprite->color, target}, time, delay);
 }
-
-template class TweenerOf<Mode::ONE>;
-template class TweenerOf<Mode::TWO>;
 
 }  // namespace tw

@@ -1,11 +1,11 @@
-// The tween engine of one game mode: timed moves, scales, turns, fades and tint changes of
-// scene objects, each run as a task on one persistent singleton object named "Tweener".
-// Every tween of a mode runs on that mode's singleton, so Stop() ends them all at once and
-// leaves the other mode's tweens alone.
+// The tween engine of a scene: timed moves, scales, turns, fades and tint changes of scene
+// objects, each run as a task on the scene's root object named "Tweener". Every tween of
+// the scene runs there, so Stop() ends them all at once; the object goes with its scene, and
+// with it whatever tweens are still running.
 //
 // Contract for callers:
-// - Init() must have run (the level controllers call it before their first frame). Until
-//   then every operation and Stop() do nothing.
+// - Init() must have run in the scene (the level controller calls it before its first
+//   frame). Until then Find() has nothing, and callers tween nothing.
 // - Each operation starts a new, independent tween and returns at once. The start value is
 //   read inside the call, not when the delay runs out. Nothing merges or replaces a tween
 //   already running on the same value: both write every frame.
@@ -17,7 +17,6 @@
 // - Frame time is game time: a paused game (time scale 0) freezes every tween and delay.
 #pragma once
 
-#include "base/Mode.h"
 #include "platform/Component.h"
 #include "platform/Handle.h"
 #include "platform/Math.h"
@@ -27,30 +26,31 @@
 
 namespace tw {
 
-template <Mode M>
-class TweenerOf : public Behaviour<TweenerOf<M>> {
+class Engine;
+
+class Tweener : public Behaviour<Tweener> {
  public:
-  // The singleton, made by Init() when there is none.
-  static TweenerOf* Instance();
-  // Creates the singleton unless a live one exists (one whose object was destroyed counts
-  // as none): a root object "Tweener" that survives scene loads.
-  static void Init();
+  // The scene's tween engine, or nullptr before Init() (or once its object is destroyed).
+  static Tweener* Find(const Engine& engine);
+  // Makes the scene's tween engine unless a live one exists (one whose object was destroyed
+  // counts as none): a root object "Tweener" of the current scene.
+  static Tweener& Init(Engine& engine);
 
   // World position along the arc between start and target (slerp of the two vectors).
-  static void MoveTo(SceneObject& go, Vec3 target, float time, float delay);
+  void MoveTo(SceneObject& go, Vec3 target, float time, float delay);
   // Local scale, slerped like a move.
-  static void ScaleTo(SceneObject& go, Vec3 target, float time, float delay);
+  void ScaleTo(SceneObject& go, Vec3 target, float time, float delay);
   // Local Euler angles, slerped as a plain 3D vector of numbers, not as a rotation: 350 to
   // 10 degrees passes through 180. The start angles are read back in [0, 360).
-  static void RotateTo(SceneObject& go, Vec3 target, float time, float delay);
+  void RotateTo(SceneObject& go, Vec3 target, float time, float delay);
   // The alpha of the material colour of the Renderer on `go` itself (not its children)
   // falls by exactly 1.0 over `time` from where it was; `target` is not used. Red, green
   // and blue stay at their values at the call.
-  static void FadeTo(SceneObject& go, float target, float time, float delay);
+  void FadeTo(SceneObject& go, float target, float time, float delay);
   // The sprite's tint goes linearly from its value at the call to `target`.
-  static void SpriteColorTo(SpriteRenderer& sprite, Color target, float time, float delay);
-  // Ends every tween of this mode where it stands, delays included.
-  static void Stop();
+  void SpriteColorTo(SpriteRenderer& sprite, Color target, float time, float delay);
+  // Ends every tween of the scene where it stands, delays included.
+  void Stop() { StopAllTasks(); }
 
  private:
   Task GoMoveTo(ObjectHandle go, Vec3 target, float time, float delay);
@@ -59,14 +59,6 @@ class TweenerOf : public Behaviour<TweenerOf<M>> {
   Task GoFadeTo(ObjectHandle go, float time, float delay);
   Task GoSpriteColorTo(ComponentHandle<SpriteRenderer> sprite, Color target, float time,
                        float delay);
-
-  static ComponentHandle<TweenerOf> instance;
 };
-
-using Tweener = TweenerOf<Mode::ONE>;
-using TweenerTwo = TweenerOf<Mode::TWO>;
-
-extern template class TweenerOf<Mode::ONE>;
-extern template class TweenerOf<Mode::TWO>;
 
 }  // namespace tw

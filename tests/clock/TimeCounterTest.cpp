@@ -204,7 +204,7 @@ TEST(ClockLabel, AClockMadeWhileHiddenStillFindsItsLabel) {
   SceneObject& obj = engine.CreateObject("Clock");
   obj.SetActive(false);
   Text& label = obj.AddComponent<Text>();
-  auto& clock = obj.AddComponent<TimeCounterTwo>();
+  auto& clock = obj.AddComponent<TimeCounter>();
   clock.SetTime(7);
   EXPECT_EQ(label.text, "7");
 }

@@ -30,7 +30,7 @@ TEST_F(ClassicGameTest, CompletingALevelStoresProgressAndOpensTheNext) {
   EXPECT_TRUE(IsLocked("1")) << "level 2 starts locked";
   ASSERT_TRUE(game().Click("0"));
   EXPECT_TRUE(game().IsShown("UI/ReturnMenu"));
-  EXPECT_EQ(Clock<Mode::ONE>().Time(), 30);
+  EXPECT_EQ(Clock().Time(), 30);
   Roll(1);
   ASSERT_TRUE(ShownWithin("LevelComplete", 20));
   EXPECT_EQ(Stored("level"), 1);
@@ -52,7 +52,7 @@ TEST_F(ClassicGameTest, RunningOutOfTimeStoresNothingAndSaysSo) {
   Restart();
   Start(1);
   ASSERT_TRUE(game().Click("1"));  // no exit, 3 seconds
-  ASSERT_TRUE(game().RunUntil([&] { return Clock<Mode::ONE>().Time() == 0; }, 4));
+  ASSERT_TRUE(game().RunUntil([&] { return Clock().Time() == 0; }, 4));
   game().Frames(1);
   EXPECT_NE(game().Find("TimeUpText(Clone)"), nullptr) << "the floating text rises";
   EXPECT_FALSE(game().IsShown("OutOfTime")) << "the panel follows a second later";
@@ -67,12 +67,12 @@ TEST_F(ClassicGameTest, TwoBallsEndTheLevelOnlyWhenBothAreIn) {
   Restart();
   Start(1);
   ASSERT_TRUE(game().Click("2"));
-  std::vector<SceneObject*> balls = Balls<Mode::ONE>();
+  std::vector<SceneObject*> balls = Balls();
   ASSERT_EQ(balls.size(), 2u);
   // The top ball's exit is nearer: it is drawn in first and the level goes on.
   Roll(1);
-  ASSERT_TRUE(game().RunUntil([&] { return Controller<Mode::ONE>().BallsLeft() < 2; }, 20));
-  EXPECT_EQ(Controller<Mode::ONE>().BallsLeft(), 1);
+  ASSERT_TRUE(game().RunUntil([&] { return Controller().BallsLeft() < 2; }, 20));
+  EXPECT_EQ(Controller().BallsLeft(), 1);
   game().Frames(100);
   ASSERT_TRUE(ShownWithin("LevelComplete", 20));
   EXPECT_EQ(Stored("level"), 3);
@@ -85,8 +85,8 @@ TEST_F(ClassicGameTest, ATimeBoostAddsItsSeconds) {
   Start(1);
   ASSERT_TRUE(game().Click("3"));
   Roll(1);
-  ASSERT_TRUE(game().RunUntil([&] { return Clock<Mode::ONE>().Time() > 30; }, 10));
-  EXPECT_EQ(Clock<Mode::ONE>().Time(), 35);
+  ASSERT_TRUE(game().RunUntil([&] { return Clock().Time() > 30; }, 10));
+  EXPECT_EQ(Clock().Time(), 35);
 }
 
 TEST_F(ClassicGameTest, PauseFreezesTheClockTheBallAndTheEndOfLevelWait) {
@@ -96,15 +96,15 @@ TEST_F(ClassicGameTest, PauseFreezesTheClockTheBallAndTheEndOfLevelWait) {
   game().Frames(30);
   ASSERT_TRUE(game().Click("UI/ReturnMenu/Pause"));
   EXPECT_TRUE(game().IsShown("UI/Pause"));
-  SceneObject* ball = Balls<Mode::ONE>()[0];
+  SceneObject* ball = Balls()[0];
   Vec3 where = ball->Position();
-  int seconds = Clock<Mode::ONE>().Time();
+  int seconds = Clock().Time();
   game().Frames(300);
   EXPECT_EQ(ball->Position(), where);
-  EXPECT_EQ(Clock<Mode::ONE>().Time(), seconds);
+  EXPECT_EQ(Clock().Time(), seconds);
   game().PressPause();  // Escape resumes
   EXPECT_FALSE(game().IsShown("UI/Pause"));
-  ASSERT_TRUE(game().RunUntil([&] { return Controller<Mode::ONE>().BallsLeft() == 0; }, 20));
+  ASSERT_TRUE(game().RunUntil([&] { return Controller().BallsLeft() == 0; }, 20));
   // The second before the menu: pausing holds it too.
   game().PressPause();
   EXPECT_TRUE(game().IsShown("UI/Pause"));
@@ -119,7 +119,7 @@ TEST_F(ClassicGameTest, LeavingDuringTheLastSecondDoesNotCountTheLevel) {
   Start(1);
   ASSERT_TRUE(game().Click("0"));
   Roll(1);
-  ASSERT_TRUE(game().RunUntil([&] { return Controller<Mode::ONE>().BallsLeft() == 0; }, 20));
+  ASSERT_TRUE(game().RunUntil([&] { return Controller().BallsLeft() == 0; }, 20));
   ASSERT_TRUE(game().Click("UI/ReturnMenu/Levels"));
   EXPECT_TRUE(game().IsShown("SelectLevel"));
   EXPECT_FALSE(game().IsShown("OutOfTime"));
@@ -131,11 +131,11 @@ TEST_F(ClassicGameTest, LeavingDuringTheLastSecondDoesNotCountTheLevel) {
 TEST_F(ClassicGameTest, TheBallReachingTheExitAfterTimeRanOutDoesNotCount) {
   Start(1);
   ASSERT_TRUE(game().Click("0"));
-  GameViewOf<Mode::ONE>& view = Controller<Mode::ONE>();
-  SceneObject* ball = Balls<Mode::ONE>()[0];
+  GameView& view = Controller();
+  SceneObject* ball = Balls()[0];
   // Hold the ball still until the clock runs out, then put it on the exit half a second on.
-  Clock<Mode::ONE>().SetTime(1);
-  ASSERT_TRUE(game().RunUntil([&] { return Clock<Mode::ONE>().Time() == 0; }, 31));
+  Clock().SetTime(1);
+  ASSERT_TRUE(game().RunUntil([&] { return Clock().Time() == 0; }, 31));
   game().Frames(25);
   ball->SetPosition(Piece<Exit>()->Position());
   ASSERT_TRUE(game().RunUntil([&] { return view.BallsLeft() == 0; }, 0.3f));
@@ -158,18 +158,19 @@ TEST_F(ClassicGameTest, ReturnsFromPlayAndPauseKeepOneTweenEnginePerMode) {
   ASSERT_TRUE(game().Click("UI/Pause/Card/Home"));
   EXPECT_EQ(game().engine().scenes().ActiveIndex(), 0);
   EXPECT_EQ(game().engine().TimeScale(), 1);
-  // Classic again, then keys: each family's engine survives the loads, once.
+  EXPECT_EQ(TweenerObjects(), 0);  // the tween engine went with the mode scene
+  // Classic again, then keys: each mode scene has its own tween engine, exactly one.
   for (int scene : {1, 2, 1}) {
     game().engine().scenes().Load(scene);
     game().Frames(2);
     ASSERT_TRUE(game().Click("0"));
+    EXPECT_EQ(TweenerObjects(), 1);
+    EXPECT_NE(Tweener::Find(game().engine()), nullptr);
     ASSERT_TRUE(game().Click("UI/ReturnMenu/Levels"));
     ASSERT_TRUE(game().Click("SelectLevel/Home"));
     game().Frames(1);
+    EXPECT_EQ(TweenerObjects(), 0);
   }
-  EXPECT_EQ(TweenerObjects(), 2);
-  EXPECT_NE(TweenerOf<Mode::ONE>::Instance(), nullptr);
-  EXPECT_NE(TweenerOf<Mode::TWO>::Instance(), nullptr);
 }
 
 TEST_F(ClassicGameTest, ProgressSurvivesARestartOfTheGame) {

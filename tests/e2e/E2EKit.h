@@ -81,21 +81,14 @@ class E2ETest : public ::testing::Test {
   void Restart() { driver_.reset(); }
   GameDriver& game() { return *driver_; }
 
-  template <Mode M>
-  GameViewOf<M>& Controller() {
-    return *game().Get("Level").GetComponent<GameViewOf<M>>();
-  }
-  template <Mode M>
-  TimeCounterOf<M>& Clock() {
-    return *game().Get("Clock").GetComponent<TimeCounterOf<M>>();
-  }
+  GameView& Controller() { return *game().Get("Level").GetComponent<GameView>(); }
+  TimeCounter& Clock() { return *game().Get("Clock").GetComponent<TimeCounter>(); }
   // The level's balls, in child order.
-  template <Mode M>
   std::vector<SceneObject*> Balls() {
     std::vector<SceneObject*> balls;
     SceneObject& level = game().Get("Level");
     for (std::size_t i = 0; i < level.ChildCount(); ++i) {
-      if (level.Child(i).GetComponent<BallOf<M>>()) balls.push_back(&level.Child(i));
+      if (level.Child(i).GetComponent<Ball>()) balls.push_back(&level.Child(i));
     }
     return balls;
   }

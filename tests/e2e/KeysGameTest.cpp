@@ -9,7 +9,7 @@ using KeysGameTest = E2ETest;
 TEST_F(KeysGameTest, TheKeyOpensTheExitAndTheLevelEndsThroughIt) {
   Start(2);
   ASSERT_TRUE(game().Click("0"));
-  SceneObject* exit = Piece<ExitTwo>();
+  SceneObject* exit = Piece<Exit>();
   SceneObject* key = Piece<Key>();
   ASSERT_TRUE(exit && key);
   EXPECT_FALSE(exit->ActiveSelf());
@@ -29,10 +29,10 @@ TEST_F(KeysGameTest, ATeleportLocksTheExitAgainAndPutsTheKeyBack) {
   Restart();
   Start(2);
   ASSERT_TRUE(game().Click("1"));
-  SceneObject* exit = Piece<ExitTwo>();
+  SceneObject* exit = Piece<Exit>();
   SceneObject* key = Piece<Key>();
-  SceneObject* target = Piece<TeleportExitTwo>();
-  SceneObject* ball = Balls<Mode::TWO>()[0];
+  SceneObject* target = Piece<TeleportExit>();
+  SceneObject* ball = Balls()[0];
   ASSERT_TRUE(exit && key && target);
   Roll(1);
   ASSERT_TRUE(game().RunUntil([&] { return exit->ActiveSelf(); }, 20)) << "the key opens it";
@@ -40,7 +40,7 @@ TEST_F(KeysGameTest, ATeleportLocksTheExitAgainAndPutsTheKeyBack) {
   EXPECT_TRUE(key->ActiveSelf());
   EXPECT_LT((ball->Position() - target->Position()).Magnitude(), 1.0f);
   EXPECT_FALSE(game().IsShown("LevelComplete"));
-  EXPECT_EQ(Controller<Mode::TWO>().BallsLeft(), 1);
+  EXPECT_EQ(Controller().BallsLeft(), 1);
 }
 
 TEST_F(KeysGameTest, AMapWithoutKeyOrExitLeavesTheLastLevelsPiecesAlone) {
@@ -50,15 +50,15 @@ TEST_F(KeysGameTest, AMapWithoutKeyOrExitLeavesTheLastLevelsPiecesAlone) {
   Start(2);
   // Level 1 leaves its key and exit remembered by the decoder; then comes a map with none.
   ASSERT_TRUE(game().Click("1"));
-  ObjectHandle oldExit(Piece<ExitTwo>());
+  ObjectHandle oldExit(Piece<Exit>());
   ObjectHandle oldKey(Piece<Key>());
   ASSERT_TRUE(game().Click("UI/ReturnMenu/Levels"));
   game().Frames(1);
   EXPECT_FALSE(oldExit);
   EXPECT_FALSE(oldKey);
   ASSERT_TRUE(game().Click("2"));
-  SceneObject* ball = Balls<Mode::TWO>()[0];
-  SceneObject* target = Piece<TeleportExitTwo>();
+  SceneObject* ball = Balls()[0];
+  SceneObject* target = Piece<TeleportExit>();
   Roll(1);
   ASSERT_TRUE(game().RunUntil(
       [&] { return (ball->Position() - target->Position()).Magnitude() < 1.0f; }, 3));
@@ -68,7 +68,7 @@ TEST_F(KeysGameTest, AMapWithoutKeyOrExitLeavesTheLastLevelsPiecesAlone) {
 TEST_F(KeysGameTest, RunningOutOfTimeShowsNoFloatingText) {
   Start(2);
   ASSERT_TRUE(game().Click("0"));
-  Clock<Mode::TWO>().SetTime(1);
+  Clock().SetTime(1);
   ASSERT_TRUE(ShownWithin("OutOfTime", 3));
   EXPECT_EQ(game().Find("TimeUpText(Clone)"), nullptr);
   EXPECT_EQ(Stored("levels"), 0);

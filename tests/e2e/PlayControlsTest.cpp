@@ -15,42 +15,42 @@ TEST_F(PlayControlsTest, RestartPutsTheBallBackAndFillsTheClock) {
   Start(1);
   ASSERT_TRUE(game().Click("0"));
   const std::size_t pieces = game().Get("Level").ChildCount();
-  const Vec3 start = Balls<Mode::ONE>()[0]->Position();
+  const Vec3 start = Balls()[0]->Position();
   Roll(0, 1);         // up, away from the exit
   game().Frames(80);  // 1.6 s: the ball has moved, the clock has ticked
-  ASSERT_LT(Clock<Mode::ONE>().Time(), 30);
-  ASSERT_GT(Balls<Mode::ONE>()[0]->Position().y, start.y + 0.1f);
+  ASSERT_LT(Clock().Time(), 30);
+  ASSERT_GT(Balls()[0]->Position().y, start.y + 0.1f);
   Roll(0);
   ASSERT_TRUE(game().Click("UI/ReturnMenu/Pause"));
   ASSERT_TRUE(game().Click("UI/Pause/Card/Restart"));
   EXPECT_FALSE(game().IsShown("UI/Pause"));
   EXPECT_EQ(game().engine().TimeScale(), 1);
   EXPECT_TRUE(game().IsShown("UI/ReturnMenu"));
-  EXPECT_EQ(Controller<Mode::ONE>().CurrentLevel(), 0);
-  EXPECT_EQ(Clock<Mode::ONE>().Time(), 30);
+  EXPECT_EQ(Controller().CurrentLevel(), 0);
+  EXPECT_EQ(Clock().Time(), 30);
   game().Frames(1);  // the old board goes at the end of the restart's frame
   EXPECT_EQ(game().Get("Level").ChildCount(), pieces);
-  ASSERT_EQ(Balls<Mode::ONE>().size(), 1u);
-  EXPECT_EQ(Balls<Mode::ONE>()[0]->Position(), start);
-  EXPECT_EQ(Controller<Mode::ONE>().BallsLeft(), 1);
+  ASSERT_EQ(Balls().size(), 1u);
+  EXPECT_EQ(Balls()[0]->Position(), start);
+  EXPECT_EQ(Controller().BallsLeft(), 1);
   // The restarted level plays to its end and counts, timed from the restart.
   Roll(1);
   ASSERT_TRUE(ShownWithin("LevelComplete", 20));
   EXPECT_EQ(Stored("level"), 1);
-  EXPECT_LT(Controller<Mode::ONE>().LastRun().seconds, 3.0);
+  EXPECT_LT(Controller().LastRun().seconds, 3.0);
 }
 
 TEST_F(PlayControlsTest, RestartDuringTheLastSecondStartsOverInsteadOfCounting) {
   Start(1);
   ASSERT_TRUE(game().Click("0"));
   Roll(1);
-  ASSERT_TRUE(game().RunUntil([&] { return Controller<Mode::ONE>().BallsLeft() == 0; }, 20));
+  ASSERT_TRUE(game().RunUntil([&] { return Controller().BallsLeft() == 0; }, 20));
   Roll(0);
   game().PressPause();
   ASSERT_TRUE(game().Click("UI/Pause/Card/Restart"));
   game().Frames(100);
   EXPECT_FALSE(game().IsShown("LevelComplete"));
-  EXPECT_EQ(Controller<Mode::ONE>().BallsLeft(), 1);
+  EXPECT_EQ(Controller().BallsLeft(), 1);
   EXPECT_EQ(Stored("level"), 0);
 }
 
@@ -146,7 +146,7 @@ TEST_F(PlayControlsTest, NextAfterAReplayPlaysTheLevelAfterTheOneJustPlayed) {
   ASSERT_TRUE(ShownWithin("LevelComplete", 20));
   Roll(0);
   ASSERT_TRUE(game().Click("LevelComplete/Next"));
-  EXPECT_EQ(Controller<Mode::ONE>().CurrentLevel(), 1) << "not the highest open level, 3";
+  EXPECT_EQ(Controller().CurrentLevel(), 1) << "not the highest open level, 3";
   EXPECT_TRUE(game().IsShown("UI/ReturnMenu"));
 }
 
@@ -177,13 +177,13 @@ TEST_F(BoostNeighbourTest, ABallInTheNextCellNeverCollectsASpinningBoost) {
     // Two whole turns: the first starts with the level, the next 4 s later.
     game().Frames(250);
     EXPECT_TRUE(boost->GetComponent<TimeBoost>()->inPlay);
-    EXPECT_LE(Clock<Mode::ONE>().Time(), 30) << "no bonus seconds";
+    EXPECT_LE(Clock().Time(), 30) << "no bonus seconds";
     ASSERT_TRUE(game().Click("UI/ReturnMenu/Levels"));
   }
   // Rolled into its own cell, the boost is still collected.
   ASSERT_TRUE(game().Click("1"));
   Roll(-1);
-  ASSERT_TRUE(game().RunUntil([&] { return Clock<Mode::ONE>().Time() > 30; }, 5));
+  ASSERT_TRUE(game().RunUntil([&] { return Clock().Time() > 30; }, 5));
 }
 
 }  // namespace

@@ -58,7 +58,7 @@ TEST_F(RecordsTest, AWinStoresAndShowsItsTimeItsBestAndItsStars) {
   Start(1);
   EXPECT_EQ(TextOf("SelectLevel/Stars/Count"), "0 of 9");
   const int best = WinLevelZero();
-  const LevelRun& run = Controller<Mode::ONE>().LastRun();
+  const LevelRun& run = Controller().LastRun();
   ASSERT_TRUE(run.finished);
   EXPECT_GT(run.seconds, 0.2);
   EXPECT_LT(run.seconds, 3.0);
@@ -83,7 +83,7 @@ TEST_F(RecordsTest, ASlowerWinKeepsTheBetterRecordAndShowsItsOwnStars) {
   Start(1);
   // 25 of the 30 seconds spent standing still: under a fifth of the limit is left.
   WinLevelZero(1250);
-  const LevelRun& run = Controller<Mode::ONE>().LastRun();
+  const LevelRun& run = Controller().LastRun();
   EXPECT_GT(run.seconds, 25.0);
   EXPECT_EQ(StarsFor(run.SecondsLeft(), 30), 2);
   EXPECT_EQ(Stored("classic.0.bestMs"), best);
@@ -104,7 +104,7 @@ TEST_F(RecordsTest, PausesDoNotCountInTheTime) {
   game().Frames(500);  // ten seconds of a paused game
   game().PressPause();
   ASSERT_TRUE(ShownWithin("LevelComplete", 20));
-  EXPECT_LT(Controller<Mode::ONE>().LastRun().seconds, 3.0);
+  EXPECT_LT(Controller().LastRun().seconds, 3.0);
   EXPECT_LT(Stored("classic.0.bestMs"), 3000);
 }
 
@@ -161,7 +161,7 @@ TEST_F(RecordsTest, OutOfTimeSaysHowFarTheExitOrTheKeyStillWas) {
   Start(1);
   ASSERT_TRUE(game().Click("1"));
   ASSERT_TRUE(ShownWithin("OutOfTime", 4));
-  EXPECT_EQ(Controller<Mode::ONE>().LastRun().cellsLeft, 13);
+  EXPECT_EQ(Controller().LastRun().cellsLeft, 13);
   EXPECT_EQ(TextOf("OutOfTime/Closeness"), "The exit was 13 cells away");
   EXPECT_EQ(Stored("classic.1.bestMs"), 0) << "no record for a lost level";
 
@@ -170,9 +170,9 @@ TEST_F(RecordsTest, OutOfTimeSaysHowFarTheExitOrTheKeyStillWas) {
   ASSERT_TRUE(game().Click("0"));
   ASSERT_TRUE(ShownWithin("OutOfTime", 4));
   EXPECT_EQ(TextOf("OutOfTime/Closeness"), "The key was 5 cells away");
-  EXPECT_EQ(OutOfTimeCard<Mode::ONE>::Closeness(2, false), "So close! The exit was 2 cells away");
-  EXPECT_EQ(OutOfTimeCard<Mode::ONE>::Closeness(1, true), "So close! The key was 1 cell away");
-  EXPECT_EQ(OutOfTimeCard<Mode::ONE>::Closeness(-1, false), "");
+  EXPECT_EQ(OutOfTimeCard::Closeness(2, false), "So close! The exit was 2 cells away");
+  EXPECT_EQ(OutOfTimeCard::Closeness(1, true), "So close! The key was 1 cell away");
+  EXPECT_EQ(OutOfTimeCard::Closeness(-1, false), "");
 }
 
 }  // namespace

@@ -61,7 +61,7 @@ class SettingsGameTest : public E2ETest {
     game().Frames(3);
     return game().Get("Level").Child(0).GetComponent<Ball>() ? Ball0().PrevAcceleration() : Vec2{};
   }
-  Ball& Ball0() { return *Balls<Mode::ONE>().at(0)->GetComponent<Ball>(); }
+  Ball& Ball0() { return *Balls().at(0)->GetComponent<Ball>(); }
 };
 
 TEST_F(SettingsGameTest, SoundOffPlaysNothingAndIsKeptAcrossARestart) {
@@ -187,7 +187,7 @@ TEST_F(SettingsGameTest, ABallHittingAWallKnocksAsHardAsItHits) {
   FeltRumbles felt;
   game().engine().systems().haptics = &felt;
   ASSERT_TRUE(game().Click("1"));
-  SceneObject* ball = Balls<Mode::ONE>().at(0);
+  SceneObject* ball = Balls().at(0);
   auto* feel = ball->GetComponent<BallFeel>();
   ASSERT_NE(feel, nullptr);
   Roll(1);
@@ -224,7 +224,7 @@ TEST_F(HintsGameTest, ANewPieceIsPointedAtOnceUntilTheHintsAreReset) {
   game().engine().prefs().SetInt(kHintsSeenKey, HINT_BALL | HINT_EXIT);
   Restart();
   Start(1);
-  auto& hints = *game().Get("UI").GetComponent<PieceHintsOf<Mode::ONE>>();
+  auto& hints = *game().Get("UI").GetComponent<PieceHints>();
   ASSERT_TRUE(game().Click("3"));
   game().Frames(2);
   EXPECT_EQ(hints.Showing(), HINT_TIME_BOOST);
@@ -256,7 +256,7 @@ TEST_F(HintsGameTest, KeysModeSaysTheExitIsHiddenUntilTheKeyIsTaken) {
   game().engine().prefs().SetInt(kHintsSeenKey, HINT_BALL);
   ASSERT_TRUE(game().Click("0"));
   game().Frames(2);
-  EXPECT_EQ(game().Get("UI").GetComponent<PieceHintsOf<Mode::TWO>>()->Showing(), HINT_KEY);
+  EXPECT_EQ(game().Get("UI").GetComponent<PieceHints>()->Showing(), HINT_KEY);
   EXPECT_EQ(game().Get("UI/Hint/Text").GetComponent<Text>()->text,
             "The exit is hidden until the ball takes this key");
 }

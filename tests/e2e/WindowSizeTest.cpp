@@ -33,7 +33,7 @@ TEST_F(WindowSizeTest, TheBoardAndTheClocksReadingOfItAreTheSameAtEveryWindowSiz
     out.clockPlace = game().Get("Clock").GetComponent<RectTransform>()->anchoredPosition;
     Roll(1, 0.3f);
     game().Frames(20);
-    std::vector<SceneObject*> balls = Balls<Mode::ONE>();
+    std::vector<SceneObject*> balls = Balls();
     EXPECT_EQ(balls.size(), 1u);
     if (!balls.empty()) out.ball = balls[0]->Position();
     driver_.reset();

@@ -42,7 +42,7 @@ class BoardFitTest : public ::testing::TestWithParam<FitCase> {};
 
 TEST_P(BoardFitTest, SizesTheBoardToTheScreen) {
   const FitCase& c = GetParam();
-  LevelFixture<Mode::ONE> level(c.screenW, c.screenH);
+  LevelFixture level(Mode::ONE, c.screenW, c.screenH);
   level.Load(Image::Filled(c.mapW, c.mapH, Color::White()));
   const MapDecoder& d = *level.decoder;
 
@@ -75,7 +75,7 @@ INSTANTIATE_TEST_SUITE_P(
     CaseName<FitCase>);
 
 TEST(BoardFitTest, NineBySixteenOnAPortraitPhone) {
-  LevelFixture<Mode::ONE> level;
+  LevelFixture level;
   level.Load(Image::Filled(9, 16, Color::White()));
   EXPECT_FLOAT_EQ(level.decoder->PixelSize(), 108);
   EXPECT_FLOAT_EQ(level.decoder->UnitSize(), 1.08f);
@@ -85,7 +85,7 @@ TEST(BoardFitTest, NineBySixteenOnAPortraitPhone) {
 }
 
 TEST(BoardFitTest, ACameraWithoutPixelsFitsToItsWidthInsteadOfDividingByZero) {
-  LevelFixture<Mode::ONE> level(1080, 0);
+  LevelFixture level(Mode::ONE, 1080, 0);
   level.Load(DrawMap({"B.", ".#"}));
   EXPECT_EQ(level.decoder->ScreenRatio(), 0);
   EXPECT_FLOAT_EQ(level.decoder->PixelSize(), 1080.0f / 3);
@@ -93,7 +93,7 @@ TEST(BoardFitTest, ACameraWithoutPixelsFitsToItsWidthInsteadOfDividingByZero) {
 }
 
 TEST(BoardFitTest, AnImageWithoutPixelsBuildsNothing) {
-  LevelFixture<Mode::ONE> level;
+  LevelFixture level;
   level.Load(Image());
   level.Load(Image::Filled(4, 0, Color::Black()));
   EXPECT_EQ(level.root->ChildCount(), 0u);
@@ -112,7 +112,7 @@ class PieceColourTest : public ::testing::TestWithParam<ColourCase> {};
 
 TEST_P(PieceColourTest, TheRoundedColourPicksThePiece) {
   const ColourCase& c = GetParam();
-  LevelFixture<Mode::ONE> level;
+  LevelFixture level;
   Image map = Image::Filled(3, 3, Color::White());
   map.SetPixel(1, 1, c.pixel);
   level.Load(map);
@@ -142,7 +142,7 @@ INSTANTIATE_TEST_SUITE_P(
                       ColourCase{"overshoot", {1.5f, 0, 1, 1}, ""}));
 
 TEST(PieceTest, PiecesStandOnTheirCellsWithTheUniformScale) {
-  LevelFixture<Mode::ONE> level;
+  LevelFixture level;
   Image map = Image::Filled(9, 16, Color::White());
   map.SetPixel(0, 0, {0, 0, 1, 1});
   map.SetPixel(8, 15, {1, 0, 0, 1});
@@ -163,7 +163,7 @@ TEST(PieceTest, PiecesStandOnTheirCellsWithTheUniformScale) {
 }
 
 TEST(PieceTest, AMissingTemplateLeavesItsCellsEmpty) {
-  LevelFixture<Mode::ONE> level;
+  LevelFixture level;
   level.decoder->ball = {};
   level.Load(DrawMap({"BR"}));
   ASSERT_EQ(level.root->ChildCount(), 5u);
@@ -183,7 +183,7 @@ class WallRunTest : public ::testing::TestWithParam<RunCase> {};
 
 TEST_P(WallRunTest, MergesExactlyBlackPixelsIntoStraightWalls) {
   const RunCase& c = GetParam();
-  LevelFixture<Mode::ONE> level;
+  LevelFixture level;
   level.Load(DrawMap(c.map));
   EXPECT_EQ(level.InnerWallBoxes(), c.walls) << c.what;
 }
@@ -272,7 +272,7 @@ INSTANTIATE_TEST_SUITE_P(
     CaseName<RunCase>);
 
 TEST(WallTest, AHorizontalPairIsStretchedAndCentredOnItsRun) {
-  LevelFixture<Mode::ONE> level;
+  LevelFixture level;
   Image map = Image::Filled(9, 16, Color::White());
   map.SetPixel(3, 5, Color::Black());
   map.SetPixel(4, 5, Color::Black());
@@ -286,7 +286,7 @@ TEST(WallTest, AHorizontalPairIsStretchedAndCentredOnItsRun) {
 }
 
 TEST(WallTest, AVerticalPairStaysOnItsStartCell) {
-  LevelFixture<Mode::ONE> level;
+  LevelFixture level;
   Image map = Image::Filled(9, 16, Color::White());
   map.SetPixel(3, 5, Color::Black());
   map.SetPixel(3, 6, Color::Black());
@@ -308,7 +308,7 @@ class WallPictureTest : public ::testing::TestWithParam<PictureCase> {};
 
 TEST_P(WallPictureTest, WallScaleComesFromTheTemplatesPictureWidth) {
   const PictureCase& c = GetParam();
-  LevelFixture<Mode::ONE> level;
+  LevelFixture level;
   auto* renderer = level.templates.Get("wall").GetComponent<SpriteRenderer>();
   renderer->sprite = c.textureWidth > 0 ? testing::WallPicture(c.textureWidth) : nullptr;
   Image map = Image::Filled(9, 16, Color::White());
@@ -326,7 +326,7 @@ INSTANTIATE_TEST_SUITE_P(Pictures, WallPictureTest,
                                            PictureCase{"no sprite counts as 100 px", 0, 1.08f}));
 
 TEST(WallTest, AWallPictureOfWidthZeroCountsAs100Pixels) {
-  LevelFixture<Mode::ONE> level;
+  LevelFixture level;
   auto texture = std::make_shared<Texture>();
   auto sprite = std::make_shared<Sprite>();
   sprite->texture = texture;
@@ -342,7 +342,7 @@ TEST(WallTest, TheWallWidthIsReadFromTheTemplateNotTheClone) {
    public:
     void OnCreate() override { GetComponent<SpriteRenderer>()->sprite = testing::WallPicture(25); }
   };
-  LevelFixture<Mode::ONE> level;
+  LevelFixture level;
   level.templates.Get("wall").AddComponent<Repaint>();
   level.Load(Image::Filled(9, 16, Color::White()));
   EXPECT_NEAR(level.root->Child(0).LocalScale().x, 1.08f, 1e-5f);
@@ -351,7 +351,7 @@ TEST(WallTest, TheWallWidthIsReadFromTheTemplateNotTheClone) {
 // ------------------------------------------------------------------ border walls
 
 TEST(BorderWallTest, FourBorderWallsFrameTheBoardWithNegativeLengthsOnTheRightAndTop) {
-  LevelFixture<Mode::ONE> level;
+  LevelFixture level;
   level.Load(Image::Filled(9, 16, Color::White()));
   ASSERT_EQ(level.root->ChildCount(), 4u);
   struct Expected {
@@ -379,7 +379,7 @@ TEST(BorderWallTest, FourBorderWallsFrameTheBoardWithNegativeLengthsOnTheRightAn
 }
 
 TEST(BorderWallTest, ABoardFittedToTheHeightSpansTheScreenExactly) {
-  LevelFixture<Mode::ONE> level;
+  LevelFixture level;
   level.Load(Image::Filled(4, 10, Color::White()));
   std::vector<CellBox> boxes = level.WallBoxes();
   ASSERT_EQ(boxes.size(), 4u);
@@ -394,7 +394,7 @@ TEST(BorderWallTest, ABoardFittedToTheHeightSpansTheScreenExactly) {
 // ------------------------------------------------------------------ child order
 
 TEST(ChildOrderTest, ColumnsFromTheLeftBottomToTopWallsWhenFoundThenTheBorders) {
-  LevelFixture<Mode::ONE> level;
+  LevelFixture level;
   level.Load(DrawMap({
       "B.#",
       "##G",
@@ -429,7 +429,7 @@ TEST(ChildOrderTest, ColumnsFromTheLeftBottomToTopWallsWhenFoundThenTheBorders) 
 }
 
 TEST(ChildOrderTest, ASecondMapAddsToTheChildrenAndRefitsTheBoard) {
-  LevelFixture<Mode::ONE> level;
+  LevelFixture level;
   level.Load(Image::Filled(9, 16, Color::White()));
   level.Load(DrawMap({"B"}));
   EXPECT_EQ(level.root->ChildCount(), 9u);

@@ -16,7 +16,7 @@ using testing::ExpectVec3Near;
 using testing::LevelFixture;
 
 TEST(MapDecoderTwoTest, TheExitStartsHiddenAndTheKeyShownBothRememberedAndRenamed) {
-  LevelFixture<Mode::TWO> level;
+  LevelFixture level(Mode::TWO);
   level.Load(DrawMap({
       "C..",
       ".B.",
@@ -44,7 +44,7 @@ TEST(MapDecoderTwoTest, TheExitStartsHiddenAndTheKeyShownBothRememberedAndRename
 }
 
 TEST(MapDecoderTwoTest, ATemplateNamedWithCloneLosesThatPartToo) {
-  LevelFixture<Mode::TWO> level;
+  LevelFixture level(Mode::TWO);
   level.templates.Get("exit").name = "Exit(Clone)";
   level.templates.Get("keyObj").name = "Gold(Clone)Key";
   level.Load(DrawMap({"RC"}));
@@ -53,7 +53,7 @@ TEST(MapDecoderTwoTest, ATemplateNamedWithCloneLosesThatPartToo) {
 }
 
 TEST(MapDecoderTwoTest, WithTwoExitsAndTwoKeysTheLaterInScanOrderIsRemembered) {
-  LevelFixture<Mode::TWO> level;
+  LevelFixture level(Mode::TWO);
   // Column by column: the exit at (3, 0) comes after the one at (1, 4) although it is lower,
   // and the key at (2, 0) after the one at (0, 4).
   level.Load(DrawMap({
@@ -78,20 +78,20 @@ TEST(MapDecoderTwoTest, WithTwoExitsAndTwoKeysTheLaterInScanOrderIsRemembered) {
 TEST(MapDecoderTwoTest, CyanIsAKeyInModeTwoAndAnEmptyCellInModeOne) {
   const Image map = DrawMap({".C."});
   {
-    LevelFixture<Mode::TWO> two;
+    LevelFixture two(Mode::TWO);
     two.Load(map);
     EXPECT_EQ(two.Children("keyObj").size(), 1u);
     EXPECT_EQ(two.root->ChildCount(), 5u);
   }
   {
-    LevelFixture<Mode::ONE> one;
+    LevelFixture one;
     one.Load(map);
     EXPECT_EQ(one.root->ChildCount(), 4u);  // the border walls only
   }
 }
 
 TEST(MapDecoderTwoTest, RememberedObjectsReadEmptyOnceTheLevelIsDestroyed) {
-  LevelFixture<Mode::TWO> level;
+  LevelFixture level(Mode::TWO);
   level.Load(DrawMap({"RC"}));
   for (const auto& child : level.root->Children()) Destroy(*child);
   level.engine.RunFrames(1);
@@ -107,7 +107,7 @@ TEST(MapDecoderTwoTest, RememberedObjectsReadEmptyOnceTheLevelIsDestroyed) {
 }
 
 TEST(MapDecoderTwoTest, AMapWithoutAKeyKeepsThePreviousKey) {
-  LevelFixture<Mode::TWO> level;
+  LevelFixture level(Mode::TWO);
   level.Load(DrawMap({"RC"}));
   SceneObject* firstKey = level.decoder->key.Get();
   level.Load(DrawMap({"R"}));
@@ -122,13 +122,13 @@ TEST(MapDecoderTwoTest, ABoardIsBuiltExactlyAsInModeOne) {
   };
   std::vector<std::pair<Vec3, Vec3>> placed[2];
   {
-    LevelFixture<Mode::ONE> one;
+    LevelFixture one;
     one.Load(DrawMap(art));
     for (const auto& c : one.root->Children())
       placed[0].push_back({c->Position(), c->LocalScale()});
   }
   {
-    LevelFixture<Mode::TWO> two;
+    LevelFixture two(Mode::TWO);
     two.Load(DrawMap(art));
     for (const auto& c : two.root->Children())
       placed[1].push_back({c->Position(), c->LocalScale()});
@@ -142,13 +142,14 @@ TEST(MapDecoderTwoTest, ABoardIsBuiltExactlyAsInModeOne) {
 }
 
 TEST(MapDecoderTwoTest, ACopiedDecoderDoesNotNameTheOriginalsExitAndKey) {
-  LevelFixture<Mode::TWO> level;
+  LevelFixture level(Mode::TWO);
   level.Load(DrawMap({"RC"}));
   std::unique_ptr<Component> copy = level.decoder->CloneComponent();
-  auto* copied = dynamic_cast<MapDecoderTwo*>(copy.get());
+  auto* copied = dynamic_cast<MapDecoder*>(copy.get());
   ASSERT_NE(copied, nullptr);
-  EXPECT_TRUE(copied->keyObj == level.decoder->keyObj);  // authored: copied
-  EXPECT_FALSE(copied->key);                             // computed: reset
+  EXPECT_EQ(copied->mode(), Mode::TWO);  // authored: copied
+  EXPECT_TRUE(copied->keyObj == level.decoder->keyObj);
+  EXPECT_FALSE(copied->key);  // computed: reset
   EXPECT_FALSE(copied->exitObj);
   EXPECT_EQ(copied->UnitSize(), 0);
 }

@@ -123,18 +123,17 @@ inline CellBox VerticalRun(int x, int y, int n) {
           static_cast<float>(y + n)};
 }
 
-// One level root with a decoder of mode M, on the camera a 1080 x 1920 portrait screen gets
+// One level root with a decoder of `mode`, on the camera a 1080 x 1920 portrait screen gets
 // from the level controller (orthographic size = screen height / 200).
-template <Mode M>
 class LevelFixture {
  public:
-  explicit LevelFixture(int screenWidth = 1080, int screenHeight = 1920) {
+  explicit LevelFixture(Mode mode = Mode::ONE, int screenWidth = 1080, int screenHeight = 1920) {
     SetScreen(screenWidth, screenHeight);
     // After the camera: the templates size their glow from it.
-    templates = MakeTemplates(engine, M);
+    templates = MakeTemplates(engine, mode);
     root = &engine.CreateObject("Level");
     root->SetActive(false);
-    decoder = &root->AddComponent<MapDecoderOf<M>>();
+    decoder = &root->AddComponent<MapDecoder>(mode);
     AssignTemplates(*decoder, templates.all);
   }
 
@@ -204,7 +203,7 @@ class LevelFixture {
   Engine engine;
   TemplateSet templates;
   SceneObject* root = nullptr;
-  MapDecoderOf<M>* decoder = nullptr;
+  MapDecoder* decoder = nullptr;
 };
 
 inline void ExpectVec3Near(Vec3 actual, Vec3 expected, float tolerance = 1e-4f) {

@@ -4,20 +4,16 @@
 #include <ostream>
 #include <sstream>
 
+#include "base/Mode.h"
 #include "maps/RealColor.h"
 
 namespace tw {
 namespace {
 
-template <class P>
-concept HasCyan = requires {
-  P::cyan;
-};
-
-// Cyan is the key colour of mode two; in mode one it must not exist at all, so that no
-// mode-one code can match it by mistake.
-static_assert(HasCyan<RealColorTwo>);
-static_assert(!HasCyan<RealColor>);
+// Cyan is the key colour of mode two; only a mode with a key reads it (a mode-one decoder
+// sees an empty cell there: MapDecoderTwoTest).
+static_assert(ModeHasKey(Mode::TWO));
+static_assert(!ModeHasKey(Mode::ONE));
 
 std::string Show(Color c) {
   std::ostringstream os;
@@ -58,11 +54,11 @@ void PrintTo(const PixelCase& c, std::ostream* os) { *os << c.what; }
 
 class RoundedPixelTest : public ::testing::TestWithParam<PixelCase> {};
 
-TEST_P(RoundedPixelTest, BothPalettesRoundAlike) {
+TEST_P(RoundedPixelTest, EachChannelRoundsOnItsOwnAndAlphaIsDropped) {
   const PixelCase& c = GetParam();
   EXPECT_TRUE(RealColor::GetRoundedPixelColor(c.in) == c.out)
       << c.what << ": got " << Show(RealColor::GetRoundedPixelColor(c.in));
-  EXPECT_TRUE(RealColorTwo::GetRoundedPixelColor(c.in) == c.out) << c.what;
+  EXPECT_TRUE(RoundPixelColor(c.in) == c.out) << c.what;
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -89,10 +85,9 @@ TEST(RoundedPixelTest, AnEightBitChannelTurnsOnFrom128) {
 }
 
 TEST(RoundedPixelTest, AChannelOf1Point5MatchesNoPaletteColour) {
-  Color rounded = RealColorTwo::GetRoundedPixelColor({1.5f, 1, 1, 1});
-  for (Color c :
-       {RealColorTwo::white, RealColorTwo::black, RealColorTwo::blue, RealColorTwo::red,
-        RealColorTwo::green, RealColorTwo::yellow, RealColorTwo::magenta, RealColorTwo::cyan}) {
+  Color rounded = RealColor::GetRoundedPixelColor({1.5f, 1, 1, 1});
+  for (Color c : {RealColor::white, RealColor::black, RealColor::blue, RealColor::red,
+                  RealColor::green, RealColor::yellow, RealColor::magenta, RealColor::cyan}) {
     EXPECT_FALSE(rounded == c) << Show(c);
   }
 }

@@ -115,7 +115,7 @@ TEST_F(FloatUpTest, TwoTextsLiveIndependently) {
 
 TEST(MenuTextFloatTest, ClonesTheTemplateUnderTheMenuWhereTheTemplatePlacesIt) {
   MenuEngine e;
-  ModeRig<Mode::ONE> rig(e.engine, 3);
+  ModeRig rig(e.engine, Mode::ONE, 3);
   e.engine.RunFrames(1);
   SceneObject& menuObj = rig.menu().gameObject();
   SceneObject& tpl = *rig.menu().floatUpText;

@@ -24,13 +24,12 @@ bool Under(const SceneObject* obj, const SceneObject* ancestor) {
   return false;
 }
 
-template <Mode M>
-void GridStaysClearOfThePanels(int width, int height) {
+void GridStaysClearOfThePanels(Mode mode, int width, int height) {
   MenuEngine e;
-  e.engine.prefs().SetInt(MenuViewOf<M>::kProgressKey, 20);
-  ModeRig<M> rig(e.engine, 60);
+  e.engine.prefs().SetInt(MenuView::ProgressKey(mode), 20);
+  ModeRig rig(e.engine, mode, 60);
   e.engine.RunFrames(1);
-  MenuViewOf<M>& menu = rig.menu();
+  MenuView& menu = rig.menu();
   using Style = std::pair<const char*, int>;
   for (auto [style, level] : {Style{"init", -1}, Style{"complete", 20}, Style{"outoftime", 21}}) {
     SCOPED_TRACE(style);
@@ -44,8 +43,7 @@ void GridStaysClearOfThePanels(int width, int height) {
     for (const UIElement& el : LayoutUI(e.engine, width, height)) {
       if (el.object == panel) continue;  // its backdrop fills the screen
       if (el.object->Parent() == menu.buttonContainer.Get()) grid.push_back(el.rect);
-      bool content =
-          el.object->template GetComponent<Text>() || el.object->template GetComponent<Button>();
+      bool content = el.object->GetComponent<Text>() || el.object->GetComponent<Button>();
       if (content && Under(el.object, panel)) header.push_back(el.rect);
     }
     ASSERT_EQ(grid.size(), 60u);
@@ -63,13 +61,13 @@ void GridStaysClearOfThePanels(int width, int height) {
 }
 
 TEST(MenuLayoutTest, GridClearsEveryHeaderAtTheSmallestWindow) {
-  GridStaysClearOfThePanels<Mode::ONE>(540, 960);
-  GridStaysClearOfThePanels<Mode::TWO>(540, 960);
+  GridStaysClearOfThePanels(Mode::ONE, 540, 960);
+  GridStaysClearOfThePanels(Mode::TWO, 540, 960);
 }
 
 TEST(MenuLayoutTest, GridClearsEveryHeaderOnAWiderScreen) {
-  GridStaysClearOfThePanels<Mode::ONE>(1080, 1920);
-  GridStaysClearOfThePanels<Mode::TWO>(1200, 1920);
+  GridStaysClearOfThePanels(Mode::ONE, 1080, 1920);
+  GridStaysClearOfThePanels(Mode::TWO, 1200, 1920);
 }
 
 class MenuBindingsTest : public ::testing::Test, public MenuEngine {
@@ -99,7 +97,7 @@ class MenuBindingsTest : public ::testing::Test, public MenuEngine {
     return rig.ui.canvas->FindChild("ClickSound")->GetComponent<AudioSource>()->playCount();
   }
 
-  ModeRig<Mode::ONE> rig{engine, 6};
+  ModeRig rig{engine, Mode::ONE, 6};
 };
 
 TEST_F(MenuBindingsTest, InPlayControlsPauseResumeAndReturn) {

@@ -22,23 +22,22 @@
 namespace tw::testing {
 
 // One mode's scene objects: the level root and the UI, wired as the game wires them.
-template <Mode M>
 struct ModeRig {
-  GameViewOf<M>* game = nullptr;
-  ModeUI<M> ui;
+  GameView* game = nullptr;
+  ModeUI ui;
 
-  ModeRig(Engine& engine, int levels) {
-    SceneObject& root = engine.CreateObject(M == Mode::ONE ? "Level" : "LevelTwo");
-    root.AddComponent<MapDecoderOf<M>>();
-    game = &root.AddComponent<GameViewOf<M>>();
+  ModeRig(Engine& engine, Mode mode, int levels) {
+    SceneObject& root = engine.CreateObject(mode == Mode::ONE ? "Level" : "LevelTwo");
+    root.AddComponent<MapDecoder>(mode);
+    game = &root.AddComponent<GameView>(mode);
     for (int i = 0; i < levels; ++i) {
       // Empty cells only: the board needs no templates, the level simply has no pieces.
       game->maps.push_back(std::make_shared<Image>(Image::Filled(4, 4, {0.5f, 0.5f, 0.5f, 1})));
     }
-    ui = BuildModeUI<M>(engine, *game);
+    ui = BuildModeUI(engine, *game);
   }
 
-  MenuViewOf<M>& menu() const { return *ui.menu; }
+  MenuView& menu() const { return *ui.menu; }
   static bool Shown(const ObjectHandle& h) { return h && h->ActiveSelf(); }
 };
 
@@ -57,8 +56,7 @@ inline const char* Name(Status s) {
 }
 
 // "0:open 1:locked ..." for the grid the menu holds now, in its order.
-template <Mode M>
-std::string Grid(const MenuViewOf<M>& menu) {
+inline std::string Grid(const MenuView& menu) {
   std::string out;
   for (const ObjectHandle& h : menu.LevelButtons()) {
     if (!h) continue;
@@ -92,5 +90,10 @@ struct MenuEngine {
     return services.CallsOf(RecordingServices::CallKind::REPORT_PROGRESS);
   }
 };
+
+// Names the instances of a test over both modes.
+inline std::string ModeParamName(const ::testing::TestParamInfo<Mode>& info) {
+  return info.param == Mode::ONE ? "Classic" : "Keys";
+}
 
 }  // namespace tw::testing

@@ -5,7 +5,6 @@
 #include <cmath>
 #include <set>
 #include <string>
-#include <type_traits>
 
 #include "menu/LockedNudge.h"
 #include "menu/MenuTestKit.h"
@@ -16,20 +15,17 @@ namespace {
 
 using Kind = RecordingServices::CallKind;
 
-template <class T>
-class MenuViewTest : public ::testing::Test, public MenuEngine {
+class MenuViewTest : public ::testing::TestWithParam<Mode>, public MenuEngine {
  public:
-  static constexpr Mode M = T::value;
-  using Menu = MenuViewOf<M>;
-
   // A mode scene with `levels` levels and, when given, a stored progress value.
-  ModeRig<M>& Open(int levels, const int* stored = nullptr) {
-    if (stored) engine.prefs().SetInt(Menu::kProgressKey, *stored);
-    scene = std::make_unique<ModeRig<M>>(engine, levels);
+  ModeRig& Open(int levels, const int* stored = nullptr) {
+    if (stored) engine.prefs().SetInt(ProgressKey(), *stored);
+    scene = std::make_unique<ModeRig>(engine, GetParam(), levels);
     engine.RunFrames(1);
     return *scene;
   }
-  ModeRig<M>& Open(int levels, int stored) { return Open(levels, &stored); }
+  ModeRig& Open(int levels, int stored) { return Open(levels, &stored); }
+  static const char* ProgressKey() { return MenuView::ProgressKey(GetParam()); }
 
   // Taps a grid button as the player would, and lets the frame finish.
   void Tap(int index) {
@@ -41,21 +37,20 @@ class MenuViewTest : public ::testing::Test, public MenuEngine {
     engine.RunFrames(1);
   }
 
-  Menu& menu() { return scene->menu(); }
-  std::unique_ptr<ModeRig<M>> scene;
+  MenuView& menu() { return scene->menu(); }
+  std::unique_ptr<ModeRig> scene;
 };
 
-using Modes = ::testing::Types<std::integral_constant<Mode, Mode::ONE>,
-                               std::integral_constant<Mode, Mode::TWO>>;
-TYPED_TEST_SUITE(MenuViewTest, Modes);
+INSTANTIATE_TEST_SUITE_P(BothModes, MenuViewTest, ::testing::Values(Mode::ONE, Mode::TWO),
+                         ModeParamName);
 
-TYPED_TEST(MenuViewTest, FirstLaunchOpensLevelZeroOnlyAndReportsNothing) {
+TEST_P(MenuViewTest, FirstLaunchOpensLevelZeroOnlyAndReportsNothing) {
   this->engine.device().orientation = ScreenOrientation::LANDSCAPE;
   auto& rig = this->Open(8);
 
   EXPECT_EQ(Grid(this->menu()), ExpectedGrid(8, 0));
   EXPECT_TRUE(this->Reports().empty());
-  EXPECT_FALSE(this->engine.prefs().HasKey(TestFixture::Menu::kProgressKey));
+  EXPECT_FALSE(this->engine.prefs().HasKey(this->ProgressKey()));
   // Initialised once on creation, then the managed initialisation and the sign-in.
   EXPECT_EQ(this->services.calls,
             (std::vector<RecordingServices::Call>{RecordingServices::Of(Kind::INITIALISE),
@@ -69,8 +64,8 @@ TYPED_TEST(MenuViewTest, FirstLaunchOpensLevelZeroOnlyAndReportsNothing) {
   EXPECT_FALSE(rig.Shown(rig.ui.returnMenu));
 }
 
-TYPED_TEST(MenuViewTest, CompletingLevelZeroStoresOneAndOpensLevelOne) {
-  constexpr Mode kMode = TestFixture::M;
+TEST_P(MenuViewTest, CompletingLevelZeroStoresOneAndOpensLevelOne) {
+  const Mode kMode = GetParam();
   auto& rig = this->Open(8);
   this->Tap(0);
   EXPECT_TRUE(this->menu().LevelButtons().empty());
@@ -86,24 +81,24 @@ TYPED_TEST(MenuViewTest, CompletingLevelZeroStoresOneAndOpensLevelOne) {
   EXPECT_FALSE(rig.Shown(rig.ui.clock.Object()));
   EXPECT_FALSE(rig.Shown(rig.ui.returnMenu));
   EXPECT_EQ(this->Reports(), (std::vector<RecordingServices::Call>{
-                                 RecordingServices::Report(AchievementIds<kMode>()[0], 100.0)}));
+                                 RecordingServices::Report(AchievementIds(kMode)[0], 100.0)}));
 }
 
-TYPED_TEST(MenuViewTest, ReplayingACompletedLevelStoresNothingButStillShowsAnAdvert) {
+TEST_P(MenuViewTest, ReplayingACompletedLevelStoresNothingButStillShowsAnAdvert) {
   auto& rig = this->Open(8, 3);
   this->services.interstitialReady = true;
   this->Tap(1);
 
   this->menu().EndOfLevel(1, true);
 
-  EXPECT_EQ(this->engine.prefs().GetInt(TestFixture::Menu::kProgressKey), 3);
+  EXPECT_EQ(this->engine.prefs().GetInt(this->ProgressKey()), 3);
   EXPECT_EQ(this->menu().TopLevel(), 3);
   EXPECT_TRUE(rig.Shown(this->menu().levelComplete));
   EXPECT_EQ(Grid(this->menu()), ExpectedGrid(8, 3));
   EXPECT_EQ(this->services.interstitialsShown, 1);
 }
 
-TYPED_TEST(MenuViewTest, OutOfTimeStoresNothingAndAsksForNoAdvert) {
+TEST_P(MenuViewTest, OutOfTimeStoresNothingAndAsksForNoAdvert) {
   auto& rig = this->Open(8, 2);
   this->services.interstitialReady = true;
   this->Tap(2);
@@ -111,7 +106,7 @@ TYPED_TEST(MenuViewTest, OutOfTimeStoresNothingAndAsksForNoAdvert) {
 
   this->menu().EndOfLevel(2, false);
 
-  EXPECT_EQ(this->engine.prefs().GetInt(TestFixture::Menu::kProgressKey), 2);
+  EXPECT_EQ(this->engine.prefs().GetInt(this->ProgressKey()), 2);
   EXPECT_TRUE(rig.Shown(this->menu().outOfTime));
   EXPECT_FALSE(rig.Shown(this->menu().levelComplete));
   EXPECT_EQ(Grid(this->menu()), ExpectedGrid(8, 2));
@@ -120,43 +115,43 @@ TYPED_TEST(MenuViewTest, OutOfTimeStoresNothingAndAsksForNoAdvert) {
   EXPECT_EQ(this->Reports().size(), 2 * reportsBefore);
 }
 
-TYPED_TEST(MenuViewTest, CompletingAHigherLevelCompletesTheOnesBetween) {
+TEST_P(MenuViewTest, CompletingAHigherLevelCompletesTheOnesBetween) {
   this->Open(8, 1);
   this->menu().EndOfLevel(4, true);
-  EXPECT_EQ(this->engine.prefs().GetInt(TestFixture::Menu::kProgressKey), 5);
+  EXPECT_EQ(this->engine.prefs().GetInt(this->ProgressKey()), 5);
   EXPECT_EQ(Grid(this->menu()), ExpectedGrid(8, 5));
 }
 
-TYPED_TEST(MenuViewTest, StoredValueBeyondTheLevelCountShowsEveryLevelCompleted) {
+TEST_P(MenuViewTest, StoredValueBeyondTheLevelCountShowsEveryLevelCompleted) {
   this->Open(8, 100);
   EXPECT_EQ(Grid(this->menu()), ExpectedGrid(8, 8));
 }
 
-TYPED_TEST(MenuViewTest, CompletingTheLastLevelLeavesNoOpenButton) {
+TEST_P(MenuViewTest, CompletingTheLastLevelLeavesNoOpenButton) {
   this->Open(3, 2);
   this->menu().EndOfLevel(2, true);
   EXPECT_EQ(this->menu().TopLevel(), 3);
   EXPECT_EQ(Grid(this->menu()), ExpectedGrid(3, 3));
 }
 
-TYPED_TEST(MenuViewTest, NegativeStoredValueReadsAsAFreshStart) {
+TEST_P(MenuViewTest, NegativeStoredValueReadsAsAFreshStart) {
   this->Open(8, -4);
   EXPECT_EQ(this->menu().TopLevel(), 0);
   EXPECT_EQ(Grid(this->menu()), ExpectedGrid(8, 0));
   EXPECT_TRUE(this->Reports().empty());
   // Completing the first level then stores 1, as on a clean first launch.
   this->menu().EndOfLevel(0, true);
-  EXPECT_EQ(this->engine.prefs().GetInt(TestFixture::Menu::kProgressKey), 1);
+  EXPECT_EQ(this->engine.prefs().GetInt(this->ProgressKey()), 1);
 }
 
-TYPED_TEST(MenuViewTest, GridRunsSixToARowNinetyApart) {
-  constexpr Mode kMode = TestFixture::M;
+TEST_P(MenuViewTest, GridRunsSixToARowNinetyApart) {
+  const Mode kMode = GetParam();
   // Build by hand to author a different scale on the completed template before the start.
-  this->scene = std::make_unique<ModeRig<kMode>>(this->engine, 13);
+  this->scene = std::make_unique<ModeRig>(this->engine, kMode, 13);
   SceneObject& first = *this->menu().completeLevelBtn;
   first.SetLocalScale({1.5f, 1.25f, 1});
   const float y0 = first.LocalPosition().y;
-  this->engine.prefs().SetInt(TestFixture::Menu::kProgressKey, 4);
+  this->engine.prefs().SetInt(this->ProgressKey(), 4);
   this->engine.RunFrames(1);
 
   const float xs = 1080.0f / 7.0f;
@@ -180,17 +175,17 @@ TYPED_TEST(MenuViewTest, GridRunsSixToARowNinetyApart) {
   EXPECT_NEAR(buttons[12]->LocalPosition().y, y0 - 180, 1e-3f);
 }
 
-TYPED_TEST(MenuViewTest, SpacingFollowsTheCanvasReferenceWidth) {
-  constexpr Mode kMode = TestFixture::M;
-  this->scene = std::make_unique<ModeRig<kMode>>(this->engine, 6);
-  this->scene->ui.canvas->template GetComponent<Canvas>()->referenceResolution = {1400, 2000};
+TEST_P(MenuViewTest, SpacingFollowsTheCanvasReferenceWidth) {
+  const Mode kMode = GetParam();
+  this->scene = std::make_unique<ModeRig>(this->engine, kMode, 6);
+  this->scene->ui.canvas->GetComponent<Canvas>()->referenceResolution = {1400, 2000};
   this->engine.RunFrames(1);
   EXPECT_FLOAT_EQ(this->menu().XSpacer(), 200);
   EXPECT_NEAR(this->menu().LevelButton(0)->LocalPosition().x, -500, 1e-3f);
   EXPECT_NEAR(this->menu().LevelButton(5)->LocalPosition().x, 500, 1e-3f);
 }
 
-TYPED_TEST(MenuViewTest, PlayLevelStartsTheLevelItsButtonNames) {
+TEST_P(MenuViewTest, PlayLevelStartsTheLevelItsButtonNames) {
   auto& rig = this->Open(8, 5);
   SceneObject* button = this->menu().LevelButton(3);
   ASSERT_NE(button, nullptr);
@@ -210,7 +205,7 @@ TYPED_TEST(MenuViewTest, PlayLevelStartsTheLevelItsButtonNames) {
   EXPECT_EQ(this->menu().buttonContainer->ChildCount(), 0u);
 }
 
-TYPED_TEST(MenuViewTest, LockedButtonsDoNotStartALevel) {
+TEST_P(MenuViewTest, LockedButtonsDoNotStartALevel) {
   auto& rig = this->Open(8, 2);
   SceneObject* locked = this->menu().LevelButton(5);
   ASSERT_NE(locked, nullptr);
@@ -226,7 +221,7 @@ TYPED_TEST(MenuViewTest, LockedButtonsDoNotStartALevel) {
   EXPECT_EQ(this->menu().LevelButtons().size(), 8u);
 }
 
-TYPED_TEST(MenuViewTest, ShowingTheMenuTwiceInARowLeavesOneGrid) {
+TEST_P(MenuViewTest, ShowingTheMenuTwiceInARowLeavesOneGrid) {
   // The pause panel's way back to the levels can run while the menu is already up.
   auto& rig = this->Open(8, 1);
   rig.game->ReturnMenu();
@@ -235,7 +230,7 @@ TYPED_TEST(MenuViewTest, ShowingTheMenuTwiceInARowLeavesOneGrid) {
   EXPECT_EQ(Grid(this->menu()), ExpectedGrid(8, 1));
 }
 
-TYPED_TEST(MenuViewTest, WithNoLevelsThePanelAndReportsStillCome) {
+TEST_P(MenuViewTest, WithNoLevelsThePanelAndReportsStillCome) {
   auto& rig = this->Open(0, 7);
   EXPECT_TRUE(this->menu().LevelButtons().empty());
   EXPECT_TRUE(rig.Shown(this->menu().selectLevel));
@@ -251,13 +246,12 @@ struct ThresholdCase {
 
 class AchievementThresholds : public ::testing::TestWithParam<ThresholdCase>, public MenuEngine {
  protected:
-  template <Mode M>
-  void Check() {
-    engine.prefs().SetInt(MenuViewOf<M>::kProgressKey, GetParam().stored);
-    ModeRig<M> rig(engine, 60);
+  void Check(Mode mode) {
+    engine.prefs().SetInt(MenuView::ProgressKey(mode), GetParam().stored);
+    ModeRig rig(engine, mode, 60);
     engine.RunFrames(1);
     std::vector<RecordingServices::Call> expected;
-    constexpr auto ids = AchievementIds<M>();
+    const auto ids = AchievementIds(mode);
     for (std::size_t i = 0; i < GetParam().reports; ++i) {
       expected.push_back(RecordingServices::Report(ids[i], 100.0));
     }
@@ -265,8 +259,8 @@ class AchievementThresholds : public ::testing::TestWithParam<ThresholdCase>, pu
   }
 };
 
-TEST_P(AchievementThresholds, ModeOneReportsItsOwnKeysInOrder) { Check<Mode::ONE>(); }
-TEST_P(AchievementThresholds, ModeTwoReportsItsOwnKeysInOrder) { Check<Mode::TWO>(); }
+TEST_P(AchievementThresholds, ModeOneReportsItsOwnKeysInOrder) { Check(Mode::ONE); }
+TEST_P(AchievementThresholds, ModeTwoReportsItsOwnKeysInOrder) { Check(Mode::TWO); }
 
 INSTANTIATE_TEST_SUITE_P(Progress, AchievementThresholds,
                          ::testing::Values(ThresholdCase{0, 0}, ThresholdCase{1, 1},
@@ -275,10 +269,10 @@ INSTANTIATE_TEST_SUITE_P(Progress, AchievementThresholds,
                                            ThresholdCase{60, 13}, ThresholdCase{75, 13}));
 
 TEST(AchievementIdsTest, ModeTwoKeysAreTheUnderscoreIiOnes) {
-  EXPECT_STREQ(AchievementIds<Mode::ONE>()[0], TiltwickResources::achievement_first);
-  EXPECT_STREQ(AchievementIds<Mode::ONE>()[12], TiltwickResources::achievement_tiltwicks);
-  EXPECT_STREQ(AchievementIds<Mode::TWO>()[0], TiltwickResources::achievement_first_ii);
-  EXPECT_STREQ(AchievementIds<Mode::TWO>()[12], TiltwickResources::achievement_tiltwicks_ii);
+  EXPECT_STREQ(AchievementIds(Mode::ONE)[0], TiltwickResources::achievement_first);
+  EXPECT_STREQ(AchievementIds(Mode::ONE)[12], TiltwickResources::achievement_tiltwicks);
+  EXPECT_STREQ(AchievementIds(Mode::TWO)[0], TiltwickResources::achievement_first_ii);
+  EXPECT_STREQ(AchievementIds(Mode::TWO)[12], TiltwickResources::achievement_tiltwicks_ii);
   // 26 distinct identifiers: a copy-paste slip would merge two achievements.
   std::set<std::string> ids;
   for (const AchievementInfo& a : AllAchievements()) ids.insert(a.id);
@@ -290,8 +284,8 @@ TEST(AchievementIdsTest, ModeTwoKeysAreTheUnderscoreIiOnes) {
 
 TEST(MenuModesTest, ProgressOfOneModeNeverTouchesTheOther) {
   MenuEngine e;
-  ModeRig<Mode::ONE> one(e.engine, 6);
-  ModeRig<Mode::TWO> two(e.engine, 6);
+  ModeRig one(e.engine, Mode::ONE, 6);
+  ModeRig two(e.engine, Mode::TWO, 6);
   e.engine.RunFrames(1);
 
   one.menu().EndOfLevel(0, true);

@@ -12,12 +12,13 @@ namespace {
 
 // A ball without a physics backend: the force of each step stays in the body's pending
 // force, where the test reads it.
-template <class B>
 struct BallRig {
+  explicit BallRig(Mode mode = Mode::ONE) : ball(obj.AddComponent<Ball>(mode)) {}
+
   Engine engine;
   SceneObject& obj = engine.CreateObject("Ball");
   Rigidbody2D& body = obj.AddComponent<Rigidbody2D>();
-  B& ball = obj.AddComponent<B>();
+  Ball& ball;
 
   // One frame of exactly one physics step.
   Vec2 Step() {
@@ -49,7 +50,7 @@ struct TiltCase {
 class BallTiltTest : public ::testing::TestWithParam<TiltCase> {};
 
 TEST_P(BallTiltTest, ReadingTimesTwoLimitedToLengthOne) {
-  BallRig<Ball> rig;
+  BallRig rig;
   rig.Tilt(GetParam().reading);
   Vec2 force = rig.Step();
   ExpectNear(rig.ball.PrevAcceleration(), GetParam().control);
@@ -63,27 +64,33 @@ INSTANTIATE_TEST_SUITE_P(
                       TiltCase{{0, 0, -1}, {0, 0}}));                             // flat
 
 TEST(BallKeyboard, FullAxesPushWithAQuarterOfTheModesSpeed) {
-  BallRig<Ball> one;
+  BallRig one;
   one.Keys(1, 1);
   ExpectNear(one.Step(), {11, 11});
 }
 
+TEST(BallSpeed, IsTheModes) {
+  EXPECT_EQ(Ball::SpeedOf(Mode::ONE), 44);
+  EXPECT_EQ(Ball::SpeedOf(Mode::TWO), 50);
+  EXPECT_EQ(Ball().Speed(), 44);
+}
+
 TEST(BallKeyboard, ModeTwoPushesHarder) {
-  BallRig<BallTwo> two;
+  BallRig two(Mode::TWO);
   two.Keys(-1, 1);
   ExpectNear(two.Step(), {-12.5f, 12.5f});
   EXPECT_EQ(two.ball.Speed(), 50);
 }
 
 TEST(BallKeyboard, AxesAreNotLimitedLikeTheTilt) {
-  BallRig<Ball> rig;
+  BallRig rig;
   rig.Keys(1, 1);
   rig.Step();
   ExpectNear(rig.ball.PrevAcceleration(), {0.25f, 0.25f});
 }
 
 TEST(BallSmoothing, AShortStepGoesPartOfTheWay) {
-  BallRig<Ball> rig;
+  BallRig rig;
   rig.Keys(1, 0);
   // The engine's steps are 0.02 s; outside a step the step time reads as the frame time,
   // which is how a 0.01 s step is made here.
@@ -98,7 +105,7 @@ TEST(BallSmoothing, AShortStepGoesPartOfTheWay) {
 }
 
 TEST(BallSmoothing, AFullStepTakesTheNewVector) {
-  BallRig<Ball> rig;
+  BallRig rig;
   rig.Keys(1, 0);
   rig.Step();
   rig.Keys(-1, 0);
@@ -106,7 +113,7 @@ TEST(BallSmoothing, AFullStepTakesTheNewVector) {
 }
 
 TEST(BallPlay, OutOfPlayGetsNoForceAndKeepsItsLastControl) {
-  BallRig<Ball> rig;
+  BallRig rig;
   rig.Keys(1, 1);
   rig.Step();
   rig.ball.inPlay = false;
@@ -116,7 +123,7 @@ TEST(BallPlay, OutOfPlayGetsNoForceAndKeepsItsLastControl) {
 }
 
 TEST(BallPlay, SetStateFalseMakesTheBodyStaticForGood) {
-  BallRig<Ball> rig;
+  BallRig rig;
   rig.body.SetVelocity({3, 0});
   rig.ball.SetState(false);
   EXPECT_FALSE(rig.ball.inPlay);
@@ -130,14 +137,14 @@ TEST(BallPlay, SetStateFalseMakesTheBodyStaticForGood) {
 }
 
 TEST(BallPlay, SetStateTrueOnABallInPlayChangesNothing) {
-  BallRig<Ball> rig;
+  BallRig rig;
   rig.ball.SetState(true);
   EXPECT_TRUE(rig.ball.inPlay);
   EXPECT_EQ(rig.body.bodyType, BodyType::DYNAMIC);
 }
 
 TEST(BallPlay, PausedGameAppliesNoForce) {
-  BallRig<Ball> rig;
+  BallRig rig;
   rig.Keys(1, 1);
   rig.engine.SetTimeScale(0);
   EXPECT_EQ(rig.Step(), (Vec2{0, 0}));
@@ -145,7 +152,7 @@ TEST(BallPlay, PausedGameAppliesNoForce) {
 }
 
 TEST(BallPlay, ABrokenSensorReadingPushesNothing) {
-  BallRig<Ball> rig;
+  BallRig rig;
   rig.Tilt({std::numeric_limits<float>::quiet_NaN(), 0, -1});
   EXPECT_EQ(rig.Step(), (Vec2{0, 0}));
   rig.Tilt({0.3f, 0.35f, -0.89f});  // and the next good reading is used at once
@@ -156,12 +163,11 @@ TEST(BallClone, StartsFreshButKeepsItsAuthoredFlag) {
   Engine engine;
   SceneObject& tmpl = engine.CreateTemplate("Ball");
   tmpl.AddComponent<Rigidbody2D>();
-  auto& authored = tmpl.AddComponent<BallTwo>();
+  auto& authored = tmpl.AddComponent<Ball>(Mode::TWO);
   authored.inPlay = false;
   SceneObject& clone = Instantiate(tmpl, {});
-  auto* ball = clone.GetComponent<BallTwo>();
+  auto* ball = clone.GetComponent<Ball>();
   ASSERT_NE(ball, nullptr);
-  EXPECT_EQ(clone.GetComponent<Ball>(), nullptr);  // the families stay apart
   EXPECT_FALSE(ball->inPlay);
   EXPECT_EQ(ball->Speed(), 50);
   EXPECT_EQ(ball->PrevAcceleration(), (Vec2{0, 0}));

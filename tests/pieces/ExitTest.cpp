@@ -7,10 +7,9 @@
 namespace tw {
 namespace {
 
-template <class E>
 struct ExitRig : test::PieceRig {
   SceneObject& obj = Piece("Exit", {1, 2, 0}, false);
-  E& exit = obj.AddComponent<E>();
+  Exit& exit = obj.AddComponent<Exit>();
   ExitRig() {
     exit.OnTrigger.Subscribe(&log, &test::EventLog::OnPieceAndBall);
     Settle();
@@ -18,13 +17,8 @@ struct ExitRig : test::PieceRig {
   int Plays() const { return log.sound->playCount(); }
 };
 
-template <class E>
-class ExitTest : public ::testing::Test {};
-using ExitFamilies = ::testing::Types<Exit, ExitTwo>;
-TYPED_TEST_SUITE(ExitTest, ExitFamilies);
-
-TYPED_TEST(ExitTest, EveryEntryRaisesTheEventThenPlaysTheSound) {
-  ExitRig<TypeParam> rig;
+TEST(ExitTest, EveryEntryRaisesTheEventThenPlaysTheSound) {
+  ExitRig rig;
   SceneObject& second = rig.engine.CreateObject("SecondBall");
   rig.exit.OnTriggerEnter(rig.ball);
   rig.exit.OnTriggerEnter(second);
@@ -35,8 +29,8 @@ TYPED_TEST(ExitTest, EveryEntryRaisesTheEventThenPlaysTheSound) {
   EXPECT_EQ(rig.Plays(), 3);
 }
 
-TYPED_TEST(ExitTest, AnUnsubscribedHandlerHearsNothingMore) {
-  ExitRig<TypeParam> rig;
+TEST(ExitTest, AnUnsubscribedHandlerHearsNothingMore) {
+  ExitRig rig;
   rig.exit.OnTriggerEnter(rig.ball);
   rig.exit.OnTrigger.Unsubscribe(&rig.log, &test::EventLog::OnPieceAndBall);
   rig.exit.OnTriggerEnter(rig.ball);
@@ -45,7 +39,7 @@ TYPED_TEST(ExitTest, AnUnsubscribedHandlerHearsNothingMore) {
 }
 
 TEST(ExitSound, AnAuthoredSourceElsewhereIsPlayedInsteadOfTheOwnOne) {
-  ExitRig<Exit> rig;
+  ExitRig rig;
   SceneObject& speaker = rig.engine.CreateObject("Speaker");
   auto& shared = speaker.AddComponent<AudioSource>();
   rig.exit.completedLevel = &shared;
@@ -55,7 +49,7 @@ TEST(ExitSound, AnAuthoredSourceElsewhereIsPlayedInsteadOfTheOwnOne) {
 }
 
 TEST(ExitClone, ACloneHasNoneOfTheOriginalsListeners) {
-  ExitRig<Exit> rig;
+  ExitRig rig;
   SceneObject& copy = Instantiate(rig.obj, {});
   copy.GetComponent<Exit>()->OnTriggerEnter(rig.ball);
   EXPECT_TRUE(rig.log.entries.empty());

@@ -10,12 +10,12 @@ namespace {
 
 constexpr float kFrame = 0.0125f;  // 1 s is 80 frames
 
-template <class T>
 struct BurstRig : test::PieceRig {
   SceneObject& obj;
-  T& teleportExit;
+  TeleportExit& teleportExit;
   explicit BurstRig(bool withGlow = true)
-      : obj(Piece("TeleportExit", {1, 2, 0}, withGlow)), teleportExit(obj.AddComponent<T>()) {
+      : obj(Piece("TeleportExit", {1, 2, 0}, withGlow)),
+        teleportExit(obj.AddComponent<TeleportExit>()) {
     obj.SetLocalScale({0.25f, 0.25f, 0});  // as the map decoder scales pieces
     obj.SetLocalEulerAngles({0, 0, 45});
     Settle();
@@ -23,13 +23,8 @@ struct BurstRig : test::PieceRig {
   SceneObject& Glow() const { return *obj.FindChild("Glow"); }
 };
 
-template <class T>
-class GlowBurstTest : public ::testing::Test {};
-using TeleportExitFamilies = ::testing::Types<TeleportExit, TeleportExitTwo>;
-TYPED_TEST_SUITE(GlowBurstTest, TeleportExitFamilies);
-
-TYPED_TEST(GlowBurstTest, CloneStartsUnderTheParentAtTheGlowWithNoRotation) {
-  BurstRig<TypeParam> rig;
+TEST(GlowBurstTest, CloneStartsUnderTheParentAtTheGlowWithNoRotation) {
+  BurstRig rig;
   Vec3 glowAt = rig.Glow().Position();
   rig.teleportExit.Trigger();
   ASSERT_EQ(rig.Bursts().size(), 1u);
@@ -43,8 +38,8 @@ TYPED_TEST(GlowBurstTest, CloneStartsUnderTheParentAtTheGlowWithNoRotation) {
   EXPECT_EQ(rig.Glow().LocalScale(), (Vec3{0.5f, 0.5f, 0.5f}));  // the child is untouched
 }
 
-TYPED_TEST(GlowBurstTest, GrowsToFourAndFadesOutThenIsDestroyedASecondAfterTheCall) {
-  BurstRig<TypeParam> rig;
+TEST(GlowBurstTest, GrowsToFourAndFadesOutThenIsDestroyedASecondAfterTheCall) {
+  BurstRig rig;
   rig.teleportExit.Trigger();
   ObjectHandle burst = rig.Bursts()[0];
   auto* sprite = burst->GetComponent<SpriteRenderer>();
@@ -61,8 +56,8 @@ TYPED_TEST(GlowBurstTest, GrowsToFourAndFadesOutThenIsDestroyedASecondAfterTheCa
   EXPECT_TRUE(rig.Bursts().empty());
 }
 
-TYPED_TEST(GlowBurstTest, EachCallMakesItsOwnBurst) {
-  BurstRig<TypeParam> rig;
+TEST(GlowBurstTest, EachCallMakesItsOwnBurst) {
+  BurstRig rig;
   rig.teleportExit.Trigger();
   rig.engine.RunFrames(40, kFrame);  // 0.5 s
   rig.teleportExit.Trigger();
@@ -76,24 +71,24 @@ TYPED_TEST(GlowBurstTest, EachCallMakesItsOwnBurst) {
   EXPECT_FALSE(second);
 }
 
-TYPED_TEST(GlowBurstTest, WithoutAGlowChildNothingHappens) {
-  BurstRig<TypeParam> rig(false);
+TEST(GlowBurstTest, WithoutAGlowChildNothingHappens) {
+  BurstRig rig(false);
   std::size_t children = rig.level.ChildCount();
   rig.teleportExit.Trigger();
   rig.engine.RunFrames(10, kFrame);
   EXPECT_EQ(rig.level.ChildCount(), children);
 }
 
-TYPED_TEST(GlowBurstTest, AGlowDestroyedSinceTheLookUpMakesNoBurst) {
-  BurstRig<TypeParam> rig;
+TEST(GlowBurstTest, AGlowDestroyedSinceTheLookUpMakesNoBurst) {
+  BurstRig rig;
   Destroy(rig.Glow());
   rig.Settle();
   rig.teleportExit.Trigger();
   EXPECT_TRUE(rig.Bursts().empty());
 }
 
-TYPED_TEST(GlowBurstTest, TearingTheLevelDownTakesARunningBurstWithIt) {
-  BurstRig<TypeParam> rig;
+TEST(GlowBurstTest, TearingTheLevelDownTakesARunningBurstWithIt) {
+  BurstRig rig;
   rig.teleportExit.Trigger();
   ObjectHandle burst = rig.Bursts()[0];
   rig.engine.RunFrames(10, kFrame);
@@ -102,13 +97,27 @@ TYPED_TEST(GlowBurstTest, TearingTheLevelDownTakesARunningBurstWithIt) {
   EXPECT_FALSE(burst);
 }
 
-TEST(GlowBurstFamily, ModeTwosBurstRunsOnModeTwosEngine) {
-  BurstRig<TeleportExitTwo> rig;
+TEST(GlowBurstTweens, TheBurstRunsOnTheScenesTweenEngine) {
+  BurstRig rig;
   rig.teleportExit.Trigger();
   ObjectHandle burst = rig.Bursts()[0];
-  Tweener::Stop();
-  rig.engine.RunFrames(49, kFrame);
-  EXPECT_EQ(burst->LocalScale(), (Vec3{4, 4, 4}));
+  rig.engine.RunFrames(10, kFrame);
+  Vec3 grown = burst->LocalScale();
+  EXPECT_GT(grown.x, 0.5f);
+  rig.tweener.Stop();
+  rig.engine.RunFrames(10, kFrame);
+  EXPECT_EQ(burst->LocalScale(), grown);
+}
+
+TEST(GlowBurstTweens, WithoutATweenEngineTheCloneStillGoesAfterASecond) {
+  BurstRig rig;
+  Destroy(rig.tweener.gameObject());
+  rig.teleportExit.Trigger();
+  ObjectHandle burst = rig.Bursts()[0];
+  rig.engine.RunFrames(79, kFrame);
+  EXPECT_EQ(burst->LocalScale(), (Vec3{0.5f, 0.5f, 0.5f}));  // never grown
+  rig.engine.RunFrames(1, kFrame);
+  EXPECT_FALSE(burst);
 }
 
 }  // namespace

@@ -47,15 +47,14 @@ TEST(KeyTest, ShownAgainItIsCollectedAgain) {
   EXPECT_FALSE(rig.obj.ActiveSelf());
 }
 
-TEST(KeyTest, BurstRunsOnModeTwosEngine) {
+TEST(KeyTest, BurstRunsOnTheScenesTweenEngine) {
   KeyRig rig;
   rig.key.OnTriggerEnter(rig.ball);
   ObjectHandle burst = rig.Bursts()[0];
-  Tweener::Stop();
   rig.engine.RunFrames(5);
   Vec3 grown = burst->LocalScale();
   EXPECT_GT(grown.x, 0.5f);
-  TweenerTwo::Stop();
+  rig.tweener.Stop();
   rig.engine.RunFrames(5);
   EXPECT_EQ(burst->LocalScale(), grown);
 }

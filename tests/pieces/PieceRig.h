@@ -1,5 +1,5 @@
 // A small board for the trigger pieces: a level root holding the piece, a ball that enters
-// it (by a direct trigger call), both tween engines, and a recorder for the events.
+// it (by a direct trigger call), the scene's tween engine, and a recorder for the events.
 #pragma once
 
 #include <string>
@@ -31,12 +31,8 @@ struct PieceRig {
   Engine engine;
   SceneObject& level = engine.CreateObject("Level");
   SceneObject& ball = engine.CreateObject("Ball");
+  Tweener& tweener = Tweener::Init(engine);
   EventLog log;
-
-  PieceRig() {
-    Tweener::Init();
-    TweenerTwo::Init();
-  }
 
   // A piece under the level root, at `position`, with a sprite and a sound, and optionally
   // a "Glow" child offset from it.

@@ -11,10 +11,9 @@ namespace {
 constexpr Color kOrange{1, 175.0f / 255.0f, 0, 1};
 constexpr float kFrame = 0.03125f;  // exact in binary, so 16 frames are exactly 0.5 s
 
-template <class T>
 struct TeleportRig : test::PieceRig {
   SceneObject& obj = Piece("Teleport", {1, 2, 0}, false);
-  T& teleport = obj.AddComponent<T>();
+  Teleport& teleport = obj.AddComponent<Teleport>();
   SpriteRenderer& sprite = *obj.GetComponent<SpriteRenderer>();
   TeleportRig() {
     teleport.OnTrigger.Subscribe(&log, &test::EventLog::OnPieceAndBall);
@@ -22,13 +21,8 @@ struct TeleportRig : test::PieceRig {
   }
 };
 
-template <class T>
-class TeleportTest : public ::testing::Test {};
-using TeleportFamilies = ::testing::Types<Teleport, TeleportTwo>;
-TYPED_TEST_SUITE(TeleportTest, TeleportFamilies);
-
-TYPED_TEST(TeleportTest, InPlayEntryRaisesTheEventBeforeTheSound) {
-  TeleportRig<TypeParam> rig;
+TEST(TeleportTest, InPlayEntryRaisesTheEventBeforeTheSound) {
+  TeleportRig rig;
   rig.teleport.OnTriggerEnter(rig.ball);
   rig.teleport.OnTriggerEnter(rig.ball);
   EXPECT_EQ(rig.log.entries, (std::vector<std::string>{"Teleport+Ball", "Teleport+Ball"}));
@@ -36,8 +30,8 @@ TYPED_TEST(TeleportTest, InPlayEntryRaisesTheEventBeforeTheSound) {
   EXPECT_EQ(rig.log.sound->playCount(), 2);
 }
 
-TYPED_TEST(TeleportTest, OutOfPlayStillFlashesButIsSilent) {
-  TeleportRig<TypeParam> rig;
+TEST(TeleportTest, OutOfPlayStillFlashesButIsSilent) {
+  TeleportRig rig;
   rig.teleport.inPlay = false;
   rig.teleport.OnTriggerEnter(rig.ball);
   EXPECT_TRUE(rig.log.entries.empty());
@@ -45,8 +39,8 @@ TYPED_TEST(TeleportTest, OutOfPlayStillFlashesButIsSilent) {
   EXPECT_EQ(rig.sprite.color, kOrange);
 }
 
-TYPED_TEST(TeleportTest, FlashGoesFromOrangeBackToWhiteInHalfASecond) {
-  TeleportRig<TypeParam> rig;
+TEST(TeleportTest, FlashGoesFromOrangeBackToWhiteInHalfASecond) {
+  TeleportRig rig;
   rig.teleport.OnTriggerEnter(rig.ball);
   EXPECT_EQ(rig.sprite.color, kOrange);
   rig.engine.RunFrames(8, kFrame);  // 0.25 s: halfway
@@ -60,8 +54,8 @@ TYPED_TEST(TeleportTest, FlashGoesFromOrangeBackToWhiteInHalfASecond) {
   EXPECT_EQ(rig.sprite.color, last);  // over: nothing writes any more
 }
 
-TYPED_TEST(TeleportTest, ReEntryDuringTheFlashStartsOverFromOrange) {
-  TeleportRig<TypeParam> rig;
+TEST(TeleportTest, ReEntryDuringTheFlashStartsOverFromOrange) {
+  TeleportRig rig;
   rig.teleport.OnTriggerEnter(rig.ball);
   rig.engine.RunFrames(8, kFrame);
   rig.teleport.OnTriggerEnter(rig.ball);
@@ -71,14 +65,23 @@ TYPED_TEST(TeleportTest, ReEntryDuringTheFlashStartsOverFromOrange) {
   EXPECT_NEAR(rig.sprite.color.b, 0.5f, 1e-4f);
 }
 
-TEST(TeleportFamily, FlashRunsOnItsOwnModesTweenEngine) {
-  TeleportRig<TeleportTwo> rig;
+TEST(TeleportTweens, TheFlashRunsOnTheScenesTweenEngine) {
+  TeleportRig rig;
   rig.teleport.OnTriggerEnter(rig.ball);
-  Tweener::Stop();  // the other mode's stop
   rig.engine.RunFrames(16, kFrame);
   EXPECT_NEAR(rig.sprite.color.b, 1, 1e-4f);
   rig.teleport.OnTriggerEnter(rig.ball);
-  TweenerTwo::Stop();
+  rig.tweener.Stop();
+  rig.engine.RunFrames(16, kFrame);
+  EXPECT_EQ(rig.sprite.color, kOrange);
+}
+
+TEST(TeleportTweens, WithoutATweenEngineTheFlashStaysOrange) {
+  TeleportRig rig;
+  Destroy(rig.tweener.gameObject());
+  rig.teleport.OnTriggerEnter(rig.ball);
+  EXPECT_EQ(rig.log.entries.size(), 1u);  // the event and the sound do not need one
+  EXPECT_EQ(rig.log.sound->playCount(), 1);
   rig.engine.RunFrames(16, kFrame);
   EXPECT_EQ(rig.sprite.color, kOrange);
 }

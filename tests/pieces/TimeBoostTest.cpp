@@ -9,24 +9,18 @@ namespace {
 
 constexpr float kFrame = 0.025f;
 
-template <class T>
 struct BoostRig : test::PieceRig {
   SceneObject& obj;
-  T& boost;
+  TimeBoost& boost;
   explicit BoostRig(bool withGlow = true)
-      : obj(Piece("TimeBoost", {1, 2, 0}, withGlow)), boost(obj.AddComponent<T>()) {
+      : obj(Piece("TimeBoost", {1, 2, 0}, withGlow)), boost(obj.AddComponent<TimeBoost>()) {
     boost.OnTrigger.Subscribe(&log, &test::EventLog::OnPiece);
   }
   float Angle() const { return obj.LocalEulerAngles().z; }
 };
 
-template <class T>
-class TimeBoostTest : public ::testing::Test {};
-using TimeBoostFamilies = ::testing::Types<TimeBoost, TimeBoostTwo>;
-TYPED_TEST_SUITE(TimeBoostTest, TimeBoostFamilies);
-
-TYPED_TEST(TimeBoostTest, TurnsOnceClockwiseEveryFourSeconds) {
-  BoostRig<TypeParam> rig;
+TEST(TimeBoostTest, TurnsOnceClockwiseEveryFourSeconds) {
+  BoostRig rig;
   rig.Settle();                           // Start: the first turn begins in this frame
   rig.engine.RunFrames(12, kFrame);       // 0.3 s into the turn
   EXPECT_NEAR(rig.Angle(), -180, 0.01f);  // halfway, clockwise on screen
@@ -41,8 +35,8 @@ TYPED_TEST(TimeBoostTest, TurnsOnceClockwiseEveryFourSeconds) {
   EXPECT_EQ(rig.boost.TaskCount("Spin"), 1);
 }
 
-TYPED_TEST(TimeBoostTest, FirstEntryCollectsLaterOnesDoNothing) {
-  BoostRig<TypeParam> rig;
+TEST(TimeBoostTest, FirstEntryCollectsLaterOnesDoNothing) {
+  BoostRig rig;
   rig.Settle();
   rig.boost.OnTriggerEnter(rig.ball);
   rig.boost.OnTriggerEnter(rig.ball);
@@ -54,8 +48,8 @@ TYPED_TEST(TimeBoostTest, FirstEntryCollectsLaterOnesDoNothing) {
   EXPECT_EQ(rig.Bursts().size(), 1u);
 }
 
-TYPED_TEST(TimeBoostTest, ATurnUnderWayFinishesButNoOtherStarts) {
-  BoostRig<TypeParam> rig;
+TEST(TimeBoostTest, ATurnUnderWayFinishesButNoOtherStarts) {
+  BoostRig rig;
   rig.Settle();
   rig.engine.RunFrames(4, kFrame);
   rig.boost.OnTriggerEnter(rig.ball);
@@ -65,8 +59,8 @@ TYPED_TEST(TimeBoostTest, ATurnUnderWayFinishesButNoOtherStarts) {
   EXPECT_FLOAT_EQ(rig.Angle(), -360);
 }
 
-TYPED_TEST(TimeBoostTest, APieceStoredOutOfPlaySpinsAndIsNeverCollected) {
-  BoostRig<TypeParam> rig;
+TEST(TimeBoostTest, APieceStoredOutOfPlaySpinsAndIsNeverCollected) {
+  BoostRig rig;
   rig.boost.inPlay = false;
   rig.Settle();
   rig.boost.OnTriggerEnter(rig.ball);
@@ -75,8 +69,8 @@ TYPED_TEST(TimeBoostTest, APieceStoredOutOfPlaySpinsAndIsNeverCollected) {
   EXPECT_EQ(rig.boost.TaskCount("Spin"), 1);
 }
 
-TYPED_TEST(TimeBoostTest, WithoutAGlowChildItSpinsAndIsCollectedWithoutABurst) {
-  BoostRig<TypeParam> rig(false);
+TEST(TimeBoostTest, WithoutAGlowChildItSpinsAndIsCollectedWithoutABurst) {
+  BoostRig rig(false);
   rig.Settle();
   EXPECT_EQ(rig.boost.TaskCount("Spin"), 1);
   rig.boost.OnTriggerEnter(rig.ball);
@@ -85,7 +79,7 @@ TYPED_TEST(TimeBoostTest, WithoutAGlowChildItSpinsAndIsCollectedWithoutABurst) {
 }
 
 TEST(TimeBoostPause, APausedGameHoldsTheSpin) {
-  BoostRig<TimeBoost> rig;
+  BoostRig rig;
   rig.Settle();
   rig.engine.RunFrames(12, kFrame);
   rig.engine.SetTimeScale(0);

@@ -68,7 +68,7 @@ TEST(PackError, IsShownOnTheModeScreen) {
   LevelPack pack;
   pack.error = "/some/where/classic/pack.json:3:20: not a valid level pack";
   Engine engine;
-  BuildModeScene<Mode::ONE>(engine, pack);
+  BuildModeScene(engine, Mode::ONE, pack);
   engine.RunFrames(2, 0.02f);
   std::string texts;
   for (const auto& root : engine.Roots()) CollectTexts(*root, texts);

@@ -7,7 +7,6 @@
 #include <cmath>
 #include <memory>
 #include <string>
-#include <type_traits>
 #include <vector>
 
 #include "maps/MapDecoder.h"
@@ -34,25 +33,24 @@ namespace {
 
 // --- a decoded board on a screen, as a mode scene builds it ---
 
-template <Mode M>
 struct Board {
   Engine engine;
   std::unique_ptr<Box2DPhysics> physics;
   BoardTemplates templates;
   SceneObject* level = nullptr;
-  MapDecoderOf<M>* decoder = nullptr;
+  MapDecoder* decoder = nullptr;
 
-  Board(const std::vector<std::string>& rows, int width = 540, int height = 960,
+  Board(Mode mode, const std::vector<std::string>& rows, int width = 540, int height = 960,
         bool withPhysics = false) {
     Camera& camera = engine.mainCamera();
     camera.pixelWidth = width;
     camera.pixelHeight = height;
     camera.orthographicSize = static_cast<float>(height) / 200;  // as the level controller
     if (withPhysics) physics = std::make_unique<Box2DPhysics>(engine);
-    templates = CreateBoardTemplates(engine, M);
-    TweenerOf<M>::Init();
+    templates = CreateBoardTemplates(engine, mode);
+    Tweener::Init(engine);
     level = &engine.CreateObject("Level");
-    decoder = &level->AddComponent<MapDecoderOf<M>>();
+    decoder = &level->AddComponent<MapDecoder>(mode);
     AssignTemplates(*decoder, templates);
     level->SetActive(false);
     decoder->LoadMap(AsciiMap(rows));
@@ -79,34 +77,38 @@ struct Board {
   }
 };
 
-template <Mode M>
-using ModeConstant = std::integral_constant<Mode, M>;
-
-template <class T>
-class TemplatesTest : public ::testing::Test {};
-using Modes = ::testing::Types<ModeConstant<Mode::ONE>, ModeConstant<Mode::TWO>>;
-TYPED_TEST_SUITE(TemplatesTest, Modes);
+class TemplatesTest : public ::testing::TestWithParam<Mode> {};
+INSTANTIATE_TEST_SUITE_P(BothModes, TemplatesTest, ::testing::Values(Mode::ONE, Mode::TWO),
+                         [](const ::testing::TestParamInfo<Mode>& p) {
+                           return p.param == Mode::ONE ? "Classic" : "Keys";
+                         });
 
 // --- what each template is made of ---
 
-TYPED_TEST(TemplatesTest, EachPieceCarriesItsOwnModesFamily) {
-  constexpr Mode M = TypeParam::value;
-  constexpr Mode Other = M == Mode::ONE ? Mode::TWO : Mode::ONE;
+TEST_P(TemplatesTest, EachPieceCarriesItsComponentAndTheBallItsModesSpeed) {
+  const Mode M = GetParam();
   Engine engine;
   BoardTemplates t = CreateBoardTemplates(engine, M);
   ASSERT_TRUE(t.wall && t.ball && t.exit && t.timeBoost && t.teleport && t.teleportExit);
   EXPECT_TRUE(t.ball->IsTemplate());
 
-  EXPECT_NE(t.ball->GetComponent<BallOf<M>>(), nullptr);
-  EXPECT_EQ(t.ball->GetComponent<BallOf<Other>>(), nullptr);
-  EXPECT_NE(t.exit->GetComponent<ExitOf<M>>(), nullptr);
-  EXPECT_EQ(t.exit->GetComponent<ExitOf<Other>>(), nullptr);
-  EXPECT_NE(t.timeBoost->GetComponent<TimeBoostOf<M>>(), nullptr);
-  EXPECT_EQ(t.timeBoost->GetComponent<TimeBoostOf<Other>>(), nullptr);
-  EXPECT_NE(t.teleport->GetComponent<TeleportOf<M>>(), nullptr);
-  EXPECT_EQ(t.teleport->GetComponent<TeleportOf<Other>>(), nullptr);
-  EXPECT_NE(t.teleportExit->GetComponent<TeleportExitOf<M>>(), nullptr);
-  EXPECT_EQ(t.teleportExit->GetComponent<TeleportExitOf<Other>>(), nullptr);
+  ASSERT_NE(t.ball->GetComponent<Ball>(), nullptr);
+  EXPECT_EQ(t.ball->GetComponent<Ball>()->Speed(), Ball::SpeedOf(M));
+  EXPECT_NE(t.exit->GetComponent<Exit>(), nullptr);
+  EXPECT_NE(t.timeBoost->GetComponent<TimeBoost>(), nullptr);
+  EXPECT_NE(t.teleport->GetComponent<Teleport>(), nullptr);
+  EXPECT_NE(t.teleportExit->GetComponent<TeleportExit>(), nullptr);
+  // Each piece carries its own kind only.
+  for (SceneObject* piece : {t.wall.Get(), t.ball.Get(), t.exit.Get(), t.timeBoost.Get(),
+                             t.teleport.Get(), t.teleportExit.Get()}) {
+    SCOPED_TRACE(piece->name);
+    const int kinds =
+        (piece->GetComponent<Ball>() != nullptr) + (piece->GetComponent<Exit>() != nullptr) +
+        (piece->GetComponent<TimeBoost>() != nullptr) +
+        (piece->GetComponent<Teleport>() != nullptr) +
+        (piece->GetComponent<TeleportExit>() != nullptr) + (piece->GetComponent<Key>() != nullptr);
+    EXPECT_EQ(kinds, piece == t.wall.Get() ? 0 : 1);
+  }
   if (M == Mode::TWO) {
     ASSERT_TRUE(t.keyObj);
     EXPECT_NE(t.keyObj->GetComponent<Key>(), nullptr);
@@ -122,8 +124,8 @@ struct PieceParts {
   bool glow;
 };
 
-TYPED_TEST(TemplatesTest, TriggerPiecesHaveATriggerASoundAndTheirGlow) {
-  constexpr Mode M = TypeParam::value;
+TEST_P(TemplatesTest, TriggerPiecesHaveATriggerASoundAndTheirGlow) {
+  const Mode M = GetParam();
   Engine engine;
   BoardTemplates t = CreateBoardTemplates(engine, M);
   std::vector<PieceParts> table{{t.exit, true, true, false},
@@ -155,9 +157,9 @@ TYPED_TEST(TemplatesTest, TriggerPiecesHaveATriggerASoundAndTheirGlow) {
   }
 }
 
-TYPED_TEST(TemplatesTest, WallIsAWhiteSquareStandingOnItsBottomEdge) {
+TEST_P(TemplatesTest, WallIsAWhiteSquareStandingOnItsBottomEdge) {
   Engine engine;
-  BoardTemplates t = CreateBoardTemplates(engine, TypeParam::value);
+  BoardTemplates t = CreateBoardTemplates(engine, GetParam());
   auto* sprite = t.wall->GetComponent<SpriteRenderer>();
   ASSERT_TRUE(sprite && sprite->sprite && sprite->sprite->texture);
   const Texture& tex = *sprite->sprite->texture;
@@ -174,9 +176,9 @@ TYPED_TEST(TemplatesTest, WallIsAWhiteSquareStandingOnItsBottomEdge) {
   EXPECT_EQ(box->offset, (Vec2{0, 0.5f}));
 }
 
-TYPED_TEST(TemplatesTest, BallRollsOnADynamicBodyThatDoesNotTurn) {
+TEST_P(TemplatesTest, BallRollsOnADynamicBodyThatDoesNotTurn) {
   Engine engine;
-  BoardTemplates t = CreateBoardTemplates(engine, TypeParam::value);
+  BoardTemplates t = CreateBoardTemplates(engine, GetParam());
   auto* body = t.ball->GetComponent<Rigidbody2D>();
   ASSERT_NE(body, nullptr);
   EXPECT_EQ(body->bodyType, BodyType::DYNAMIC);
@@ -349,7 +351,7 @@ class PiecePlacementTest : public ::testing::TestWithParam<Layout> {};
 
 TEST_P(PiecePlacementTest, PiecesSitCentredInTheirCellsAndFillMostOfThem) {
   const Layout l = GetParam();
-  Board<Mode::TWO> board(PiecesMap(l.mapWidth, l.mapHeight), l.screenWidth, l.screenHeight);
+  Board board(Mode::TWO, PiecesMap(l.mapWidth, l.mapHeight), l.screenWidth, l.screenHeight);
   const float cell = board.decoder->UnitSize();
   for (const char* name : {"Ball", "Exit", "TimeBoost", "Teleport", "TeleportExit", "Key"}) {
     SCOPED_TRACE(name);
@@ -389,7 +391,7 @@ std::vector<std::string> OpenBoard() {
 }
 
 TEST(BallPhysics, KeyboardTopSpeedIsBriskAndReachedQuickly) {
-  Board<Mode::ONE> board(OpenBoard(), 540, 960, true);
+  Board board(Mode::ONE, OpenBoard(), 540, 960, true);
   auto* body = board.Get("Ball").GetComponent<Rigidbody2D>();
   board.Keys(1, 0);
   board.engine.RunFrames(25);  // half a second
@@ -403,7 +405,7 @@ TEST(BallPhysics, KeyboardTopSpeedIsBriskAndReachedQuickly) {
 }
 
 TEST(BallPhysics, FullTiltIsFastAndTheWallsHoldIt) {
-  Board<Mode::TWO> board(OpenBoard(), 540, 960, true);
+  Board board(Mode::TWO, OpenBoard(), 540, 960, true);
   SceneObject& ball = board.Get("Ball");
   board.engine.input().OverrideDesktopDevelopment(false);
   board.engine.input().SetAcceleration({0.5f, 0.5f, -0.7f});
@@ -426,7 +428,7 @@ TEST(BallPhysics, RollsThroughACorridorOneCellWide) {
   rows[3] = "##############";
   rows[4] = "..B........E..";
   rows[5] = "##############";
-  Board<Mode::ONE> board(rows, 540, 960, true);
+  Board board(Mode::ONE, rows, 540, 960, true);
   int entries = 0;
   struct Count {
     int* n;
@@ -450,7 +452,7 @@ TEST(TriggerPhysics, RollingOverThePiecesRaisesEachOnce) {
   // The ball rolls right along one row: time boost, teleport exit (nothing), exit.
   std::vector<std::string> rows(9, std::string(14, '.'));
   rows[4] = ".B..T..X...E..";
-  Board<Mode::ONE> board(rows, 540, 960, true);
+  Board board(Mode::ONE, rows, 540, 960, true);
   Listener listener;
   board.Get("TimeBoost")
       .GetComponent<TimeBoost>()
@@ -466,7 +468,7 @@ TEST(TriggerPhysics, RollingOverThePiecesRaisesEachOnce) {
 TEST(TriggerPhysics, TheKeyHidesItselfWhenTheBallRollsIn) {
   std::vector<std::string> rows(9, std::string(14, '.'));
   rows[4] = ".B....K.......";
-  Board<Mode::TWO> board(rows, 540, 960, true);
+  Board board(Mode::TWO, rows, 540, 960, true);
   SceneObject& key = board.Get("Key");
   Listener listener;
   key.GetComponent<Key>()->OnTrigger.Subscribe(&listener, &Listener::OnPiece);
@@ -480,7 +482,7 @@ TEST(TriggerPhysics, TheKeyHidesItselfWhenTheBallRollsIn) {
 TEST(TriggerPhysics, TheTeleportFlashesItsOwnSprite) {
   std::vector<std::string> rows(9, std::string(14, '.'));
   rows[4] = ".B...P........";
-  Board<Mode::ONE> board(rows, 540, 960, true);
+  Board board(Mode::ONE, rows, 540, 960, true);
   SceneObject& teleport = board.Get("Teleport");
   Listener listener;
   teleport.GetComponent<Teleport>()->OnTrigger.Subscribe(&listener, &Listener::OnPieceAndBall);
@@ -503,7 +505,7 @@ TEST(Depth, EveryWallCastsADarkShadowUnderEverythingWithoutAnObjectOfItsOwn) {
   std::vector<std::string> rows(9, std::string(14, '.'));
   rows[6] = "..##########..";  // a long run
   rows[3] = "......#.......";  // a single cell
-  Board<Mode::ONE> board(rows);
+  Board board(Mode::ONE, rows);
   int walls = 0;
   for (const auto& child : board.level->Children()) {
     auto* wall = child->GetComponent<SpriteRenderer>();
@@ -524,7 +526,7 @@ TEST(Depth, EveryWallCastsADarkShadowUnderEverythingWithoutAnObjectOfItsOwn) {
 TEST(Depth, TheBallsMarksTurnTheWayItRollsWhileItsLightStays) {
   std::vector<std::string> rows(9, std::string(14, '.'));
   rows[4] = ".B............";
-  Board<Mode::ONE> board(rows, 540, 960, true);
+  Board board(Mode::ONE, rows, 540, 960, true);
   SceneObject& ball = board.Get("Ball");
   auto* roll = ball.GetComponent<BallRoll>();
   ASSERT_NE(roll, nullptr);

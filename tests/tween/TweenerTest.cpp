@@ -1,4 +1,4 @@
-// The tween engines: when they read and write, what they write, and how they end.
+// The tween engine of a scene: when it reads and writes, what it writes, and how tweens end.
 // Frame times are exact binary fractions, so that sums of frame times are exact too.
 #include <gtest/gtest.h>
 
@@ -8,6 +8,7 @@
 
 #include "platform/Engine.h"
 #include "platform/Render.h"
+#include "platform/SceneLoader.h"
 #include "tween/Tweener.h"
 
 namespace tw {
@@ -18,10 +19,7 @@ constexpr float kFrame = 0.0625f;  // 1/16 s
 struct TweenerTest : ::testing::Test {
   Engine engine;
   SceneObject& obj = engine.CreateObject("target");
-  void SetUp() override {
-    Tweener::Init();
-    TweenerTwo::Init();
-  }
+  Tweener& tweener = Tweener::Init(engine);
   int RootsNamedTweener() const {
     int n = 0;
     for (const auto& root : engine.Roots()) n += root->name == "Tweener" ? 1 : 0;
@@ -35,49 +33,67 @@ void ExpectNear(Vec3 actual, Vec3 expected, float tolerance = 1e-5f) {
   EXPECT_NEAR(actual.z, expected.z, tolerance);
 }
 
-// --- the singletons ---
+// --- the scene's engine ---
 
-TEST_F(TweenerTest, InitTwiceLeavesOnePersistentObjectPerFamily) {
-  Tweener::Init();
-  TweenerTwo::Init();
-  EXPECT_EQ(RootsNamedTweener(), 2);
-  ASSERT_NE(Tweener::Instance(), nullptr);
-  ASSERT_NE(TweenerTwo::Instance(), nullptr);
-  EXPECT_NE(&Tweener::Instance()->gameObject(), &TweenerTwo::Instance()->gameObject());
-  EXPECT_EQ(Tweener::Instance()->gameObject().name, "Tweener");
-  EXPECT_EQ(TweenerTwo::Instance()->gameObject().name, "Tweener");
-  EXPECT_TRUE(Tweener::Instance()->gameObject().survivesSceneLoad);
+TEST_F(TweenerTest, InitTwiceLeavesOneObjectThatGoesWithItsScene) {
+  EXPECT_EQ(&Tweener::Init(engine), &tweener);
+  EXPECT_EQ(RootsNamedTweener(), 1);
+  EXPECT_EQ(Tweener::Find(engine), &tweener);
+  EXPECT_EQ(tweener.gameObject().name, "Tweener");
+  EXPECT_FALSE(tweener.gameObject().survivesSceneLoad);
 }
 
 TEST_F(TweenerTest, InitAfterTheObjectWasDestroyedMakesANewOne) {
-  SceneObject* old = &Tweener::Instance()->gameObject();
+  SceneObject* old = &tweener.gameObject();
   Destroy(*old);
+  EXPECT_EQ(Tweener::Find(engine), nullptr);  // going at the end of the frame: none already
   engine.RunFrames(1);
-  EXPECT_EQ(RootsNamedTweener(), 1);  // mode two's
-  Tweener::Init();
-  EXPECT_EQ(RootsNamedTweener(), 2);
-  ASSERT_NE(Tweener::Instance(), nullptr);
+  EXPECT_EQ(RootsNamedTweener(), 0);
+  Tweener& fresh = Tweener::Init(engine);
+  EXPECT_EQ(RootsNamedTweener(), 1);
+  EXPECT_EQ(Tweener::Find(engine), &fresh);
   obj.SetPosition({1, 0, 0});
-  Tweener::MoveTo(obj, {2, 0, 0}, 1, 0);
-  EXPECT_EQ(Tweener::Instance()->TaskCount(), 1);
+  fresh.MoveTo(obj, {2, 0, 0}, 1, 0);
+  EXPECT_EQ(fresh.TaskCount(), 1);
 }
 
-TEST(TweenerWithoutInit, OperationsAndStopDoNothing) {
-  Engine engine;  // the singletons of an earlier engine are gone with it
-  SceneObject& obj = engine.CreateObject("target");
-  obj.SetPosition({1, 0, 0});
-  Tweener::MoveTo(obj, {3, 0, 0}, 0.25f, 0);
-  Tweener::Stop();
+TEST(TweenerWithoutInit, TheSceneHasNoTweenEngine) {
+  Engine engine;                   // nothing made a tween engine in this scene
+  engine.CreateObject("Tweener");  // a root of that name without the component is not one
+  EXPECT_EQ(Tweener::Find(engine), nullptr);
+}
+
+TEST(TweenerSceneLoad, ALoadEndsTheSceneTweensWithItsEngine) {
+  Engine engine;
+  SceneDefinition scene;
+  scene.name = "mode";
+  scene.build = [](Engine& e, const SceneAssets&) { e.CreateObject("target"); };
+  engine.scenes().Register(1, scene);
+  engine.scenes().Register(2, scene);
+  engine.scenes().Load(1);
+  SceneObject& keeper = engine.CreateObject("keeper");
+  keeper.survivesSceneLoad = true;
+  keeper.SetPosition({1, 0, 0});
+  Tweener& tweener = Tweener::Init(engine);
+  tweener.MoveTo(keeper, {3, 0, 0}, 0.25f, 0);
+  engine.Frame(kFrame);
+  EXPECT_FLOAT_EQ(keeper.Position().x, 1.5f);
+  engine.scenes().Load(2);
+  EXPECT_EQ(Tweener::Find(engine), nullptr);
   engine.RunFrames(8, kFrame);
-  EXPECT_EQ(obj.Position(), (Vec3{1, 0, 0}));
-  EXPECT_EQ(engine.FindRoot("Tweener"), nullptr);
+  EXPECT_FLOAT_EQ(keeper.Position().x, 1.5f);  // the tween went with the old scene
+  // The next scene makes its own.
+  Tweener& next = Tweener::Init(engine);
+  next.MoveTo(keeper, {3, 0, 0}, 0.25f, 0);
+  engine.RunFrames(4, kFrame);
+  EXPECT_FLOAT_EQ(keeper.Position().x, 3);
 }
 
 // --- the schedule ---
 
 TEST_F(TweenerTest, WritesOncePerFrameFromTheFirstFrameTimeToExactlyTheTarget) {
   obj.SetPosition({1, 0, 0});
-  Tweener::MoveTo(obj, {3, 0, 0}, 0.25f, 0);
+  tweener.MoveTo(obj, {3, 0, 0}, 0.25f, 0);
   EXPECT_EQ(obj.Position(), (Vec3{1, 0, 0}));  // nothing written inside the call
   std::vector<float> xs;
   for (int i = 0; i < 5; ++i) {
@@ -87,12 +103,12 @@ TEST_F(TweenerTest, WritesOncePerFrameFromTheFirstFrameTimeToExactlyTheTarget) {
   }
   // f = 1/4, 2/4, 3/4, 4/4: four writes, the last exactly on the target, then none.
   EXPECT_EQ(xs, (std::vector<float>{1.5f, 2.0f, 2.5f, 3.0f, -9.0f}));
-  EXPECT_EQ(Tweener::Instance()->TaskCount(), 0);
+  EXPECT_EQ(tweener.TaskCount(), 0);
 }
 
 TEST_F(TweenerTest, StartValueIsTakenAtTheCallAndTheDelayIsRespected) {
   obj.SetPosition({1, 0, 0});
-  Tweener::MoveTo(obj, {3, 0, 0}, 0.25f, 0.25f);
+  tweener.MoveTo(obj, {3, 0, 0}, 0.25f, 0.25f);
   obj.SetPosition({7, 0, 0});  // moved by something else during the delay
   engine.RunFrames(3, kFrame);
   EXPECT_EQ(obj.Position().x, 7);  // still untouched
@@ -102,10 +118,10 @@ TEST_F(TweenerTest, StartValueIsTakenAtTheCallAndTheDelayIsRespected) {
 
 TEST_F(TweenerTest, LastWriteCanOvershootTheTimeAndStillLandsOnTheTarget) {
   obj.SetLocalScale({1, 1, 1});
-  Tweener::ScaleTo(obj, {2, 2, 2}, 0.2f, 0);
+  tweener.ScaleTo(obj, {2, 2, 2}, 0.2f, 0);
   engine.RunFrames(3, 0.125f);  // 0.125 then 0.25 >= 0.2: two writes
   ExpectNear(obj.LocalScale(), {2, 2, 2}, 0);
-  EXPECT_EQ(Tweener::Instance()->TaskCount(), 0);
+  EXPECT_EQ(tweener.TaskCount(), 0);
 }
 
 struct BadTime {
@@ -119,12 +135,12 @@ TEST_P(TweenerBadTimeTest, WritesNothingEvenAfterTheDelay) {
   const BadTime c = GetParam();
   obj.SetPosition({1, 0, 0});
   obj.AddComponent<SpriteRenderer>();
-  Tweener::MoveTo(obj, {3, 0, 0}, c.time, c.delay);
-  Tweener::FadeTo(obj, 0, c.time, c.delay);
+  tweener.MoveTo(obj, {3, 0, 0}, c.time, c.delay);
+  tweener.FadeTo(obj, 0, c.time, c.delay);
   engine.RunFrames(8, kFrame);
   EXPECT_EQ(obj.Position(), (Vec3{1, 0, 0}));
   EXPECT_EQ(obj.GetComponent<SpriteRenderer>()->materialColor.a, 1);
-  EXPECT_EQ(Tweener::Instance()->TaskCount(), 0);
+  EXPECT_EQ(tweener.TaskCount(), 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(ZeroNegativeOrNaN, TweenerBadTimeTest,
@@ -135,14 +151,14 @@ INSTANTIATE_TEST_SUITE_P(ZeroNegativeOrNaN, TweenerBadTimeTest,
 
 TEST_F(TweenerTest, MoveFollowsTheArcAboutTheOriginNotTheChord) {
   obj.SetPosition({1, 0, 0});
-  Tweener::MoveTo(obj, {0, 1, 0}, 1, 0);
+  tweener.MoveTo(obj, {0, 1, 0}, 1, 0);
   engine.RunFrames(8, kFrame);  // half of the time
   ExpectNear(obj.Position(), {0.70710678f, 0.70710678f, 0});
 }
 
 TEST_F(TweenerTest, MoveAlongOneDirectionFromTheOriginIsAStraightLine) {
   obj.SetPosition({1, 1, 0});
-  Tweener::MoveTo(obj, {3, 3, 0}, 1, 0);
+  tweener.MoveTo(obj, {3, 3, 0}, 1, 0);
   engine.RunFrames(8, kFrame);  // half of the time
   ExpectNear(obj.Position(), {2, 2, 0});
 }
@@ -152,7 +168,7 @@ TEST_F(TweenerTest, MoveWritesTheWorldPositionOfAChild) {
   parent.SetPosition({10, 0, 0});
   obj.SetParent(&parent);
   obj.SetPosition({1, 1, 0});
-  Tweener::MoveTo(obj, {3, 3, 0}, 0.25f, 0);
+  tweener.MoveTo(obj, {3, 3, 0}, 0.25f, 0);
   engine.RunFrames(4, kFrame);
   ExpectNear(obj.Position(), {3, 3, 0});
   ExpectNear(obj.LocalPosition(), {-7, 3, 0});
@@ -160,7 +176,7 @@ TEST_F(TweenerTest, MoveWritesTheWorldPositionOfAChild) {
 
 TEST_F(TweenerTest, RotateInterpolatesTheAnglesAsNumbers) {
   obj.SetLocalEulerAngles({0, 0, 350});
-  Tweener::RotateTo(obj, {0, 0, 10}, 1, 0);
+  tweener.RotateTo(obj, {0, 0, 10}, 1, 0);
   engine.RunFrames(8, kFrame);                             // half of the time
   ExpectNear(obj.LocalEulerAngles(), {0, 0, 180}, 1e-3f);  // the long way round
   engine.RunFrames(8, kFrame);                             // half of the time
@@ -170,14 +186,14 @@ TEST_F(TweenerTest, RotateInterpolatesTheAnglesAsNumbers) {
 TEST_F(TweenerTest, RotateStartsFromTheAnglesReadBackInAFullCircle) {
   // A turn that ended at -360 reads back as 0: the next turn to -360 is a full turn again.
   obj.SetLocalEulerAngles({0, 0, -360});
-  Tweener::RotateTo(obj, {0, 0, -360}, 1, 0);
+  tweener.RotateTo(obj, {0, 0, -360}, 1, 0);
   engine.RunFrames(8, kFrame);  // half of the time
   ExpectNear(obj.LocalEulerAngles(), {0, 0, -180}, 1e-3f);
 }
 
 TEST_F(TweenerTest, ScaleToZeroShrinksLinearlyToExactlyZero) {
   obj.SetLocalScale({2, 2, 2});
-  Tweener::ScaleTo(obj, {0, 0, 0}, 0.25f, 0);
+  tweener.ScaleTo(obj, {0, 0, 0}, 0.25f, 0);
   std::vector<float> xs;
   for (int i = 0; i < 4; ++i) {
     engine.Frame(kFrame);
@@ -200,7 +216,7 @@ TEST_P(TweenerFadeTest, AlphaFallsByExactlyOneWhateverTheTarget) {
   auto& sprite = obj.AddComponent<SpriteRenderer>();
   sprite.materialColor = {0.2f, 0.4f, 0.6f, c.startAlpha};
   // 0.1 s frames over 0.25 s: f = 0.4, 0.8, 1.2 - the last step passes the end.
-  Tweener::FadeTo(obj, c.target, 0.25f, 0);
+  tweener.FadeTo(obj, c.target, 0.25f, 0);
   std::vector<float> alphas;
   for (int i = 0; i < 4; ++i) {
     engine.Frame(0.1f);
@@ -223,7 +239,7 @@ TEST_F(TweenerTest, FadeChangesOnlyTheObjectsOwnDrawing) {
   SceneObject& child = engine.CreateObject("child");
   child.SetParent(&obj);
   auto& childSprite = child.AddComponent<SpriteRenderer>();
-  Tweener::FadeTo(obj, 0, 0.25f, 0);  // obj itself draws nothing
+  tweener.FadeTo(obj, 0, 0.25f, 0);  // obj itself draws nothing
   engine.RunFrames(5, kFrame);
   EXPECT_EQ(childSprite.materialColor, Color::White());
 }
@@ -231,7 +247,7 @@ TEST_F(TweenerTest, FadeChangesOnlyTheObjectsOwnDrawing) {
 TEST_F(TweenerTest, SpriteColorOvershootsInTheDirectionOfTheChange) {
   auto& sprite = obj.AddComponent<SpriteRenderer>();
   sprite.color = {0, 1, 0.5f, 1};
-  Tweener::SpriteColorTo(sprite, {1, 0, 0.5f, 1}, 0.25f, 0);
+  tweener.SpriteColorTo(sprite, {1, 0, 0.5f, 1}, 0.25f, 0);
   engine.RunFrames(3, 0.1f);                  // last f = 1.2
   EXPECT_NEAR(sprite.color.r, 1.2f, 1e-5f);   // rising: ends above 1
   EXPECT_NEAR(sprite.color.g, -0.2f, 1e-5f);  // falling: ends below 0
@@ -244,38 +260,37 @@ TEST_F(TweenerTest, SpriteColorOvershootsInTheDirectionOfTheChange) {
 
 TEST_F(TweenerTest, ASecondMoveDoesNotStopTheFirst) {
   obj.SetPosition({1, 0, 0});
-  Tweener::MoveTo(obj, {3, 0, 0}, 0.25f, 0);
-  Tweener::MoveTo(obj, {9, 0, 0}, 0.5f, 0);
+  tweener.MoveTo(obj, {3, 0, 0}, 0.25f, 0);
+  tweener.MoveTo(obj, {9, 0, 0}, 0.5f, 0);
   engine.Frame(kFrame);
-  EXPECT_EQ(Tweener::Instance()->TaskCount(), 2);
+  EXPECT_EQ(tweener.TaskCount(), 2);
   EXPECT_FLOAT_EQ(obj.Position().x, 2);  // the later one wrote last: 1 + 8 * 1/8
   engine.RunFrames(3, kFrame);
-  EXPECT_EQ(Tweener::Instance()->TaskCount(), 2);  // the first writes its last step now
+  EXPECT_EQ(tweener.TaskCount(), 2);  // the first writes its last step now
   engine.Frame(kFrame);
-  EXPECT_EQ(Tweener::Instance()->TaskCount(), 1);
+  EXPECT_EQ(tweener.TaskCount(), 1);
 }
 
-TEST_F(TweenerTest, StopLeavesValuesWhereTheyAreAndSparesTheOtherFamily) {
+TEST_F(TweenerTest, StopLeavesValuesWhereTheyAreAndEndsEveryTweenOfTheScene) {
   SceneObject& other = engine.CreateObject("other");
   obj.SetPosition({1, 0, 0});
   other.SetPosition({1, 0, 0});
   SceneObject& waiting = engine.CreateObject("waiting");
   waiting.SetPosition({1, 0, 0});
-  Tweener::MoveTo(obj, {3, 0, 0}, 0.25f, 0);
-  Tweener::MoveTo(waiting, {3, 0, 0}, 0.25f, 1);  // still in its delay
-  TweenerTwo::MoveTo(other, {3, 0, 0}, 0.25f, 0);
+  tweener.MoveTo(obj, {3, 0, 0}, 0.25f, 0);
+  tweener.MoveTo(waiting, {3, 0, 0}, 0.25f, 1);  // still in its delay
+  tweener.ScaleTo(other, {3, 3, 3}, 0.25f, 0);
   engine.Frame(kFrame);
-  Tweener::Stop();
+  tweener.Stop();
+  EXPECT_EQ(tweener.TaskCount(), 0);
   engine.RunFrames(20, kFrame);
   EXPECT_FLOAT_EQ(obj.Position().x, 1.5f);
   EXPECT_FLOAT_EQ(waiting.Position().x, 1);
-  EXPECT_FLOAT_EQ(other.Position().x, 3);
+  EXPECT_FLOAT_EQ(other.LocalScale().x, 1.5f);
 
-  TweenerTwo::MoveTo(other, {1, 0, 0}, 0.25f, 0);
-  Tweener::MoveTo(obj, {3, 0, 0}, 0.25f, 0);
-  TweenerTwo::Stop();
+  // Tweens asked for after a stop run as usual.
+  tweener.MoveTo(obj, {3, 0, 0}, 0.25f, 0);
   engine.RunFrames(4, kFrame);
-  EXPECT_FLOAT_EQ(other.Position().x, 3);
   EXPECT_FLOAT_EQ(obj.Position().x, 3);
 }
 
@@ -283,8 +298,8 @@ TEST_F(TweenerTest, PauseFreezesTweensAndDelays) {
   obj.SetPosition({1, 0, 0});
   SceneObject& delayed = engine.CreateObject("delayed");
   delayed.SetPosition({1, 0, 0});
-  Tweener::MoveTo(obj, {3, 0, 0}, 0.25f, 0);
-  Tweener::MoveTo(delayed, {3, 0, 0}, 0.25f, 0.125f);
+  tweener.MoveTo(obj, {3, 0, 0}, 0.25f, 0);
+  tweener.MoveTo(delayed, {3, 0, 0}, 0.25f, 0.125f);
   engine.Frame(kFrame);
   engine.SetTimeScale(0);
   engine.RunFrames(30, kFrame);
@@ -300,18 +315,18 @@ TEST_F(TweenerTest, PauseFreezesTweensAndDelays) {
 TEST_F(TweenerTest, ADestroyedObjectEndsItsTweensWithoutAWrite) {
   SceneObject& doomed = engine.CreateObject("doomed");
   auto& sprite = doomed.AddComponent<SpriteRenderer>();
-  Tweener::MoveTo(doomed, {3, 0, 0}, 1, 0);
-  Tweener::ScaleTo(doomed, {3, 3, 3}, 1, 0);
-  Tweener::RotateTo(doomed, {0, 0, 90}, 1, 0);
-  Tweener::FadeTo(doomed, 0, 1, 0);
-  Tweener::SpriteColorTo(sprite, {1, 0, 0, 1}, 1, 0.5f);
+  tweener.MoveTo(doomed, {3, 0, 0}, 1, 0);
+  tweener.ScaleTo(doomed, {3, 3, 3}, 1, 0);
+  tweener.RotateTo(doomed, {0, 0, 90}, 1, 0);
+  tweener.FadeTo(doomed, 0, 1, 0);
+  tweener.SpriteColorTo(sprite, {1, 0, 0, 1}, 1, 0.5f);
   engine.Frame(kFrame);
   Destroy(doomed);
   engine.Frame(kFrame);  // still alive in this frame: written once more, freed at its end
   engine.Frame(kFrame);
-  EXPECT_EQ(Tweener::Instance()->TaskCount(), 1);  // the tint, still in its delay
-  engine.RunFrames(8, kFrame);                     // its next step finds the sprite gone
-  EXPECT_EQ(Tweener::Instance()->TaskCount(), 0);
+  EXPECT_EQ(tweener.TaskCount(), 1);  // the tint, still in its delay
+  engine.RunFrames(8, kFrame);        // its next step finds the sprite gone
+  EXPECT_EQ(tweener.TaskCount(), 0);
 }
 
 }  // namespace

@@ -53,10 +53,9 @@ std::string KindOfChild(const std::string& name, const std::vector<KindTemplate>
   return "?";
 }
 
-template <Mode M>
-void Decode(SceneObject& root, const Image& map, const BoardTemplates& t, Inspection& out,
-            SceneObject*& lastExit, SceneObject*& lastKey) {
-  auto& decoder = root.AddComponent<MapDecoderOf<M>>();
+void Decode(SceneObject& root, Mode mode, const Image& map, const BoardTemplates& t,
+            Inspection& out, SceneObject*& lastExit, SceneObject*& lastKey) {
+  auto& decoder = root.AddComponent<MapDecoder>(mode);
   AssignTemplates(decoder, t);
   decoder.LoadMap(map);
   out.unitSize = decoder.UnitSize();
@@ -64,12 +63,9 @@ void Decode(SceneObject& root, const Image& map, const BoardTemplates& t, Inspec
   out.objScale = decoder.ObjScale();
   out.offset = decoder.Offset();
   out.mapSize = decoder.MapSize();
-  if constexpr (M == Mode::TWO) {
-    lastExit = decoder.exitObj.Get();
-    lastKey = decoder.key.Get();
-  } else {
-    lastExit = lastKey = nullptr;
-  }
+  // Mode one's decoder remembers neither: both stay empty.
+  lastExit = decoder.exitObj.Get();
+  lastKey = decoder.key.Get();
 }
 
 std::string Plural(int n, const char* one, const char* many) {
@@ -106,7 +102,7 @@ void AddWarnings(const Image& map, Inspection& ins, const SceneObject* lastExit,
     int cyan = 0;
     for (int x = 0; x < map.width(); ++x) {
       for (int y = 0; y < map.height(); ++y) {
-        if (RoundPixelColor(map.GetPixel(x, y)) == RealColorTwo::cyan) ++cyan;
+        if (RoundPixelColor(map.GetPixel(x, y)) == RealColor::cyan) ++cyan;
       }
     }
     if (cyan > 0) {
@@ -175,11 +171,7 @@ Inspection InspectMap(Engine& engine, const Image& map, Mode mode, ScreenSize sc
   root.SetActive(false);
   SceneObject* lastExit = nullptr;
   SceneObject* lastKey = nullptr;
-  if (mode == Mode::TWO) {
-    Decode<Mode::TWO>(root, map, templates, ins, lastExit, lastKey);
-  } else {
-    Decode<Mode::ONE>(root, map, templates, ins, lastExit, lastKey);
-  }
+  Decode(root, mode, map, templates, ins, lastExit, lastKey);
 
   const std::vector<KindTemplate> kinds = KindsOf(templates, mode);
   for (const auto& child : root.Children()) {

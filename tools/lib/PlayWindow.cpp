@@ -40,9 +40,8 @@ int ShippedLimit(const Image& map, const PlayOptions& options, std::ostream& out
   return limit;
 }
 
-template <Mode M>
-int Play(Platform& platform, const Image& map, int timeLimit, const WindowOptions& window,
-         std::ostream& err) {
+int Play(Platform& platform, Mode mode, const Image& map, int timeLimit,
+         const WindowOptions& window, std::ostream& err) {
   Engine& engine = platform.engine();
   // The author's tries are not a player's progress, nor achievements.
   engine.SetPreferenceStore(std::make_unique<PreferenceStore>());
@@ -51,7 +50,7 @@ int Play(Platform& platform, const Image& map, int timeLimit, const WindowOption
   LevelPack pack;
   pack.levels.push_back({map.name().empty() ? "map.png" : map.name(), timeLimit});
   pack.maps.push_back(std::make_shared<Image>(map));
-  BuildModeScene<M>(engine, pack);
+  BuildModeScene(engine, mode, pack);
   if (!OpenLevel(engine, 0)) {
     err << "tiltwick-level play: the level scene did not open the map\n";
     return kExitBadFile;
@@ -97,8 +96,7 @@ int PlayInWindow(const Image& map, const PlayOptions& options, const WindowOptio
   out << "playing " << (map.name().empty() ? "the map" : map.name())
       << ": arrows or WASD roll the ball, Escape or P pauses; close the window to stop\n"
       << std::flush;
-  return options.mode == Mode::TWO ? Play<Mode::TWO>(*platform, map, limit, window, err)
-                                   : Play<Mode::ONE>(*platform, map, limit, window, err);
+  return Play(*platform, options.mode, map, limit, window, err);
 }
 
 }  // namespace tw

@@ -26,7 +26,6 @@ namespace {
 constexpr int kSettleFrames = 5;
 constexpr float kFrameSeconds = 0.02f;
 
-template <Mode M>
 bool DrawLevel(Platform& platform, const Image& map, const RenderOptions& options,
                const std::string& outPath, std::string& error) {
   Engine& engine = platform.engine();
@@ -35,7 +34,7 @@ bool DrawLevel(Platform& platform, const Image& map, const RenderOptions& option
   LevelPack pack;
   pack.levels.push_back({map.name().empty() ? "map.png" : map.name(), options.timeLimit});
   pack.maps.push_back(std::make_shared<Image>(map));
-  BuildModeScene<M>(engine, pack);
+  BuildModeScene(engine, options.mode, pack);
   if (!OpenLevel(engine, 0)) {
     error = "the mode scene did not open its level";
     return false;
@@ -56,8 +55,7 @@ bool RenderMapToPng(const Image& map, const RenderOptions& options, const std::s
   platformOptions.height = options.screen.height;
   std::unique_ptr<Platform> platform = Platform::Create(platformOptions, error);
   if (!platform) return false;
-  return options.mode == Mode::TWO ? DrawLevel<Mode::TWO>(*platform, map, options, outPath, error)
-                                   : DrawLevel<Mode::ONE>(*platform, map, options, outPath, error);
+  return DrawLevel(*platform, map, options, outPath, error);
 }
 
 int RunRender(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
