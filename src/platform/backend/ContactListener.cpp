@@ -57,11 +57,6 @@ void ContactListener::RecordTouch(b2Contact& contact, b2Fixture& a, b2Fixture& b
                       {manifold.normal.x, manifold.normal.y}});
 }
 
-void ContactListener::Deliver(Engine& engine) {
-  DeliverEntries(engine);
-  DeliverTouches(engine);
-}
-
 void ContactListener::DeliverEntries(Engine& engine) {
   // Handlers may deactivate, destroy or (outside a frame) unload whole scenes, so the
   // entries are taken out first and each pair is looked up again through its handles.

@@ -26,8 +26,12 @@ class ContactListener : public b2ContactListener {
   void BeginContact(b2Contact* contact) override;
 
   // Delivers what was recorded since the last delivery: trigger entries first, then solid
-  // touches. Handlers may change anything, even destroy either object.
-  void Deliver(Engine& engine);
+  // touches. Handlers may change anything, even destroy either object (but they record
+  // nothing: contacts begin only in a step). Inline: most steps have nothing to deliver.
+  void Deliver(Engine& engine) {
+    if (!entries_.empty()) DeliverEntries(engine);
+    if (!touches_.empty()) DeliverTouches(engine);
+  }
 
  private:
   struct Entry {

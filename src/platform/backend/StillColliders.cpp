@@ -15,9 +15,7 @@ void StillColliders::Add(BodyRecord& rec) {
   engine_.WatchTransform(*rec.obj);
 }
 
-void StillColliders::Remove(BodyRecord& rec) {
-  rec.settled = false;
-  if (rec.still == kNotStill) return;
+void StillColliders::Take(BodyRecord& rec) {
   std::size_t k = rec.still;
   if (k + 1 != still_.size()) {
     still_[k] = still_.back();
@@ -27,12 +25,6 @@ void StillColliders::Remove(BodyRecord& rec) {
   rec.still = kNotStill;
   isStill_[rec.index] = false;
   if (rec.handle) engine_.UnwatchTransform(*rec.obj);
-}
-
-void StillColliders::BeforeStep(const RecordsByObject& records) {
-  const std::uint64_t shapeWrites = ColliderShapeWrites();
-  Check(shapeWrites != shapesCheckedTo_, records);
-  shapesCheckedTo_ = shapeWrites;
 }
 
 void StillColliders::Check(bool fields, const RecordsByObject& records) {

@@ -40,11 +40,19 @@ class StillColliders {
 
   // Takes a settled record of one collider.
   void Add(BodyRecord& rec);
-  // Back to the per-record pass, which syncs it at the next step.
-  void Remove(BodyRecord& rec);
+  // Back to the per-record pass, which syncs it at the next step. Inline: every sync of a
+  // moving body passes here.
+  void Remove(BodyRecord& rec) {
+    rec.settled = false;
+    if (rec.still != kNotStill) Take(rec);
+  }
   // Before a step: sends back every record whose transform may have been written since the
   // last step, and, after a write of some collider's shape, every one whose fields changed.
-  void BeforeStep(const RecordsByObject& records);
+  void BeforeStep(const RecordsByObject& records) {
+    const std::uint64_t shapeWrites = ColliderShapeWrites();
+    Check(shapeWrites != shapesCheckedTo_, records);
+    shapesCheckedTo_ = shapeWrites;
+  }
   // Sends every record back (the backend is going).
   void Clear();
 
@@ -68,6 +76,8 @@ class StillColliders {
 
   // With `fields`, also sends back those whose collider fields changed.
   void Check(bool fields, const RecordsByObject& records);
+  // Takes `rec`, which waits here, out of the list.
+  void Take(BodyRecord& rec);
 
   Engine& engine_;
   std::vector<std::uint8_t> isStill_;
