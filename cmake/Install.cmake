@@ -5,14 +5,15 @@
 
 # The game's identity for desktops and software centres, set once here. The project has no
 # web pages of its own: a publisher sets them, and what is left empty is left out.
-set(TILTWICK_APP_ID "io.github.tiltwick.Tiltwick" CACHE STRING
+set(TILTWICK_APP_ID "io.github.tiltwick.tiltwick" CACHE STRING
     "The reverse-DNS id of the desktop entry and the AppStream metadata")
 set(TILTWICK_HOMEPAGE_URL "" CACHE STRING "The game's homepage (empty: none named)")
 set(TILTWICK_SCREENSHOT_URL "" CACHE STRING
     "Where the README's screenshots (docs/screens) are published, for software centres (empty: none named)")
-# Build folders configured before then still hold the old placeholders: replaced.
-if(TILTWICK_APP_ID STREQUAL "org.example.tiltwick")
-  set_property(CACHE TILTWICK_APP_ID PROPERTY VALUE "io.github.tiltwick.Tiltwick")
+# Build folders configured before then still hold the old defaults: replaced.
+if(TILTWICK_APP_ID STREQUAL "org.example.tiltwick" OR TILTWICK_APP_ID STREQUAL
+                                                        "io.github.tiltwick.Tiltwick")
+  set_property(CACHE TILTWICK_APP_ID PROPERTY VALUE "io.github.tiltwick.tiltwick")
 endif()
 if(TILTWICK_SCREENSHOT_URL MATCHES "^https://tiltwick\\.example\\.org/")
   set_property(CACHE TILTWICK_SCREENSHOT_URL PROPERTY VALUE "")

@@ -11,7 +11,10 @@ fail() {
   exit 1
 }
 desktop-file-validate "$build/data/$id.desktop"
-appstreamcli validate --no-net --pedantic "$build/data/$id.metainfo.xml"
+# Not even a pedantic note.
+report=$(appstreamcli validate --no-net --pedantic "$build/data/$id.metainfo.xml") ||
+  fail "the AppStream metadata does not validate: $report"
+! grep -E '^[EWIP]: ' <<<"$report" || fail "appstreamcli notes the above"
 # The newest release is this version, with its notes (from CHANGELOG.md).
 metainfo=$build/data/$id.metainfo.xml
 grep -m1 '<release ' "$metainfo" | grep "version=\"$version\"" >/dev/null ||
