@@ -26,15 +26,81 @@
   var gateStatus = document.getElementById('gate-status');
   var canvas = document.getElementById('canvas');
 
+  // What a first visit waits for, in bytes as the build wrote them (scripts/web fills this
+  // line in): the game's code and its packed files. The gate's bar fills over both.
+  var DOWNLOAD_BYTES = { wasm: 0, data: 0 };
+  var received = { wasm: 0, data: 0 };
+  var gateBar = document.getElementById('gate-bar');
+  page.progress = 0;  // 0..1 of DOWNLOAD_BYTES received (the tests read it)
+
+  function showProgress() {
+    var total = DOWNLOAD_BYTES.wasm + DOWNLOAD_BYTES.data;
+    if (!total) return;
+    var done = Math.min(received.wasm, DOWNLOAD_BYTES.wasm) +
+               Math.min(received.data, DOWNLOAD_BYTES.data);
+    page.progress = done / total;
+    if (gateBar) gateBar.style.width = (100 * page.progress).toFixed(1) + '%';
+  }
+
+  // The code is fetched here rather than by the loader, to count its bytes as they arrive;
+  // it is still compiled while it streams in.
+  function fetchCode(imports, receive) {
+    fetch('tiltwick.wasm', { credentials: 'same-origin' }).then(function (response) {
+      if (!response.ok) throw new Error('tiltwick.wasm: HTTP ' + response.status);
+      var counted = response;
+      if (response.body && window.ReadableStream) {
+        var reader = response.body.getReader();
+        counted = new Response(new ReadableStream({
+          pull: function (controller) {
+            return reader.read().then(function (chunk) {
+              if (chunk.done) {
+                controller.close();
+                return;
+              }
+              received.wasm += chunk.value.byteLength;
+              showProgress();
+              controller.enqueue(chunk.value);
+            });
+          }
+        }), { headers: { 'Content-Type': 'application/wasm' } });
+      }
+      if (WebAssembly.instantiateStreaming) {
+        return WebAssembly.instantiateStreaming(counted, imports);
+      }
+      return counted.arrayBuffer().then(function (bytes) {
+        return WebAssembly.instantiate(bytes, imports);
+      });
+    }).then(function (result) {
+      received.wasm = DOWNLOAD_BYTES.wasm;
+      showProgress();
+      receive(result.instance, result.module);
+    }).catch(function (e) {
+      console.warn('tiltwick: the game could not be loaded (' + e + ')');
+      gateStatus.textContent = 'The game could not be loaded. Check the connection and reload.';
+    });
+    return {};  // the loader waits for receive()
+  }
+
   window.Module = {
     canvas: canvas,
     tiltwickPage: page,
     print: function (text) { console.log(text); },
     printErr: function (text) { console.warn(text); },
+    instantiateWasm: fetchCode,
     setStatus: function (text) {
-      if (text) gateStatus.textContent = text.replace(/\(.*\)/, '').trim() || 'Loading…';
+      if (!text) return;
+      // "Downloading data... (loaded/total)" while the packed files arrive.
+      var part = /\((\d+)\/(\d+)\)/.exec(text);
+      if (part && Number(part[2]) > 0) {
+        received.data = DOWNLOAD_BYTES.data * Number(part[1]) / Number(part[2]);
+        showProgress();
+      }
+      gateStatus.textContent = text.replace(/\(.*\)/, '').trim() || 'Loading…';
     },
     onRuntimeInitialized: function () {
+      received = { wasm: DOWNLOAD_BYTES.wasm, data: DOWNLOAD_BYTES.data };
+      showProgress();
+      gate.classList.add('loaded');
       gateStatus.textContent = '';
       gateButton.disabled = false;
     },

@@ -349,6 +349,44 @@ const tests = {
 
   // A new build reaches a returning player, whatever the host's cache headers (update.js).
   update,
+
+  // A first visit over a slow link: the gate's bar fills with the bytes as they arrive, never
+  // going back, and is full when "Tap to play" is offered.
+  async progress(browser, url) {
+    const context = await browser.newContext({ viewport: { width: 390, height: 844 } });
+    try {
+      const page = await context.newPage();
+      const cdp = await context.newCDPSession(page);
+      await cdp.send('Network.enable');
+      // About 8 Mbit/s: the first download takes a few seconds.
+      await cdp.send('Network.emulateNetworkConditions', {
+        offline: false, latency: 50, downloadThroughput: 1000000, uploadThroughput: 250000,
+      });
+      await page.goto(url);
+      const seen = [];
+      for (let i = 0; i < 600; i++) {
+        const now = await page.evaluate(() => ({
+          progress: Module.tiltwickPage.progress,
+          ready: !document.getElementById('gate-button').disabled,
+          bar: document.getElementById('gate-bar').style.width,
+        }));
+        seen.push(now);
+        if (now.ready) break;
+        if (i === 5) await L.shot(page, 'progress-1-loading');
+        await page.waitForTimeout(50);
+      }
+      const last = seen[seen.length - 1];
+      check(last.ready, 'the gate never offered to play');
+      check(last.progress === 1, `the bar ended at ${last.progress}`);
+      const between = new Set(seen.map((s) => s.progress).filter((p) => p > 0 && p < 1));
+      check(between.size >= 3, `the bar showed ${between.size} steps between empty and full`);
+      for (let i = 1; i < seen.length; i++) {
+        check(seen[i].progress >= seen[i - 1].progress, 'the bar went back');
+      }
+    } finally {
+      await context.close();
+    }
+  },
 };
 
 async function main() {
