@@ -6,6 +6,7 @@
 #include <unordered_set>
 
 #include "platform/SceneLoader.h"
+#include "platform/TransformWatch.h"
 
 namespace tw {
 
@@ -15,15 +16,11 @@ Engine* g_current = nullptr;
 // margin so that 50 frames of 0.02 s make one second.
 constexpr double kTimeEpsilon = 1e-6;
 constexpr int kMaxStepsPerFrame = 10;
-// A step moves the ball, a spinning piece or two; a whole board moved by a tween is better
-// answered by looking at every watched object once than by a long list.
-constexpr std::size_t kMaxWatchedMoves = 64;
 }  // namespace
 
 Engine::Engine() : scenes_(std::make_unique<SceneLoader>(*this)) {
   if (g_current) throw std::logic_error("only one Engine may exist at a time");
   g_current = this;
-  watchedMoves_.reserve(kMaxWatchedMoves);
 }
 
 Engine::~Engine() {
@@ -175,32 +172,6 @@ void Engine::ComponentAttached(Component& comp) {
   comp.OnEnable();
 }
 
-void Engine::WatchTransform(SceneObject& obj) {
-  for (SceneObject* o = &obj; o; o = o->parent_) ++o->watches_;
-}
-
-void Engine::UnwatchTransform(SceneObject& obj) {
-  for (SceneObject* o = &obj; o; o = o->parent_) {
-    if (o->watches_ > 0) --o->watches_;
-  }
-}
-
-void Engine::NoteWatchedMove(SceneObject& obj) {
-  if (obj.listedAsMoved_) return;
-  if (watchedMoves_.size() == kMaxWatchedMoves) {
-    watchedMovesOverflowed_ = true;
-    return;
-  }
-  obj.listedAsMoved_ = true;
-  watchedMoves_.push_back(&obj);
-}
-
-void Engine::ClearWatchedMoves() {
-  for (SceneObject* o : watchedMoves_) o->listedAsMoved_ = false;
-  watchedMoves_.clear();
-  watchedMovesOverflowed_ = false;
-}
-
 void Engine::DestroyNow(const std::vector<SceneObject*>& targets) {
   // Everything due is torn down together, so that each list the objects sit in (the
   // pending starts, a parent's children, the roots, the tasks) is swept once for the whole
@@ -232,11 +203,7 @@ void Engine::DestroyNow(const std::vector<SceneObject*>& targets) {
     }
   }
   if (keep.empty()) return;
-  if (!watchedMoves_.empty()) {
-    watchedMoves_.erase(std::remove_if(watchedMoves_.begin(), watchedMoves_.end(),
-                                       [&torn](SceneObject* o) { return torn.count(o) != 0; }),
-                        watchedMoves_.end());
-  }
+  if (transformWatch_) transformWatch_->Forget(torn);
   // Queued starts must not outlive their components (only components never started can
   // be queued).
   if (startsQueued) {

@@ -29,6 +29,7 @@
 namespace tw {
 
 class SceneLoader;
+class TransformWatch;
 
 class Engine {
  public:
@@ -107,18 +108,6 @@ class Engine {
   // unlock anything.
   MobileServices& services() { return systems_.services ? *systems_.services : offline_; }
 
-  // --- watched transforms ---
-  // For a system that caches world transforms (the physics backend) and would rather not
-  // look at every cached object each step: it watches them, and a transform write to a
-  // watched object, or to an ancestor of one, lists the written object (once) until the
-  // list is cleared. Destroyed objects leave the list. Watches nest: each needs its unwatch.
-  void WatchTransform(SceneObject& obj);
-  void UnwatchTransform(SceneObject& obj);
-  const std::vector<SceneObject*>& WatchedMoves() const { return watchedMoves_; }
-  // More objects were written than the list keeps: take every watched one as moved.
-  bool WatchedMovesOverflowed() const { return watchedMovesOverflowed_; }
-  void ClearWatchedMoves();
-
   // Called by the physics backend after a step, for each new overlap with a trigger.
   void DeliverTriggerEnter(SceneObject& trigger, SceneObject& other);
   // ... for each new touch of two solid colliders: both objects hear of it, each with the
@@ -135,11 +124,11 @@ class Engine {
   friend class SceneObject;
   friend class Component;
   friend class SceneLoader;
+  friend class TransformWatch;
 
   // hierarchy bookkeeping
   void AdoptRoot(std::shared_ptr<SceneObject> obj);
   std::shared_ptr<SceneObject> DetachRoot(SceneObject& obj);
-  void NoteWatchedMove(SceneObject& obj);
   std::shared_ptr<SceneObject> CloneTree(const SceneObject& original, bool inScene);
   void OnActivityChanged(SceneObject& obj);
   void RefreshActivity(SceneObject& obj, bool parentActive);
@@ -181,8 +170,7 @@ class Engine {
   bool inFixedStep_ = false;
   int stepsLastFrame_ = 0;
   std::uint64_t transformCounter_ = 0;
-  std::vector<SceneObject*> watchedMoves_;
-  bool watchedMovesOverflowed_ = false;
+  TransformWatch* transformWatch_ = nullptr;  // the one registered, if any
   bool renderRequested_ = false;
   bool renderedLastFrame_ = false;
   bool frameDrawn_ = false;

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "platform/Engine.h"
+#include "platform/TransformWatch.h"
 
 namespace tw {
 
@@ -183,7 +184,7 @@ std::uint64_t SceneObject::TransformVersion() const {
 
 void SceneObject::MarkTransformChanged() {
   transformVersion_ = ++engine_->transformCounter_;
-  if (watches_ > 0) engine_->NoteWatchedMove(*this);
+  if (watches_ > 0 && engine_->transformWatch_) engine_->transformWatch_->Note(*this);
 }
 
 void SceneObject::AttachComponent(std::unique_ptr<Component> comp) {

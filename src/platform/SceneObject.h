@@ -74,7 +74,7 @@ class SceneObject : public std::enable_shared_from_this<SceneObject> {
   // Bumped by every transform write, here or on an ancestor's; the physics backend uses it
   // to tell code-moved objects.
   std::uint64_t TransformVersion() const;
-  // Something watches this object's transform or one below it (Engine::WatchTransform).
+  // Something watches this object's transform or one below it (TransformWatch).
   bool IsWatched() const { return watches_ > 0; }
 
   // --- components ---
@@ -104,6 +104,7 @@ class SceneObject : public std::enable_shared_from_this<SceneObject> {
 
  private:
   friend class Engine;
+  friend class TransformWatch;
   void AttachComponent(std::unique_ptr<Component> comp);
   void MarkTransformChanged();
   void SetInSceneRecursive(bool inScene);
@@ -119,7 +120,7 @@ class SceneObject : public std::enable_shared_from_this<SceneObject> {
   Vec3 localEuler_{};
   Vec3 localScale_{1, 1, 1};
   std::uint64_t transformVersion_ = 0;
-  int watches_ = 0;  // on this object and below it (see Engine::WatchTransform)
+  int watches_ = 0;  // on this object and below it (see TransformWatch)
   bool listedAsMoved_ = false;
 };
 

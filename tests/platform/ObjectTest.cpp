@@ -78,68 +78,6 @@ TEST(ObjectTest, ClonesAreNamedCopiedAndResetAndPlacedAtTheRoot) {
   EXPECT_EQ(engine.Roots().size(), 1u);  // the template is not part of the scene
 }
 
-// The physics backend caches still colliders' transforms and relies on this list to learn of
-// every write that moves one, and of nothing else.
-TEST(ObjectTest, WatchedTransformsListEveryWriteThatMovesThem) {
-  Engine engine;
-  SceneObject& board = engine.CreateObject("board");
-  SceneObject& wall = engine.CreateObject("wall");
-  wall.SetParent(&board);
-  SceneObject& other = engine.CreateObject("other");
-  SceneObject& spot = engine.CreateObject("spot");
-  spot.SetParent(&other);
-  engine.WatchTransform(wall);
-  auto listed = [&engine] {
-    std::vector<std::string> names;
-    for (const SceneObject* o : engine.WatchedMoves()) names.push_back(o->name);
-    engine.ClearWatchedMoves();
-    return names;
-  };
-  using Names = std::vector<std::string>;
-
-  wall.SetLocalPosition({1, 0, 0});
-  wall.SetLocalScale({2, 1, 1});  // listed once however often it is written
-  board.SetLocalEulerAngles({0, 0, 90});
-  other.SetLocalPosition({3, 0, 0});
-  spot.SetLocalPosition({1, 1, 0});
-  EXPECT_EQ(listed(), (Names{"wall", "board"}));
-
-  // Moved under `other`, the wall's watch goes along: `board` no longer moves it.
-  wall.SetParent(&other);
-  EXPECT_EQ(listed(), (Names{"wall"}));
-  board.SetLocalPosition({5, 0, 0});
-  spot.SetLocalPosition({2, 1, 0});
-  other.SetLocalPosition({4, 0, 0});
-  EXPECT_EQ(listed(), (Names{"other"}));
-
-  engine.UnwatchTransform(wall);
-  wall.SetLocalPosition({0, 0, 0});
-  other.SetLocalPosition({0, 0, 0});
-  EXPECT_EQ(listed(), Names{});
-}
-
-TEST(ObjectTest, WatchedMovesForgetDestroyedObjectsAndOverflowToAll) {
-  Engine engine;
-  std::vector<SceneObject*> pieces;
-  for (int i = 0; i < 100; ++i) {
-    pieces.push_back(&engine.CreateObject("piece" + std::to_string(i)));
-    engine.WatchTransform(*pieces.back());
-  }
-  pieces[0]->SetLocalPosition({1, 0, 0});
-  pieces[1]->SetLocalPosition({1, 0, 0});
-  engine.Destroy(*pieces[0]);
-  engine.RunFrames(1);
-  ASSERT_EQ(engine.WatchedMoves().size(), 1u);
-  EXPECT_EQ(engine.WatchedMoves()[0], pieces[1]);
-  EXPECT_FALSE(engine.WatchedMovesOverflowed());
-
-  for (std::size_t i = 1; i < pieces.size(); ++i) pieces[i]->SetLocalPosition({2, 0, 0});
-  EXPECT_TRUE(engine.WatchedMovesOverflowed());
-  engine.ClearWatchedMoves();
-  EXPECT_TRUE(engine.WatchedMoves().empty());
-  EXPECT_FALSE(engine.WatchedMovesOverflowed());
-}
-
 TEST(ObjectTest, DestroyTakesEffectAtTheEndOfTheFrameAndHandlesThenReadEmpty) {
   Engine engine;
   SceneObject& obj = engine.CreateObject("doomed");

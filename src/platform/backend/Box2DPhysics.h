@@ -11,7 +11,7 @@
 //   at every step, so fields set right after AddComponent, or tuned later, take effect at the
 //   next step. A collider without a Rigidbody2D that stood still is read again only after
 //   some collider's shape field was written, or its own transform or an ancestor's (its
-//   object is watched, see Engine::WatchTransform): a board of still walls costs a step next
+//   object is watched, see TransformWatch): a board of still walls costs a step next
 //   to nothing beyond Box2D's own work.
 // - A transform written by code (teleport, tween, a new scale) is pushed to the body at the
 //   next step; the body keeps its velocity.

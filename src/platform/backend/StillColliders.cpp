@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "platform/backend/StillColliders.h"
 
-#include "platform/Engine.h"
+#include "platform/SceneObject.h"
 
 namespace tw::physics {
 
@@ -12,7 +12,7 @@ void StillColliders::Add(BodyRecord& rec) {
   isStill_[rec.index] = true;
   still_.push_back({&rec, rec.obj, slot.collider, slot.box, slot.circle, slot.seen,
                     rec.obj->TransformVersion()});
-  engine_.WatchTransform(*rec.obj);
+  watch_.Watch(*rec.obj);
 }
 
 void StillColliders::Take(BodyRecord& rec) {
@@ -24,12 +24,12 @@ void StillColliders::Take(BodyRecord& rec) {
   still_.pop_back();
   rec.still = kNotStill;
   isStill_[rec.index] = false;
-  if (rec.handle) engine_.UnwatchTransform(*rec.obj);
+  if (rec.handle) watch_.Unwatch(*rec.obj);
 }
 
 void StillColliders::Check(bool fields, const RecordsByObject& records) {
-  bool all = engine_.WatchedMovesOverflowed();
-  for (SceneObject* moved : engine_.WatchedMoves()) {
+  bool all = watch_.Overflowed();
+  for (SceneObject* moved : watch_.Moves()) {
     if (all) break;
     auto it = records.find(moved);
     BodyRecord* rec = it == records.end() ? nullptr : it->second;
@@ -37,7 +37,7 @@ void StillColliders::Check(bool fields, const RecordsByObject& records) {
     // Still ones below it: cheaper to look at every entry once than to search its subtree.
     if (moved->IsWatched()) all = true;
   }
-  engine_.ClearWatchedMoves();
+  watch_.Clear();
   if (!all && !fields) return;
   for (std::size_t k = 0; k < still_.size();) {
     if (still_[k].Unchanged(all)) {

@@ -2,7 +2,7 @@
 // The still colliders of the Box2D backend: records of one collider and no Rigidbody2D that
 // a sync left settled, kept side by side with what that sync saw. A board is mostly such
 // walls, so a step looks at none of them unless something may have changed: their objects
-// are watched (Engine::WatchTransform), so a step learns of their moves without looking at
+// are watched (TransformWatch), so a step learns of their moves without looking at
 // each, and their fields are read again only after some collider's shape was written. One
 // that changed goes back to the per-record pass, which syncs it.
 //
@@ -14,11 +14,8 @@
 #include <unordered_map>
 #include <vector>
 
+#include "platform/TransformWatch.h"
 #include "platform/backend/Box2DBodies.h"
-
-namespace tw {
-class Engine;
-}
 
 namespace tw::physics {
 
@@ -26,7 +23,7 @@ class StillColliders {
  public:
   using RecordsByObject = std::unordered_map<const SceneObject*, BodyRecord*>;
 
-  explicit StillColliders(Engine& engine) : engine_(engine) {}
+  explicit StillColliders(Engine& engine) : watch_(engine) {}
   StillColliders(const StillColliders&) = delete;
   StillColliders& operator=(const StillColliders&) = delete;
 
@@ -79,7 +76,7 @@ class StillColliders {
   // Takes `rec`, which waits here, out of the list.
   void Take(BodyRecord& rec);
 
-  Engine& engine_;
+  TransformWatch watch_;  // the still records' objects
   std::vector<std::uint8_t> isStill_;
   std::vector<Entry> still_;
   // The shape writes up to which every entry's fields are known to be current.
