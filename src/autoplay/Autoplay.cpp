@@ -7,6 +7,7 @@
 
 #include "autoplay/PlayMap.h"
 #include "platform/Engine.h"
+#include "platform/PlayerSettings.h"
 #include "platform/PreferenceStore.h"
 #include "platform/backend/Platform.h"
 #include "platform/backend/SdlVideo.h"
@@ -43,6 +44,7 @@ int RunAutoplay(Platform& platform, Mode mode, std::ostream& out, int levels,
   Engine& engine = platform.engine();
   // In memory: the bot's progress and achievements must not become the player's.
   engine.SetPreferenceStore(std::make_unique<PreferenceStore>());
+  ApplyStoredPlayerSettings(engine);
   engine.systems().services = nullptr;
   Pace pace;
   const FrameHook hook = platform.IsHeadless() ? nullptr : &PaceFrame;

@@ -372,26 +372,6 @@ void Engine::DeliverCollisionEnter(SceneObject& a, SceneObject& b, const Collisi
   if (!(aHandle == bHandle)) deliver(bHandle, aHandle, collision.normal * -1.0f);
 }
 
-void Engine::SetPreferenceStore(std::unique_ptr<PreferenceStore> store) {
-  prefs_ = std::move(store);
-  settings_ = LoadPlayerSettings(*prefs_);
-  ChangeSettings(settings_);
-}
-
-void Engine::ChangeSettings(const PlayerSettings& settings) {
-  settings_ = settings;
-  settings_.Clamp();
-  SavePlayerSettings(*prefs_, settings_);
-  InputTuning tuning;
-  tuning.tiltSensitivity = static_cast<float>(settings_.tiltSensitivity) / 100.0f;
-  tuning.invertTiltX = settings_.invertTiltX;
-  tuning.invertTiltY = settings_.invertTiltY;
-  tuning.level = settings_.level;
-  tuning.keyboardStrength = static_cast<float>(settings_.keyboardStrength) / 100.0f;
-  tuning.stickStrength = static_cast<float>(settings_.gamepadStrength) / 100.0f;
-  input_.SetTuning(tuning);
-}
-
 void Engine::UpdatePhase() {
   std::vector<Component*>& comps = updateScratch_;
   CollectActiveComponents(comps);

@@ -94,12 +94,12 @@ class Engine {
   Device& device() { return device_; }
   // In memory until the app installs one backed by the data directory.
   PreferenceStore& prefs() { return *prefs_; }
-  // Also reads the player's settings from the new store and applies them.
-  void SetPreferenceStore(std::unique_ptr<PreferenceStore> store);
-  // The player's settings, applied to the input's tuning and to every sound's volume.
+  // Only installs it: ApplyStoredPlayerSettings (PlayerSettings.h) then reads the player's
+  // settings from it.
+  void SetPreferenceStore(std::unique_ptr<PreferenceStore> store) { prefs_ = std::move(store); }
+  // The player's settings in force (the defaults until some are applied): every sound's
+  // volume and the vibration switch read them. ApplyPlayerSettings changes them.
   const PlayerSettings& settings() const { return settings_; }
-  // Applies `settings` at once and keeps them in the preference store.
-  void ChangeSettings(const PlayerSettings& settings);
   std::mt19937& random() { return random_; }
   // The backends plugged in (Systems.h).
   Systems& systems() { return systems_; }
@@ -125,6 +125,7 @@ class Engine {
   friend class Component;
   friend class SceneLoader;
   friend class TransformWatch;
+  friend void ApplyPlayerSettings(Engine& engine, const PlayerSettings& settings);
 
   // hierarchy bookkeeping
   void AdoptRoot(std::shared_ptr<SceneObject> obj);

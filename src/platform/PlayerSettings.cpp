@@ -4,6 +4,7 @@
 #include <cmath>
 #include <string>
 
+#include "platform/Engine.h"
 #include "platform/PreferenceStore.h"
 
 namespace tw {
@@ -86,6 +87,25 @@ void SavePlayerSettings(PreferenceStore& store, const PlayerSettings& settings) 
   WriteInt(store, "settings.keyboardStrength", s.keyboardStrength, d.keyboardStrength);
   WriteInt(store, "settings.gamepadStrength", s.gamepadStrength, d.gamepadStrength);
   WriteInt(store, "settings.haptics", s.haptics ? 1 : 0, 1);
+}
+
+void ApplyPlayerSettings(Engine& engine, const PlayerSettings& settings) {
+  PlayerSettings& s = engine.settings_;
+  s = settings;
+  s.Clamp();
+  SavePlayerSettings(engine.prefs(), s);
+  InputTuning tuning;
+  tuning.tiltSensitivity = static_cast<float>(s.tiltSensitivity) / 100.0f;
+  tuning.invertTiltX = s.invertTiltX;
+  tuning.invertTiltY = s.invertTiltY;
+  tuning.level = s.level;
+  tuning.keyboardStrength = static_cast<float>(s.keyboardStrength) / 100.0f;
+  tuning.stickStrength = static_cast<float>(s.gamepadStrength) / 100.0f;
+  engine.input().SetTuning(tuning);
+}
+
+void ApplyStoredPlayerSettings(Engine& engine) {
+  ApplyPlayerSettings(engine, LoadPlayerSettings(engine.prefs()));
 }
 
 }  // namespace tw

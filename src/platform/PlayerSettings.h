@@ -1,13 +1,15 @@
 // The player's settings: sound, tilt tuning, key and stick strength, vibration. Kept in the
 // preference store under keys of their own ("settings.*"), so they share its file, its
 // atomic writes and its damage handling; a store without them (an older save) reads as the
-// defaults, which are the game as it plays without settings.
+// defaults, which are the game as it plays without settings. Applied to an engine here: the
+// input's tuning is set from them, and the engine keeps them for its sounds and rumbles.
 #pragma once
 
 #include "platform/Math.h"
 
 namespace tw {
 
+class Engine;
 class PreferenceStore;
 
 struct PlayerSettings {
@@ -40,6 +42,14 @@ struct PlayerSettings {
 PlayerSettings LoadPlayerSettings(const PreferenceStore& store);
 // Writes only the keys whose value changed, so one tap costs one write.
 void SavePlayerSettings(PreferenceStore& store, const PlayerSettings& settings);
+
+// Applies `settings` (clamped) to `engine` at once: the input's tilt, key and stick tuning,
+// and the volume and vibration switch every sound and rumble reads (Engine::settings()).
+// Keeps them in the engine's preference store.
+void ApplyPlayerSettings(Engine& engine, const PlayerSettings& settings);
+// Reads the settings kept in the engine's preference store and applies them: after a store
+// is installed (Engine::SetPreferenceStore).
+void ApplyStoredPlayerSettings(Engine& engine);
 
 // A reading taken as the new "flat" is accepted only when it is a real attitude: finite,
 // about one gravity long, and not face down (no rotation of the screen makes that flat).

@@ -69,7 +69,7 @@ std::function<void(SceneObject&)> Change(ObjectHandle panel, F change) {
     Engine& engine = Engine::Current();
     PlayerSettings s = engine.settings();
     change(s, *view);
-    engine.ChangeSettings(s);
+    ApplyPlayerSettings(engine, s);
     view->Refresh();
   };
 }

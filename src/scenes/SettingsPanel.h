@@ -1,6 +1,6 @@
 // The settings panel, one for the front screen and the pause panel: sound and volume, tilt
 // sensitivity, invert, "set level here", keyboard and gamepad strength, vibration, and the
-// hints shown again. Every change applies at once and is kept (Engine::ChangeSettings).
+// hints shown again. Every change applies at once and is kept (ApplyPlayerSettings).
 #pragma once
 
 #include <functional>

@@ -39,11 +39,12 @@ TEST_F(PlayerSettingsTest, AnOlderStoreReadsAsTheDefaultsAndIsNotRewritten) {
   std::string before = Text();
   Engine engine;
   engine.SetPreferenceStore(std::make_unique<PreferenceStore>(dir_.string()));
+  ApplyStoredPlayerSettings(engine);
   EXPECT_EQ(engine.settings(), PlayerSettings{});
   EXPECT_EQ(engine.prefs().GetInt("level"), 7);
   EXPECT_EQ(Text(), before) << "loading settings writes nothing";
   // Keeping the defaults is not a change either.
-  engine.ChangeSettings(PlayerSettings{});
+  ApplyPlayerSettings(engine, PlayerSettings{});
   EXPECT_EQ(Text(), before);
 }
 
@@ -60,10 +61,14 @@ TEST_F(PlayerSettingsTest, ChangesAreKeptAndApplyToTheInputAtTheNextStart) {
   {
     Engine engine;
     engine.SetPreferenceStore(std::make_unique<PreferenceStore>(dir_.string()));
-    engine.ChangeSettings(changed);
+    ApplyStoredPlayerSettings(engine);
+    ApplyPlayerSettings(engine, changed);
+    EXPECT_EQ(engine.settings(), changed) << "in force at once";
+    EXPECT_FLOAT_EQ(engine.input().Tuning().keyboardStrength, 2);
   }
   Engine engine;
   engine.SetPreferenceStore(std::make_unique<PreferenceStore>(dir_.string()));
+  ApplyStoredPlayerSettings(engine);
   EXPECT_EQ(engine.settings(), changed);
   EXPECT_FLOAT_EQ(engine.settings().SoundScale(), 0);
   const InputTuning& t = engine.input().Tuning();

@@ -6,6 +6,7 @@
 
 #include "LevelCommand.h"
 #include "platform/Engine.h"
+#include "platform/PlayerSettings.h"
 #include "platform/PreferenceStore.h"
 #include "platform/backend/Platform.h"
 #include "platform/backend/SdlVideo.h"
@@ -45,6 +46,7 @@ int Play(Platform& platform, Mode mode, const Image& map, int timeLimit,
   Engine& engine = platform.engine();
   // The author's tries are not a player's progress, nor achievements.
   engine.SetPreferenceStore(std::make_unique<PreferenceStore>());
+  ApplyStoredPlayerSettings(engine);
   engine.systems().services = nullptr;
   engine.random().seed(std::random_device{}());
   LevelPack pack;

@@ -8,6 +8,7 @@
 #include "platform/DataFile.h"
 #include "platform/Engine.h"
 #include "platform/MenuNavigation.h"
+#include "platform/PlayerSettings.h"
 #include "platform/PreferenceStore.h"
 #include "platform/UI.h"
 #include "platform/backend/Box2DPhysics.h"
@@ -112,6 +113,7 @@ bool Platform::Start(std::string& error) {
   if (!video_) return false;
   if (!options_.dataDir.empty()) {
     engine_->SetPreferenceStore(std::make_unique<PreferenceStore>(options_.dataDir));
+    ApplyStoredPlayerSettings(*engine_);
   }
   desktop_ = std::make_unique<DesktopServices>(*engine_, options_.dataDir);
   engine_->systems().services = desktop_.get();
