@@ -47,8 +47,17 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       if (level.timeLimit < 0) __builtin_trap();
     }
     if (pack.timeBoostAmount < 0) __builtin_trap();
-  } else if (error.empty() || error.find('\n') != std::string::npos) {
-    __builtin_trap();  // every refusal is one line
+  } else if (error.empty()) {
+    __builtin_trap();
+  } else {
+    // Every refusal is one line the pack cannot write into: no newline, no terminal escape,
+    // no control character of any kind (the pack's text arrives Quoted).
+    for (std::size_t i = 0; i < error.size(); ++i) {
+      auto byte = static_cast<unsigned char>(error[i]);
+      if (byte < 0x20 || byte == 0x7f) __builtin_trap();
+      auto next = i + 1 < error.size() ? static_cast<unsigned char>(error[i + 1]) : 0;
+      if (byte == 0xc2 && next >= 0x80 && next <= 0x9f) __builtin_trap();  // a C1 control
+    }
   }
   return 0;
 }

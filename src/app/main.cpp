@@ -13,6 +13,7 @@
 #include "app/WindowMemory.h"
 #include "autoplay/Autoplay.h"
 #include "menu/TiltwickResources.h"
+#include "platform/DataDirLock.h"
 #include "platform/Engine.h"
 #include "platform/SceneLoader.h"
 #include "platform/backend/DataDir.h"
@@ -50,6 +51,15 @@ int main(int argc, char** argv) {
   if (!tw::ResolveDataDir(options.dataDir, platformOptions.dataDir, error)) {
     std::fprintf(stderr, "tiltwick: %s\n", error.c_str());
     return tw::kExitFailure;
+  }
+  // The lock comes before the first file of the folder is read: a copy that is refused
+  // must not even read (or set aside) the window's placement.
+  if (!platformOptions.dataDir.empty()) {
+    platformOptions.dataDirLock = tw::DataDirLock::Acquire(platformOptions.dataDir, error);
+    if (!platformOptions.dataDirLock) {
+      std::fprintf(stderr, "tiltwick: %s\n", error.c_str());
+      return tw::kExitFailure;
+    }
   }
   std::optional<tw::WindowPlacementStore> windowMemory;
   if (tw::RemembersWindow(options)) {

@@ -1,6 +1,7 @@
 #include "maps/MapLimits.h"
 
 #include "maps/RealColor.h"
+#include "platform/Quote.h"
 
 namespace tw {
 
@@ -19,7 +20,7 @@ std::size_t CountPieceCells(const Image& map) {
 bool CheckPieceLimit(const Image& map, const std::string& name, std::string& error) {
   std::size_t pieces = CountPieceCells(map);
   if (pieces <= kMaxPiecesPerMap) return true;
-  error = name + ": " + std::to_string(pieces) + " pieces; a map may hold at most " +
+  error = Quoted(name) + ": " + std::to_string(pieces) + " pieces; a map may hold at most " +
           std::to_string(kMaxPiecesPerMap);
   return false;
 }

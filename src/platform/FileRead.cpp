@@ -4,6 +4,8 @@
 #include <cstdio>
 #include <cstring>
 
+#include "platform/Quote.h"
+
 #if __has_include(<fcntl.h>) && __has_include(<sys/stat.h>)
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -17,7 +19,7 @@ namespace {
 
 std::string TooLarge(const std::string& path, unsigned long long size, std::size_t maxBytes,
                      const char* what) {
-  return path + ": " + std::to_string(size) + " bytes is larger than the " +
+  return Quoted(path) + ": " + std::to_string(size) + " bytes is larger than the " +
          std::to_string(maxBytes) + "-byte limit for a " + what + " file";
 }
 
@@ -31,13 +33,13 @@ bool ReadRegularFile(const std::string& path, std::size_t maxBytes, const char* 
   // check is made on the opened file itself, so it cannot be swapped after the check.
   int fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
   if (fd < 0) {
-    error = path + ": cannot open file (" + std::strerror(errno) + ")";
+    error = Quoted(path) + ": cannot open file (" + std::strerror(errno) + ")";
     return false;
   }
   struct stat st {};
   if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
     close(fd);
-    error = path + ": not a regular file";
+    error = Quoted(path) + ": not a regular file";
     return false;
   }
   if (st.st_size < 0 || static_cast<unsigned long long>(st.st_size) > maxBytes) {
@@ -53,7 +55,7 @@ bool ReadRegularFile(const std::string& path, std::size_t maxBytes, const char* 
     if (n < 0) {
       int err = errno;
       close(fd);
-      error = path + ": cannot read file (" + std::strerror(err) + ")";
+      error = Quoted(path) + ": cannot read file (" + std::strerror(err) + ")";
       out.clear();
       return false;
     }
@@ -71,7 +73,7 @@ bool ReadRegularFile(const std::string& path, std::size_t maxBytes, const char* 
 #else
   std::FILE* f = std::fopen(path.c_str(), "rb");
   if (!f) {
-    error = path + ": cannot open file (" + std::strerror(errno) + ")";
+    error = Quoted(path) + ": cannot open file (" + std::strerror(errno) + ")";
     return false;
   }
   char buffer[65536];
@@ -88,7 +90,7 @@ bool ReadRegularFile(const std::string& path, std::size_t maxBytes, const char* 
   bool failed = std::ferror(f) != 0;
   std::fclose(f);
   if (failed) {
-    error = path + ": cannot read file";
+    error = Quoted(path) + ": cannot read file";
     out.clear();
   }
   return !failed;

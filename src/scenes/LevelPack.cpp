@@ -11,6 +11,7 @@
 #include "platform/FileRead.h"
 #include "platform/PngFile.h"
 #include "platform/ProgramPath.h"
+#include "platform/Quote.h"
 
 namespace tw {
 
@@ -85,6 +86,21 @@ bool ParsePackText(const std::string& text, nlohmann::json& doc, std::string& er
   return false;
 }
 
+// Where `file` really is (its links followed) lies inside where `dir` really is. A file
+// that cannot be resolved is left to the reader, which says what is wrong with it.
+bool LeadsInto(const std::string& file, const std::string& dir) {
+  std::error_code ec;
+  fs::path real = fs::canonical(file, ec);
+  if (ec) return true;
+  fs::path root = fs::canonical(dir, ec);
+  if (ec) return true;
+  auto r = root.begin();
+  for (auto p = real.begin(); r != root.end(); ++r, ++p) {
+    if (p == real.end() || *p != *r) return false;
+  }
+  return true;
+}
+
 }  // namespace
 
 bool LoadLevelPack(const std::string& directory, LevelPack& out, std::string& error) {
@@ -95,54 +111,63 @@ bool LoadLevelPack(const std::string& directory, LevelPack& out, std::string& er
   if (!ReadRegularFile(path, kMaxPackFileBytes, "level pack", text, error)) return false;
   nlohmann::json doc;
   if (!ParsePackText(text, doc, error)) {
-    error = path + ":" + error;
+    error = Quoted(path) + ":" + error;
     return false;
   }
   if (!doc.is_object()) {
-    error = path + ": not a valid level pack (expected a JSON object)";
+    error = Quoted(path) + ": not a valid level pack (expected a JSON object)";
     return false;
   }
   if (doc.contains("timeBoostAmount")) {
     std::optional<int> seconds = Seconds(doc["timeBoostAmount"]);
     if (!seconds) {
-      error = path + ": timeBoostAmount must be a whole number of seconds from 0 to " +
+      error = Quoted(path) + ": timeBoostAmount must be a whole number of seconds from 0 to " +
               std::to_string(kMaxSeconds);
       return false;
     }
     out.timeBoostAmount = *seconds;
   }
   if (!doc.contains("levels") || !doc["levels"].is_array()) {
-    error = path + ": \"levels\" must be a list";
+    error = Quoted(path) + ": \"levels\" must be a list";
     return false;
   }
   if (doc["levels"].size() > kMaxLevelsPerPack) {
-    error = path + ": " + std::to_string(doc["levels"].size()) +
+    error = Quoted(path) + ": " + std::to_string(doc["levels"].size()) +
             " levels; a pack may hold at most " + std::to_string(kMaxLevelsPerPack);
     return false;
   }
   for (const auto& entry : doc["levels"]) {
     LevelEntry level;
     if (!entry.is_object() || !entry.contains("map") || !entry["map"].is_string()) {
-      error = path + ": every level needs a \"map\" file name";
+      error = Quoted(path) + ": every level needs a \"map\" file name";
       return false;
     }
     level.map = entry["map"].get<std::string>();
     // Map names stay inside the pack's folder.
     fs::path mapPath(level.map);
     if (mapPath.is_absolute() || level.map.find("..") != std::string::npos) {
-      error = path + ": map \"" + level.map + "\" must be a file inside the pack folder";
+      error =
+          Quoted(path) + ": map " + Quoted(level.map) + " must be a file inside the pack folder";
       return false;
     }
     if (entry.contains("timeLimit")) {
       std::optional<int> seconds = Seconds(entry["timeLimit"]);
       if (!seconds) {
-        error = path + ": timeLimit of \"" + level.map + "\" must be a whole number of seconds";
+        error = Quoted(path) + ": timeLimit of " + Quoted(level.map) +
+                " must be a whole number of seconds";
         return false;
       }
       level.timeLimit = *seconds;
     }
     auto image = std::make_shared<Image>();
     std::string file = (fs::path(directory) / level.map).string();
+    // A map that is a link (or lies under one) leading out of the pack's folder is not
+    // part of the pack, whatever its name says.
+    if (!LeadsInto(file, directory)) {
+      error = Quoted(path) + ": map " + Quoted(level.map) +
+              " is a link to a file outside the pack folder";
+      return false;
+    }
     if (!LoadPng(file, *image, error)) return false;
     if (!CheckPieceLimit(*image, file, error)) return false;
     out.levels.push_back(level);

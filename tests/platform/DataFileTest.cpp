@@ -19,6 +19,7 @@
 
 #include "platform/DataDirLock.h"
 #include "platform/PreferenceStore.h"
+#include "platform/Quote.h"
 #include "support/TestDir.h"
 
 namespace tw {
@@ -116,7 +117,7 @@ TEST_F(DataFileTest, AnUnreadableFileIsKeptAsItIsAndNeverWrittenOverInThatRun) {
     store.SetInt("levels", 1);
     std::string said = ::testing::internal::GetCapturedStderr();
     EXPECT_EQ(Lines(said), 1u) << c.name << ": one line, once: " << said;
-    EXPECT_THAT(said, HasSubstr("cannot read " + Prefs().string())) << c.name;
+    EXPECT_THAT(said, HasSubstr("cannot read " + Quoted(Prefs().string()))) << c.name;
     EXPECT_THAT(said, HasSubstr("will not save over it")) << c.name;
     EXPECT_TRUE(c.untouched(Prefs())) << c.name;
     EXPECT_EQ(Names(), std::vector<std::string>{"prefs.json"}) << c.name << ": nothing aside";
@@ -240,14 +241,14 @@ TEST_F(DataFileTest, OneCopyOfTheGameHoldsTheDataDirectory) {
   ASSERT_TRUE(first) << error;
   std::unique_ptr<DataDirLock> second = DataDirLock::Acquire(dir.string(), error);
   EXPECT_FALSE(second);
-  EXPECT_EQ(error, "the game is already running with the data directory " + dir.string());
+  EXPECT_EQ(error, "the game is already running with the data directory " + Quoted(dir.string()));
   first.reset();
   EXPECT_TRUE(DataDirLock::Acquire(dir.string(), error)) << "free again once the first is gone";
 }
 
 TEST_F(DataFileTest, TheHolderClearsTemporariesLeftByAnInterruptedSave) {
   Write(dir / "prefs.json", "{}");
-  Write(dir / "prefs.json.tmp-a1B2c3", "{\"lev");
+  Write(dir / "prefs.json.tiltwick-tmp-a1B2c3", "{\"lev");
   Write(dir / "notes.tmp-keep", "not ours");
   std::string error;
   auto lock = DataDirLock::Acquire(dir.string(), error);

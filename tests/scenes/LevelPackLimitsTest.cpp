@@ -48,13 +48,13 @@ TEST_F(LevelPackLimitsTest, OnlyRegularFilesAreOpened) {
   // A FIFO has no writer: opening it the usual way waits forever.
   ASSERT_EQ(mkfifo((dir_ / "fifo.png").c_str(), 0644), 0);
   WritePack(R"({"levels": [{"map": "level1.png"}, {"map": "fifo.png"}]})");
-  EXPECT_THAT(Load(), HasSubstr("fifo.png: not a regular file"));
+  EXPECT_THAT(Load(), HasSubstr("fifo.png\": not a regular file"));
   WritePack(R"({"levels": [{"map": "."}]})");
   EXPECT_THAT(Load(), HasSubstr("not a regular file"));
 
   fs::remove(dir_ / "pack.json");
   ASSERT_EQ(mkfifo((dir_ / "pack.json").c_str(), 0644), 0);
-  EXPECT_THAT(Load(), HasSubstr("pack.json: not a regular file"));
+  EXPECT_THAT(Load(), HasSubstr("pack.json\": not a regular file"));
 }
 
 TEST_F(LevelPackLimitsTest, FilesLargerThanTheirLimitAreRefusedUnread) {

@@ -10,6 +10,7 @@
 #include <unistd.h>
 
 #include "platform/Engine.h"
+#include "platform/Quote.h"
 #include "platform/SceneObject.h"
 #include "platform/UI.h"
 #include "scenes/LevelPack.h"
@@ -43,7 +44,7 @@ TEST_P(BrokenPackFile, NamesLineAndColumn) {
   LevelPack pack;
   std::string error;
   EXPECT_FALSE(LoadLevelPack(dir.string(), pack, error));
-  const std::string expected = (dir / "pack.json").string() + ":" + c.place + ": ";
+  const std::string expected = Quoted((dir / "pack.json").string()) + ":" + c.place + ": ";
   EXPECT_EQ(error.rfind(expected, 0), 0u) << error;
   fs::remove_all(dir);
 }

@@ -10,6 +10,7 @@
 #include "platform/MenuNavigation.h"
 #include "platform/PlayerSettings.h"
 #include "platform/PreferenceStore.h"
+#include "platform/SaveNotice.h"
 #include "platform/UI.h"
 #include "platform/backend/Box2DPhysics.h"
 #include "platform/backend/DataDir.h"
@@ -30,6 +31,7 @@ class Platform::FrameHooks : public UISystem {
   explicit FrameHooks(DesktopServices& services) : services_(services) {}
   void DeliverPointer(Engine& engine) override {
     services_.Poll();
+    ShowSaveTroubles(engine);
     dispatcher_.DeliverPointer(engine);
     navigator_.Deliver(engine);
   }
@@ -90,7 +92,8 @@ bool Platform::Start(std::string& error) {
     if (!EnsureDataDir(options_.dataDir, error)) return false;
     // Before any data file is read: a second copy must not even load what the first one
     // is about to replace.
-    dataDirLock_ = DataDirLock::Acquire(options_.dataDir, error);
+    dataDirLock_ = std::move(options_.dataDirLock);
+    if (!dataDirLock_) dataDirLock_ = DataDirLock::Acquire(options_.dataDir, error);
     if (!dataDirLock_) return false;
   }
   engine_ = std::make_unique<Engine>();
@@ -131,6 +134,7 @@ bool Platform::Start(std::string& error) {
   // In a browser the phone's motion sensor steers whenever the page gets readings, and the
   // player's data files are copied into the browser's storage after every change.
   SetDataFileChangedHook(&PersistWebStorage);
+  SetSaveNoticeHook(&ShowWebSaveNotice);
   input_ = SdlInput::Create(*engine_, *video_, true);
 #else
   input_ = SdlInput::Create(*engine_, *video_, options_.tilt);
@@ -151,7 +155,8 @@ Platform::~Platform() {
   video_.reset();
   physics_.reset();
   engine_.reset();
-  dataDirLock_.reset();  // last: every store has saved by now
+  dataDirLock_.reset();    // last: every store has saved by now
+  ForgetAllSaveTrouble();  // the run they were about is over
 }
 
 MobileServices& Platform::services() { return engine_->services(); }

@@ -34,6 +34,10 @@ struct PlatformOptions {
   bool tilt = false;  // the player asked for tilt input (gamepad motion sensors)
   bool mute = true;
   std::string dataDir;  // empty: preferences and achievements in memory only
+  // The data directory's lock when the caller took it already (it must be held before the
+  // first file there is read, and the app reads the window's placement before this); else
+  // Create takes it.
+  std::shared_ptr<DataDirLock> dataDirLock;
 };
 
 class Platform {
@@ -68,7 +72,7 @@ class Platform {
   bool Start(std::string& error);
 
   PlatformOptions options_;
-  std::unique_ptr<DataDirLock> dataDirLock_;  // held while the data directory is in use
+  std::shared_ptr<DataDirLock> dataDirLock_;  // held while the data directory is in use
   // Declared in creation order; the destructor takes them down in reverse, each one
   // unregistered from the engine before it goes.
   std::unique_ptr<Engine> engine_;

@@ -7,6 +7,7 @@
 #include "platform/PngFile.h"
 
 #include "platform/FileRead.h"
+#include "platform/Quote.h"
 
 #include <spng.h>
 
@@ -40,13 +41,13 @@ std::uint32_t ReadBE32(const std::uint8_t* p) {
 bool WriteFile(const std::string& path, const void* data, std::size_t size, std::string& error) {
   std::FILE* f = std::fopen(path.c_str(), "wb");
   if (!f) {
-    error = path + ": cannot create file (" + std::strerror(errno) + ")";
+    error = Quoted(path) + ": cannot create file (" + std::strerror(errno) + ")";
     return false;
   }
   bool ok = std::fwrite(data, 1, size, f) == size;
   ok = (std::fclose(f) == 0) && ok;
   if (!ok) {
-    error = path + ": write error";
+    error = Quoted(path) + ": write error";
     std::remove(path.c_str());
   }
   return ok;
@@ -63,14 +64,14 @@ bool CheckHeader(const std::uint8_t* bytes, std::size_t size, const std::string&
   // Signature (8) + IHDR length and type (8) + width and height (8).
   if (size < 24 || std::memcmp(bytes, kSignature, 8) != 0 ||
       std::memcmp(bytes + 12, "IHDR", 4) != 0) {
-    error = name + ": not a PNG file";
+    error = Quoted(name) + ": not a PNG file";
     return false;
   }
   std::uint32_t width = ReadBE32(bytes + 16);
   std::uint32_t height = ReadBE32(bytes + 20);
   std::uint32_t limit = maxSide > 0 ? static_cast<std::uint32_t>(maxSide) : 0;
   if (width > limit || height > limit) {
-    error = name + ": " + std::to_string(width) + "x" + std::to_string(height) +
+    error = Quoted(name) + ": " + std::to_string(width) + "x" + std::to_string(height) +
             " pixels is larger than " + std::to_string(limit) + "x" + std::to_string(limit);
     return false;
   }
@@ -92,7 +93,7 @@ bool DecodePng(const std::vector<std::uint8_t>& bytes, const std::string& name, 
   Ctx ctx(spng_ctx_new(0));
 #endif
   if (!ctx) {
-    error = name + ": out of memory";
+    error = Quoted(name) + ": out of memory";
     return false;
   }
   spng_set_image_limits(ctx.get(), limit, limit);
@@ -102,7 +103,7 @@ bool DecodePng(const std::vector<std::uint8_t>& bytes, const std::string& name, 
   spng_ihdr ihdr{};
   int rc = spng_get_ihdr(ctx.get(), &ihdr);
   if (rc != 0) {
-    error = name + ": not a readable PNG (" + spng_strerror(rc) + ")";
+    error = Quoted(name) + ": not a readable PNG (" + spng_strerror(rc) + ")";
     return false;
   }
   // 16-bit files keep their precision: a channel is n/65535, not n/65535 rounded to bytes.
@@ -111,7 +112,7 @@ bool DecodePng(const std::vector<std::uint8_t>& bytes, const std::string& name, 
   std::size_t size = 0;
   rc = spng_decoded_image_size(ctx.get(), fmt, &size);
   if (rc != 0) {
-    error = name + ": not a readable PNG (" + spng_strerror(rc) + ")";
+    error = Quoted(name) + ": not a readable PNG (" + spng_strerror(rc) + ")";
     return false;
   }
   std::vector<std::uint8_t> raw(size);
@@ -120,7 +121,7 @@ bool DecodePng(const std::vector<std::uint8_t>& bytes, const std::string& name, 
   // on to the end, so a cut-off or damaged file is refused rather than half trusted.
   if (rc == 0) rc = spng_decode_chunks(ctx.get());
   if (rc != 0) {
-    error = name + ": not a readable PNG (" + spng_strerror(rc) + ")";
+    error = Quoted(name) + ": not a readable PNG (" + spng_strerror(rc) + ")";
     return false;
   }
 
@@ -166,12 +167,12 @@ bool SavePng(const std::string& path, int width, int height, const std::vector<s
              std::string& error) {
   if (width <= 0 || height <= 0 ||
       rgba.size() < static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4) {
-    error = path + ": no pixels to write";
+    error = Quoted(path) + ": no pixels to write";
     return false;
   }
   Ctx ctx(spng_ctx_new(SPNG_CTX_ENCODER));
   if (!ctx) {
-    error = path + ": out of memory";
+    error = Quoted(path) + ": out of memory";
     return false;
   }
   spng_set_option(ctx.get(), SPNG_ENCODE_TO_BUFFER, 1);
@@ -187,13 +188,13 @@ bool SavePng(const std::string& path, int width, int height, const std::vector<s
   std::size_t len = static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4;
   int rc = spng_encode_image(ctx.get(), rgba.data(), len, SPNG_FMT_PNG, SPNG_ENCODE_FINALIZE);
   if (rc != 0) {
-    error = path + ": cannot encode PNG (" + spng_strerror(rc) + ")";
+    error = Quoted(path) + ": cannot encode PNG (" + spng_strerror(rc) + ")";
     return false;
   }
   std::size_t pngSize = 0;
   void* png = spng_get_png_buffer(ctx.get(), &pngSize, &rc);
   if (!png) {
-    error = path + ": cannot encode PNG (" + spng_strerror(rc) + ")";
+    error = Quoted(path) + ": cannot encode PNG (" + spng_strerror(rc) + ")";
     return false;
   }
   bool ok = WriteFile(path, png, pngSize, error);
@@ -203,7 +204,7 @@ bool SavePng(const std::string& path, int width, int height, const std::vector<s
 
 bool SaveImagePng(const std::string& path, const Image& image, std::string& error) {
   if (image.empty()) {
-    error = path + ": no pixels to write";
+    error = Quoted(path) + ": no pixels to write";
     return false;
   }
   int w = image.width();

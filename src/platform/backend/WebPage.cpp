@@ -4,7 +4,12 @@
 
 #include <emscripten.h>
 
+#include <cstring>
+#include <string>
+
 #include "platform/Input.h"
+#include "platform/Quote.h"
+#include "platform/SaveNotice.h"
 #include "platform/backend/DeviceMotion.h"
 
 namespace tw {
@@ -39,7 +44,32 @@ EM_JS(void, tw_keep_screen_on, (int on), {
   var p = Module.tiltwickPage;
   if (p && p.keepScreenOn) p.keepScreenOn(!!on);
 });
+// The page's latest word on storing the save (web/storage.js): -1 when it has not changed
+// since the last frame, else its length in `out` (0: the copies work again).
+EM_JS(int, tw_take_storage_problem, (char* out, int size), {
+  var p = Module.tiltwickPage;
+  if (!p || !p.storageChanged) return -1;
+  p.storageChanged = false;
+  var text = p.storageProblem || '';
+  stringToUTF8(text, out, size);
+  return text.length;
+});
+EM_JS(void, tw_show_save_notice, (const char* text), {
+  var p = Module.tiltwickPage;
+  if (p) p.saveNotice = UTF8ToString(text);
+});
 // clang-format on
+
+void TakeStorageProblem() {
+  char text[512] = {0};
+  int length = tw_take_storage_problem(text, static_cast<int>(sizeof text));
+  if (length < 0) return;
+  if (length == 0) {
+    ForgetSaveTrouble("browser");
+  } else {
+    NoteSaveTrouble("browser", save_text::BrowserRefused(Quoted(std::string(text))));
+  }
+}
 
 }  // namespace
 
@@ -47,6 +77,7 @@ bool PollWebPage(Input& input) {
   float motion[4] = {0, 0, 0, 0};
   int back = 0;
   int flags = tw_take_page_state(motion, &back);
+  TakeStorageProblem();
   if (flags & 2) input.NoteFocusLost();
   if (back > 0) input.NotePausePressed();
   if (!(flags & 1)) return false;
@@ -63,6 +94,8 @@ void VibrateWebPage(float strength, float seconds) {
 }
 
 void KeepWebScreenOn(bool on) { tw_keep_screen_on(on ? 1 : 0); }
+
+void ShowWebSaveNotice(const std::string& text) { tw_show_save_notice(text.c_str()); }
 
 void PersistWebStorage() {
   EM_ASM({

@@ -5,13 +5,17 @@
 
 #ifdef __EMSCRIPTEN__
 
+#include <string>
+
 namespace tw {
 
 class Input;
 
 // Once a frame, in the input phase: the latest device-motion reading becomes the
 // accelerometer, a hidden page counts as the window losing focus (a level in play pauses),
-// and each back gesture counts as the pause key (closing a panel or pausing). True when the
+// each back gesture counts as the pause key (closing a panel or pausing), and a failing
+// copy into the browser's storage becomes a save trouble (platform/SaveNotice.h) until a
+// copy works again. True when the
 // page has had a motion reading, that is, the game is on a device with a motion sensor.
 bool PollWebPage(Input& input);
 
@@ -29,6 +33,10 @@ void KeepWebScreenOn(bool on);
 // old files or the new ones). Asked for after every data-file change; the page runs one copy
 // at a time and repeats it when more changes came in meanwhile.
 void PersistWebStorage();
+
+// The save notice's text as the screen shows it ("" when none), kept in the page's state for
+// its tests to read.
+void ShowWebSaveNotice(const std::string& text);
 
 }  // namespace tw
 

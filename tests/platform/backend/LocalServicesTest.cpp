@@ -11,6 +11,7 @@
 
 #include "platform/BackKey.h"
 #include "platform/Engine.h"
+#include "platform/Quote.h"
 #include "platform/UI.h"
 #include "platform/backend/LocalServices.h"
 #include "support/TestDir.h"
@@ -84,7 +85,7 @@ TEST_F(LocalServicesTest, AnUnreadableFileIsLeftAsItIsAndNeverSavedOver) {
   services.Games().ReportProgress("first-level", 100, [&kept](bool ok) { kept = ok; });
   services.Poll();
   std::string warning = ::testing::internal::GetCapturedStderr();
-  EXPECT_THAT(warning, HasSubstr("cannot read " + File().string()));
+  EXPECT_THAT(warning, HasSubstr("cannot read " + Quoted(File().string())));
   EXPECT_EQ(std::count(warning.begin(), warning.end(), '\n'), 1) << "one line: " << warning;
   EXPECT_FALSE(kept) << "the report says it was not saved";
   EXPECT_TRUE(services.LocalGames().IsUnlocked("first-level")) << "the run goes on in memory";

@@ -11,6 +11,7 @@
 
 #include "platform/DataDirLock.h"
 #include "platform/Engine.h"
+#include "platform/Quote.h"
 #include "platform/RecordingServices.h"
 #include "platform/backend/Box2DPhysics.h"
 #include "platform/backend/LocalServices.h"
@@ -125,7 +126,7 @@ TEST_F(PlatformTest, ASecondCopyOnTheSameDataDirectoryDoesNotStart) {
   PlatformOptions options;
   options.dataDir = dir_.string();
   EXPECT_EQ(Platform::Create(options, error), nullptr);
-  EXPECT_EQ(error, "the game is already running with the data directory " + dir_.string());
+  EXPECT_EQ(error, "the game is already running with the data directory " + Quoted(dir_.string()));
   first.reset();
   auto platform = Platform::Create(options, error);
   ASSERT_TRUE(platform) << error;

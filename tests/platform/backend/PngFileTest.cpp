@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/PngFile.h"
+#include "platform/Quote.h"
 
 namespace tw {
 namespace {
@@ -140,7 +141,7 @@ TEST(PngFileTest, RefusesBadFilesWithOneLineNamingTheFile) {
     Image image = Image::Filled(2, 2, Color::White());
     std::string error;
     EXPECT_FALSE(LoadPng(kDir + c.file, image, error));
-    EXPECT_EQ(error.rfind(kDir + c.file + ": ", 0), 0u) << error;
+    EXPECT_EQ(error.rfind(Quoted(kDir + c.file) + ": ", 0), 0u) << error;
     EXPECT_NE(error.find(c.says), std::string::npos) << error;
     EXPECT_EQ(error.find('\n'), std::string::npos) << error;
     EXPECT_EQ(image.width(), 2);  // untouched
@@ -159,7 +160,7 @@ TEST(PngFileTest, DecodeFromMemoryNamesTheGivenNameAndHonoursMaxSide) {
   Image image;
   std::string error;
   EXPECT_FALSE(DecodePng(bytes, "maps/03.png", image, error, 7));
-  EXPECT_EQ(error, "maps/03.png: 8x8 pixels is larger than 7x7");
+  EXPECT_EQ(error, "\"maps/03.png\": 8x8 pixels is larger than 7x7");
   ASSERT_TRUE(DecodePng(bytes, "maps/03.png", image, error, 8)) << error;
   EXPECT_EQ(image.name(), "maps/03.png");
   // Every shorter prefix of a good file is refused cleanly.

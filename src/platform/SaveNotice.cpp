@@ -1,0 +1,242 @@
+// SPDX-License-Identifier: MIT
+#include "platform/SaveNotice.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <utility>
+
+#include "platform/Engine.h"
+#include "platform/Handle.h"
+#include "platform/SceneObject.h"
+#include "platform/UI.h"
+
+namespace tw {
+
+namespace fs = std::filesystem;
+
+namespace save_text {
+
+std::string CannotRead(const std::string& file, const std::string& reason) {
+  return "cannot read " + file + " (" + reason + ")";
+}
+std::string DanglingLink(const std::string& target) {
+  return "a link to " + target + ", which is not there";
+}
+std::string TooLarge(const std::string& file, unsigned long long size, unsigned long long limit) {
+  return file + " is " + std::to_string(size) + " bytes, larger than the " + std::to_string(limit) +
+         "-byte limit for a data file";
+}
+std::string KeptAside(const std::string& file, const std::string& aside) {
+  return file + " could not be read; kept it as " + aside + " and started afresh";
+}
+std::string CannotKeepAside(const std::string& file, const std::string& reason) {
+  return file + " could not be read and could not be kept aside (" + reason + ")";
+}
+std::string CannotSave(const std::string& file, const std::string& reason) {
+  return "could not save " + file + " (" + reason + ")";
+}
+std::string LinkTargetUnwritable(const std::string& file, const std::string& target,
+                                 const std::string& reason) {
+  return "could not save " + file + ": it is a link to " + target +
+         ", whose folder cannot be written (" + reason + ")";
+}
+std::string FolderReadOnly(const std::string& dir, const std::string& reason) {
+  return "the data folder " + dir + " cannot be written (" + reason + ")";
+}
+std::string CannotMakeFolder(const std::string& dir, const std::string& reason) {
+  return "cannot make the data folder " + dir + " (" + reason + ")";
+}
+std::string FallbackFolder(const std::string& dir) {
+  return "this system has no per-user data folder; progress is kept in " + dir +
+         " in the folder the game was started from";
+}
+std::string FallbackFolderOnScreen(const std::string& dir) {
+  return "Progress is kept in " + dir +
+         " in the folder the game was started from: this system has no per-user data folder.";
+}
+std::string BrowserRefused(const std::string& reason) {
+  return "the browser's storage refused it (" + reason + ")";
+}
+std::string NotKeptLine(const std::string& message) {
+  return message + "; progress is not being kept in this run";
+}
+std::string OnScreen(const std::string& message) {
+  return "Progress is not being kept here: " + message + ".";
+}
+
+}  // namespace save_text
+
+namespace {
+
+struct State {
+  std::vector<std::pair<std::string, std::string>> troubles;  // key, message
+  std::vector<std::string> refusedDirs;
+  unsigned version = 0;
+  void (*hook)(const std::string&) = nullptr;
+};
+
+State& Now() {
+  static State state;
+  return state;
+}
+
+std::string DirKey(const std::string& dir) {
+  std::string key = fs::path(dir).lexically_normal().string();
+  while (key.size() > 1 && key.back() == '/') key.pop_back();
+  return key;
+}
+
+}  // namespace
+
+void NoteSaveTrouble(const std::string& key, const std::string& message) {
+  NoteSaveNews(key, save_text::OnScreen(message));
+}
+
+void NoteSaveNews(const std::string& key, const std::string& message) {
+  State& s = Now();
+  for (auto& [k, m] : s.troubles) {
+    if (k != key) continue;
+    if (m != message) {
+      m = message;
+      ++s.version;
+    }
+    return;
+  }
+  s.troubles.emplace_back(key, message);
+  ++s.version;
+}
+
+void ForgetSaveTrouble(const std::string& key) {
+  State& s = Now();
+  auto it = std::find_if(s.troubles.begin(), s.troubles.end(),
+                         [&key](const auto& t) { return t.first == key; });
+  if (it == s.troubles.end()) return;
+  s.troubles.erase(it);
+  ++s.version;
+}
+
+void ForgetAllSaveTrouble() {
+  State& s = Now();
+  s.troubles.clear();
+  s.refusedDirs.clear();
+  ++s.version;
+}
+
+std::vector<std::string> SaveTroubles() {
+  std::vector<std::string> out;
+  for (const auto& t : Now().troubles) out.push_back(t.second);
+  return out;
+}
+
+void RefuseSavesIn(const std::string& dir, const std::string& message) {
+  State& s = Now();
+  std::string key = DirKey(dir);
+  if (std::find(s.refusedDirs.begin(), s.refusedDirs.end(), key) == s.refusedDirs.end())
+    s.refusedDirs.push_back(key);
+  NoteSaveTrouble("folder:" + key, message);
+}
+
+void AllowSavesIn(const std::string& dir) {
+  State& s = Now();
+  std::string key = DirKey(dir);
+  s.refusedDirs.erase(std::remove(s.refusedDirs.begin(), s.refusedDirs.end(), key),
+                      s.refusedDirs.end());
+  ForgetSaveTrouble("folder:" + key);
+}
+
+bool SavesRefusedFor(const std::string& file) {
+  const State& s = Now();
+  if (s.refusedDirs.empty()) return false;
+  std::string dir = DirKey(fs::path(file).parent_path().string());
+  return std::find(s.refusedDirs.begin(), s.refusedDirs.end(), dir) != s.refusedDirs.end();
+}
+
+void SetSaveNoticeHook(void (*hook)(const std::string& text)) { Now().hook = hook; }
+
+namespace {
+
+// --- the strip's look, in canvas units of a 1080 x 1920 design ---
+constexpr int kSortingOrder = 2000;  // over the game and its overlays
+constexpr float kFontSize = 30;
+constexpr float kLineHeight = 40;
+constexpr float kMargin = 14;
+constexpr std::size_t kLineChars = 64;  // what fits across at kFontSize
+constexpr std::size_t kMaxLines = 6;
+const Color kStrip{0.45f, 0.1f, 0.1f, 0.92f};
+
+// The text cut into lines that fit, at spaces where it can be; the last line says when more
+// was left out.
+std::vector<std::string> Lines(const std::string& text) {
+  std::vector<std::string> lines;
+  std::size_t at = 0;
+  while (at < text.size() && lines.size() < kMaxLines) {
+    std::size_t end = std::min(text.size(), at + kLineChars);
+    if (end < text.size()) {
+      std::size_t space = text.rfind(' ', end);
+      if (space != std::string::npos && space > at + kLineChars / 2) end = space;
+    }
+    lines.push_back(text.substr(at, end - at));
+    at = end;
+    while (at < text.size() && text[at] == ' ') ++at;
+  }
+  if (at < text.size() && !lines.empty()) lines.back() += " ...";
+  return lines;
+}
+
+struct View {
+  ObjectHandle strip;
+  unsigned shownVersion = ~0u;
+  std::string shownText;
+};
+
+View& TheView() {
+  static View view;
+  return view;
+}
+
+}  // namespace
+
+void ShowSaveTroubles(Engine& engine) {
+  State& s = Now();
+  View& v = TheView();
+  SceneObject* strip = v.strip.Get();
+  if (strip && strip->IsDestroyPending()) strip = nullptr;
+  if (strip && v.shownVersion == s.version) return;
+  if (!strip && s.troubles.empty() && v.shownVersion == s.version) return;
+  if (strip) Destroy(*strip);
+  v.strip = ObjectHandle();
+  v.shownVersion = s.version;
+
+  std::string text;
+  for (const auto& t : s.troubles) text += (text.empty() ? "" : " ") + t.second;
+  if (text != v.shownText) {
+    v.shownText = text;
+    if (s.hook) s.hook(text);
+  }
+  if (text.empty()) return;
+
+  std::vector<std::string> lines = Lines(text);
+  float height = kLineHeight * static_cast<float>(lines.size()) + 2 * kMargin;
+  SceneObject& root = engine.CreateObject(kSaveNoticeName);
+  root.AddComponent<Canvas>().sortingOrder = kSortingOrder;
+  SceneObject& band = engine.CreateObject("Strip");
+  band.SetParent(&root, false);
+  band.AddComponent<RectTransform>().Anchor({0.5f, 0}, {0, 0}, {1080, height});
+  UIImage& paint = band.AddComponent<UIImage>();
+  paint.color = kStrip;
+  paint.blocksPointer = false;  // the game under it stays playable
+  for (std::size_t i = 0; i < lines.size(); ++i) {
+    SceneObject& line = engine.CreateObject("Text");
+    line.SetParent(&band, false);
+    float y = -kMargin - kLineHeight * static_cast<float>(i);
+    line.AddComponent<RectTransform>().Anchor({0.5f, 1}, {0, y}, {1040, kLineHeight});
+    Text& label = line.AddComponent<Text>();
+    label.text = lines[i];
+    label.fontSize = kFontSize;
+    label.alignment = TextAlign::LEFT;
+    label.color = Color::White();
+  }
+  v.strip = ObjectHandle(root);
+}
+
+}  // namespace tw
