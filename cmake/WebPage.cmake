@@ -11,7 +11,18 @@ endif()
 file(WRITE "${CMAKE_CURRENT_BINARY_DIR}/web-library-funcs.rsp"
      "-sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=['$autoResumeAudioContext','$dynCall']\n")
 
+# The page's Content-Security-Policy (a meta tag in web/index.html, since any static host
+# must do) lets scripts come only from the site and allows no eval but the compiling of the
+# wasm ('wasm-unsafe-eval'); the generated JavaScript is made without eval or new Function
+# (DYNAMIC_EXECUTION=0) to match, and the page is not built without its policy.
+file(READ "${CMAKE_SOURCE_DIR}/web/index.html" tiltwick_web_page)
+string(FIND "${tiltwick_web_page}" "http-equiv=\"Content-Security-Policy\"" tiltwick_web_csp)
+if(tiltwick_web_csp EQUAL -1)
+  message(FATAL_ERROR "web/index.html has no Content-Security-Policy meta tag")
+endif()
+
 target_link_options(tiltwick PRIVATE
+  -sDYNAMIC_EXECUTION=0
   "@${CMAKE_CURRENT_BINARY_DIR}/web-library-funcs.rsp"
   -sENVIRONMENT=web
   -sALLOW_MEMORY_GROWTH=1

@@ -9,7 +9,10 @@
     motion: null,            // the latest accelerationIncludingGravity [x, y, z], m/s^2
     hiddenSincePoll: false,  // the page was hidden (or turned sideways) since the last frame
     backPresses: 0,          // back gestures since the last frame
-    persisted: 0,            // copies of the data directory into IndexedDB finished
+    persisted: 0,            // copies of the data directory stored in IndexedDB
+    storageProblem: '',      // why copies are failing, '' while they work (storage.js)
+    storageChanged: false,   // storageProblem changed since the game last looked
+    saveNotice: '',          // what the game's save notice shows on screen, '' for none
     started: false,          // the gate was passed
     firstFrameAt: 0,         // performance.now() of the game's first frame
     frames: 0,
@@ -247,6 +250,9 @@
     var onTurn = function () { if (sideways.matches) page.hiddenSincePoll = true; };
     if (sideways.addEventListener) sideways.addEventListener('change', onTurn);
   }
+
+  // No long-press or right-click menu over the game.
+  canvas.addEventListener('contextmenu', function (e) { e.preventDefault(); });
 
   // A touch is a touch: without this the browser follows each tap with made-up mouse
   // events, and the game would take one tap as two presses.

@@ -37,7 +37,7 @@ async function firstFrame(browser, url) {
   const times = [];
   for (let i = 0; i < 5; i++) {
     const game = await L.openGame(browser, url);
-    await game.page.waitForFunction(() => Module.tiltwickPage.firstFrameAt > 0, null,
+    await L.until(game.page, () => Module.tiltwickPage.firstFrameAt > 0, null,
                                     { timeout: 30000 });
     times.push(await game.page.evaluate(() => Module.tiltwickPage.firstFrameAt));
     await game.context.close();

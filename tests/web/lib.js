@@ -25,6 +25,9 @@ const COLOURS = {
   locked: [40, 44, 62],      // a locked level's button
 };
 
+// Breaches of the Content-Security-Policy seen on any page since the last look.
+const cspViolations = [];
+
 async function startServer() {
   if (!fs.existsSync(path.join(SITE, 'index.html'))) {
     throw new Error(`no built game in ${SITE}: run scripts/web first`);
@@ -54,12 +57,20 @@ async function openGame(browser, url, options = {}) {
   });
   await context.grantPermissions(['accelerometer', 'gyroscope'], { origin: url });
   const page = await context.newPage();
+  // Every breach of the page's Content-Security-Policy is reported, and fails the test
+  // that caused it (run.js), unless the test made it on purpose.
+  await page.addInitScript(() => {
+    document.addEventListener('securitypolicyviolation', (e) => {
+      console.error(`csp violation: ${e.effectiveDirective} ${e.blockedURI || 'inline'}`);
+    });
+  });
   // A script run before the page's own, in this page only (a stand-in for a browser API).
   if (options.init) await page.addInitScript(options.init);
   const errors = [];
   page.on('pageerror', (e) => errors.push(e.message));
   page.on('console', (m) => {
     if (m.type() === 'error') errors.push(m.text());
+    if (/^csp violation|Content Security Policy/.test(m.text())) cspViolations.push(m.text());
   });
   const cdp = await context.newCDPSession(page);
   for (const type of ['accelerometer', 'linear-acceleration', 'gyroscope']) {
@@ -93,14 +104,30 @@ class Motion {
   }
 }
 
+// Until `fn(arg)`, run in the page, is true: asked again after every frame the page draws.
+// Playwright's own waitForFunction evaluates its test as a string, which the page's
+// Content-Security-Policy rightly refuses.
+async function until(page, fn, arg, options = {}) {
+  const end = Date.now() + (options.timeout || 30000);
+  for (;;) {
+    const value = await page.evaluate(fn, arg);
+    if (value) return value;
+    if (Date.now() > end) throw new Error(`timed out waiting for ${fn.toString().slice(0, 120)}`);
+    await page.evaluate(() => new Promise((resolve) => {
+      requestAnimationFrame(() => resolve());
+      setTimeout(resolve, 100);  // a hidden page draws no frames
+    }));
+  }
+}
+
 async function waitForGate(page) {
-  await page.waitForFunction(() => !document.getElementById('gate-button').disabled, null,
+  await until(page, () => !document.getElementById('gate-button').disabled, null,
                              { timeout: 30000 });
 }
 
 // Until the gate says another page holds the save, or the game is ready to start.
 async function waitForGateOrNotice(page) {
-  await page.waitForFunction(() => document.getElementById('gate').classList.contains('elsewhere') ||
+  await until(page, () => document.getElementById('gate').classList.contains('elsewhere') ||
                                    !document.getElementById('gate-button').disabled, null,
                              { timeout: 30000 });
   return page.evaluate(() => document.getElementById('gate').classList.contains('elsewhere'));
@@ -110,7 +137,7 @@ async function passGate(game) {
   await waitForGate(game.page);
   if (game.touch) await game.page.tap('#gate-button');
   else await game.page.click('#gate-button');
-  await game.page.waitForFunction(() => Module.tiltwickPage.started);
+  await until(game.page, () => Module.tiltwickPage.started);
 }
 
 // The page as pixels: CSS pixels times `scale`. Straight through the DevTools protocol: Playwright's
@@ -264,7 +291,7 @@ async function shot(page, name) {
 }
 
 module.exports = {
-  COLOURS, SITE, SHOTS, startServer, launch, openGame, passGate, waitForGate,
+  cspViolations, until, COLOURS, SITE, SHOTS, startServer, launch, openGame, passGate, waitForGate,
   waitForGateOrNotice, look, regions,
   tap, tapButton, waitFor, shot, Motion, buttons, screens, openMode, playOpenLevel, gridState,
 };

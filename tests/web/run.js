@@ -1,7 +1,7 @@
 // The browser build played in headless Chromium: both modes won by emulated device motion
 // and remembered across a reload, two tabs on one save, the screen kept on in play, a
 // phone-sized touch page, a hidden page pausing the level, and a second visit with the
-// network cut. Screenshots of every step go to build/web-test/.
+// network cut; the save under attack is in saves.js. Screenshots of every step go to build/web-test/.
 //   node tests/web/run.js [NAME...]     (scripts/test runs them all after scripts/web)
 'use strict';
 const L = require('./lib');
@@ -167,7 +167,7 @@ const tests = {
       await first.page.bringToFront();
       await winOpenLevel(first, 'tabs', ['exit']);
       // The first page's save is in storage (its copies are done) before it goes.
-      await first.page.waitForFunction(() => Module.tiltwickPage.persisted > 0);
+      await L.until(first.page, () => Module.tiltwickPage.persisted > 0);
       await checkWaiting(second, 'tabs after the win');
       check(await first.page.evaluate(() => tiltwickSaveLock.kind) === 'web-locks',
             'the save was not held by a Web Lock');
@@ -232,7 +232,7 @@ const tests = {
       // here stops writing and covers itself.
       await second.page.evaluate(() => localStorage.setItem('tiltwick-save',
         JSON.stringify({ id: 'another page', at: Date.now() })));
-      await second.page.waitForFunction(() => getComputedStyle(document.getElementById('elsewhere')).display !== 'none',
+      await L.until(second.page, () => getComputedStyle(document.getElementById('elsewhere')).display !== 'none',
                                         null, { timeout: 30000 });
       check(!(await second.page.evaluate(() => tiltwickSaveLock.mayWrite())),
             'claim: the page that lost its claim may still write the save');
@@ -252,11 +252,11 @@ const tests = {
       await L.openMode(game, 'classic');
       await L.playOpenLevel(game);
       const held = () => tiltwickWakeLog.held.length === 1;
-      await game.page.waitForFunction(held, null, { timeout: 30000 });
+      await L.until(game.page, held, null, { timeout: 30000 });
       await setVisibility(game.page, 'hidden');
       check(await game.page.evaluate(() => tiltwickWakeLog.held.length) === 0, 'awake: the fake did not drop the lock');
       await setVisibility(game.page, 'visible');
-      await game.page.waitForFunction(held, null, { timeout: 30000 });
+      await L.until(game.page, held, null, { timeout: 30000 });
       const requests = await game.page.evaluate(() => tiltwickWakeLog.requests);
       check(requests === 2, `awake: ${requests} wake lock requests, not 2 (one in play, one on coming back)`);
       check(game.errors.length === 0, `awake: the page reported errors: ${game.errors.join('; ')}`);
@@ -389,6 +389,8 @@ const tests = {
   },
 };
 
+Object.assign(tests, require('./saves').tests);
+
 async function main() {
   const names = process.argv.slice(2).length ? process.argv.slice(2) : Object.keys(tests);
   for (const n of names) {
@@ -404,7 +406,10 @@ async function main() {
     for (const n of names) {
       const started = Date.now();
       try {
+        L.cspViolations.length = 0;
         await tests[n](browser, url);
+        check(L.cspViolations.length === 0,
+              `the page broke its Content-Security-Policy: ${L.cspViolations.join('; ')}`);
         console.log(`web test ${n}: passed (${((Date.now() - started) / 1000).toFixed(1)} s)`);
       } catch (e) {
         failed++;

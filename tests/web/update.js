@@ -64,7 +64,7 @@ async function updateOn(browser, caching) {
     makeBuild(live, 'two');
     page = await visit(context, url);
     // The worker of build two installs during this visit and offers the restart.
-    await page.waitForFunction(() => document.getElementById('update').classList.contains('ready'),
+    await L.until(page, () => document.getElementById('update').classList.contains('ready'),
                                null, { timeout: 30000 })
       .catch(() => { throw new Error(`${caching}: the second visit never offered the new version`); });
     await L.shot(page, `update-${caching}-offer`);

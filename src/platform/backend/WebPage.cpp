@@ -50,7 +50,7 @@ EM_JS(int, tw_take_storage_problem, (char* out, int size), {
   var p = Module.tiltwickPage;
   if (!p || !p.storageChanged) return -1;
   p.storageChanged = false;
-  var text = p.storageProblem || '';
+  var text = p.storageProblem || "";
   stringToUTF8(text, out, size);
   return text.length;
 });
