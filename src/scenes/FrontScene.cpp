@@ -77,23 +77,30 @@ struct FrontBuilder {
   }
 };
 
-}  // namespace
+// The store links are real buttons: the same fill and ink as the others, with a rim so
+// they read as pressable and not as greyed out. A build that names no store page has no
+// button for it, and a lone one sits in the middle.
+void BuildStoreLinks(FrontBuilder& b, SceneObject& screen) {
+  const bool bothStores = *DeveloperStoreUrl() && *AppStoreUrl();
+  for (auto [name, caption, url, x, action] :
+       {std::tuple{"MoreGames", "More games", DeveloperStoreUrl(), -190.0f,
+                   +[](LevelLoader&l, int) { l.MoreGames(); }},
+        std::tuple{"RateUs", "Rate us", AppStoreUrl(), 190.0f,
+                   +[](LevelLoader&l, int) { l.RateUs(); }}}) {
+    if (!*url) continue;
+    if (!bothStores) x = 0;
+    Shape(b.engine, screen, std::string(name) + "Rim", kTopCentre, {x, -1645}, {368, 128},
+          kCardEdge, kButtonRadius + 4);
+    b.Button(screen, name, caption, kSecondary, kInk, kTopCentre, {x, -1649}, {360, 120}, action, 0,
+             kBodySize);
+  }
+}
 
-void BuildFrontScene(Engine& engine) {
-  // As in the modes: it also fills whatever of a taller or wider screen the game does not.
-  engine.mainCamera().backgroundColor = palette::kBackground;
-  UICanvas ui = MakeUICanvas(engine, "FrontUI");
-  SceneObject& canvasObj = ui.object;
-  AudioSource& click = ui.click;
-
-  SceneObject& loaderObj = engine.CreateObject("LevelLoader");
-  loaderObj.SetParent(&canvasObj, false);
-  LevelLoader& loader = loaderObj.AddComponent<LevelLoader>();
-  loader.bClick = &click;
-  FrontBuilder b{engine, &loader};
-
-  // The screen itself.
-  SceneObject& screen = Fill(engine, canvasObj, "Front");
+// The screen itself: the title over a little board, Play, the buttons of the other panels
+// and the store links.
+void BuildFrontScreen(FrontBuilder& b, SceneObject& canvas) {
+  Engine& engine = b.engine;
+  SceneObject& screen = Fill(engine, canvas, "Front");
   Paint(screen, kBackdrop);
   Label(engine, screen, "Title", "Tiltwick", kTitleSize, kInk, kTopCentre, {0, -220}, {1000, 200},
         true);
@@ -109,63 +116,56 @@ void BuildFrontScene(Engine& engine) {
   b.Button(
       screen, "Achievements", "Achievements", kSecondary, kInk, kTopCentre, {190, -1350},
       {360, 120}, [](LevelLoader& l, int) { l.ToAchievement(); }, 0, kBodySize);
-  ObjectHandle canvasHandle(canvasObj);
-  SceneObject& settings = MakeButton(
+  MakeButton(
       engine, screen, "Settings", "Settings", kSecondary, kInk, kTopCentre, {0, -1500}, {740, 120},
-      [l = b.loader, canvasHandle](SceneObject&) {
+      [l = b.loader, c = ObjectHandle(canvas)](SceneObject&) {
         if (LevelLoader* front = l.Get()) front->ButtonClick();
-        if (SceneObject* c = canvasHandle.Get()) OpenSettings(*c);
+        if (SceneObject* canvasObj = c.Get()) OpenSettings(*canvasObj);
       },
       kBodySize);
-  (void)settings;
-  // The store links are real buttons: the same fill and ink as the others, with a rim so
-  // they read as pressable and not as greyed out. A build that names no store page has no
-  // button for it, and a lone one sits in the middle.
-  const bool bothStores = *DeveloperStoreUrl() && *AppStoreUrl();
-  for (auto [name, caption, url, x, action] :
-       {std::tuple{"MoreGames", "More games", DeveloperStoreUrl(), -190.0f,
-                   +[](LevelLoader&l, int) { l.MoreGames(); }},
-        std::tuple{"RateUs", "Rate us", AppStoreUrl(), 190.0f,
-                   +[](LevelLoader&l, int) { l.RateUs(); }}}) {
-    if (!*url) continue;
-    if (!bothStores) x = 0;
-    SceneObject& rim = Shape(engine, screen, std::string(name) + "Rim", kTopCentre, {x, -1645},
-                             {368, 128}, kCardEdge, kButtonRadius + 4);
-    (void)rim;
-    b.Button(screen, name, caption, kSecondary, kInk, kTopCentre, {x, -1649}, {360, 120}, action, 0,
-             kBodySize);
-  }
+  BuildStoreLinks(b, screen);
+}
 
-  // Mode select: one button per mode, each loading its scene.
-  SceneObject* modeCard = nullptr;
-  SceneObject& modes = b.Overlay(canvasObj, "SelectAGame", {900, 1060}, modeCard);
-  Label(engine, *modeCard, "Heading", "Choose a mode", kHeadingSize, kInk, kTopCentre, {0, -70},
+// Mode select: one button per mode, each loading its scene.
+SceneObject& BuildModeSelect(FrontBuilder& b, SceneObject& canvas) {
+  Engine& engine = b.engine;
+  SceneObject* card = nullptr;
+  SceneObject& modes = b.Overlay(canvas, "SelectAGame", {900, 1060}, card);
+  Label(engine, *card, "Heading", "Choose a mode", kHeadingSize, kInk, kTopCentre, {0, -70},
         {820, 130}, true);
   b.Button(
-      *modeCard, "Classic", "Classic", kAccent, kInkDark, kTopCentre, {0, -250}, {720, 150},
+      *card, "Classic", "Classic", kAccent, kInkDark, kTopCentre, {0, -250}, {720, 150},
       [](LevelLoader& l, int index) { l.LoadLevel(index); }, kClassicSceneIndex, 64);
-  Label(engine, *modeCard, "ClassicInfo", "Reach the exit before time runs out", kSmallSize,
-        kInkSoft, kTopCentre, {0, -412}, {820, 56});
+  Label(engine, *card, "ClassicInfo", "Reach the exit before time runs out", kSmallSize, kInkSoft,
+        kTopCentre, {0, -412}, {820, 56});
   b.Button(
-      *modeCard, "Keys", "Keys", kKeysMode, kInkDark, kTopCentre, {0, -520}, {720, 150},
+      *card, "Keys", "Keys", kKeysMode, kInkDark, kTopCentre, {0, -520}, {720, 150},
       [](LevelLoader& l, int index) { l.LoadLevel(index); }, kKeysSceneIndex, 64);
-  Label(engine, *modeCard, "KeysInfo", "Take the key to open the exit", kSmallSize, kInkSoft,
+  Label(engine, *card, "KeysInfo", "Take the key to open the exit", kSmallSize, kInkSoft,
         kTopCentre, {0, -682}, {820, 56});
-  b.Button(*modeCard, "Close", "Close", kSecondary, kInk, kBottomCentre, {0, 60}, {420, 120},
+  b.Button(*card, "Close", "Close", kSecondary, kInk, kBottomCentre, {0, 60}, {420, 120},
            [](LevelLoader& l, int) { l.CloseSelectAGBtn(); });
+  return modes;
+}
 
-  // How to play: the pieces as the board draws them, the controls of this device, the modes.
-  SceneObject* infoCard = nullptr;
-  SceneObject& info = b.Overlay(canvasObj, "Info", {980, 1720}, infoCard);
-  FillHowToPlay(engine, *infoCard);
-  b.Button(*infoCard, "Close", "Close", kSecondary, kInk, kBottomCentre, {0, 60}, {420, 120},
+// How to play: the pieces as the board draws them, the controls of this device, the modes.
+SceneObject& BuildHowToPlay(FrontBuilder& b, SceneObject& canvas) {
+  SceneObject* card = nullptr;
+  SceneObject& info = b.Overlay(canvas, "Info", {980, 1720}, card);
+  FillHowToPlay(b.engine, *card);
+  b.Button(*card, "Close", "Close", kSecondary, kInk, kBottomCentre, {0, 60}, {420, 120},
            [](LevelLoader& l, int) { l.CloseInfoPanal(); });
+  return info;
+}
 
-  // Settings, over everything but the loading screen.
-  BuildSettingsPanel(engine, canvasObj, ComponentHandle<AudioSource>(&click));
+struct LoadingScreen {
+  SceneObject& screen;
+  Slider& bar;
+};
 
-  // Loading: covers everything until the new scene replaces this one.
-  SceneObject& loading = Fill(engine, canvasObj, "Loading");
+// Loading: covers everything until the new scene replaces this one; hidden until then.
+LoadingScreen BuildLoadingScreen(Engine& engine, SceneObject& canvas) {
+  SceneObject& loading = Fill(engine, canvas, "Loading");
   Paint(loading, kBackdrop);
   Label(engine, loading, "Title", "Tiltwick", kHeadingSize, kInk, kCentre, {0, 160}, {1000, 130},
         true);
@@ -175,14 +175,35 @@ void BuildFrontScene(Engine& engine) {
   slider.backgroundColor = kCard;
   slider.fillColor = kAccent;
   loading.SetActive(false);
+  return {loading, slider};
+}
+
+}  // namespace
+
+void BuildFrontScene(Engine& engine) {
+  // As in the modes: it also fills whatever of a taller or wider screen the game does not.
+  engine.mainCamera().backgroundColor = palette::kBackground;
+  UICanvas ui = MakeUICanvas(engine, "FrontUI");
+  SceneObject& canvas = ui.object;
+
+  SceneObject& loaderObj = engine.CreateObject("LevelLoader");
+  loaderObj.SetParent(&canvas, false);
+  LevelLoader& loader = loaderObj.AddComponent<LevelLoader>();
+  loader.bClick = &ui.click;
+  FrontBuilder b{engine, &loader};
+
+  // Bottom to top: what is built later draws over what came before.
+  BuildFrontScreen(b, canvas);
+  loader.selectAGamePanel = BuildModeSelect(b, canvas);
+  loader.infoPanel = BuildHowToPlay(b, canvas);
+  // Settings, over everything but the loading screen.
+  BuildSettingsPanel(engine, canvas, ComponentHandle<AudioSource>(&ui.click));
+  LoadingScreen loading = BuildLoadingScreen(engine, canvas);
+  loader.loadingScreen = loading.screen;
+  loader.slider = &loading.bar;
 
   // Escape or a phone's back closes the open panel; on the bare front screen it does nothing.
-  canvasObj.AddComponent<BackKey>();
-
-  loader.loadingScreen = loading;
-  loader.slider = &slider;
-  loader.infoPanel = info;
-  loader.selectAGamePanel = modes;
+  canvas.AddComponent<BackKey>();
 }
 
 }  // namespace tw

@@ -1,0 +1,57 @@
+// SPDX-License-Identifier: MIT
+#include "scenes/PausePanel.h"
+
+#include "front/ButtonClick.h"
+#include "platform/BackKey.h"
+#include "platform/Engine.h"
+#include "platform/SceneObject.h"
+#include "platform/UI.h"
+#include "play/GameView.h"
+#include "scenes/SettingsPanel.h"
+#include "scenes/UiStyle.h"
+
+namespace tw {
+
+using namespace ui;
+
+SceneObject& BuildPausePanel(MenuBuilder& b) {
+  Engine& engine = b.engine;
+  auto g = b.gameHandle;
+  SceneObject& pause = Fill(engine, b.canvas, "Pause");
+  Paint(pause, kShade);
+  pause.AddComponent<ClosesOnBack>().close = [g](SceneObject&) {
+    if (g) g->ResumeGame();
+  };
+  SceneObject& card = Element(engine, pause, "Card", kCentre, {0, 0}, {800, 1172});
+  Paint(card, kCard, kCardRadius);
+  Label(engine, card, "Heading", "Paused", kHeadingSize, kInk, kTopCentre, {0, -70}, {700, 130},
+        true);
+  SceneObject& resume = b.Button(card, "Resume", "Resume", kAccent, kInkDark, kTopCentre, {0, -250},
+                                 {600, 136}, [g](SceneObject&) {
+                                   if (g) g->ResumeGame();
+                                 });
+  resume.GetComponent<Button>()->focusFirst = true;
+  b.Button(card, "Restart", "Restart", kSecondary, kInk, kTopCentre, {0, -426}, {600, 136},
+           [g](SceneObject&) {
+             if (g) g->RestartLevel();
+           });
+  b.Button(card, "Levels", "Levels", kSecondary, kInk, kTopCentre, {0, -602}, {600, 136},
+           [g](SceneObject&) {
+             if (g) g->ReturnMenu();
+           });
+  b.Button(card, "Home", "Home", kSecondary, kInk, kTopCentre, {0, -778}, {600, 136}, b.Home());
+  b.Button(card, "Settings", "Settings", kSecondary, kInk, kTopCentre, {0, -954}, {600, 136},
+           [c = b.canvasHandle](SceneObject&) {
+             if (SceneObject* canvas = c.Get()) OpenSettings(*canvas);
+           });
+  pause.SetActive(false);
+  return pause;
+}
+
+void BuildModeSettings(MenuBuilder& b) {
+  BuildSettingsPanel(b.engine, b.canvas, b.click, [click = b.click](SceneObject& button) {
+    button.AddComponent<ButtonClick>().click = click;
+  });
+}
+
+}  // namespace tw
