@@ -75,6 +75,10 @@ void MenuView::ResetComputedState() {
   lastLevel_ = -1;
   lastResult_ = LevelResult{};
   resultVersion_ = 0;
+  keptWin_ = -1;
+  keptResult_ = LevelResult{};
+  keptUndo_.clear();
+  keptTopLevel_ = 0;
   starsWon_ = 0;
 }
 
@@ -182,27 +186,58 @@ void MenuView::PlayLevel(SceneObject& level) {
   controller->CreateLevel(index);
 }
 
+void MenuView::LevelWon(int level) {
+  // The progress and the level's records go into the store in one save.
+  PreferenceStore& prefs = gameObject().engine().prefs();
+  PreferenceWrites writes;
+  if (level >= topLevel) writes.emplace_back(ProgressKey(), level + 1);
+  keptResult_ = LevelResult{};
+  const GameView* controller = game.Get();
+  if (controller && controller->LastRun().finished && controller->CurrentLevel() == level) {
+    const LevelRun& run = controller->LastRun();
+    keptResult_ =
+        ScoreWin(prefs, mode_, level, run.seconds, run.SecondsLeft(), run.timeLimit, writes);
+  }
+  keptUndo_.clear();
+  for (const auto& [key, value] : writes) keptUndo_.emplace_back(key, prefs.GetInt(key));
+  keptTopLevel_ = topLevel;
+  prefs.SetInts(writes);
+  if (level >= topLevel) topLevel = level + 1;
+  keptWin_ = level;
+}
+
+void MenuView::WinTakenBack(int level) {
+  if (keptWin_ != level) return;
+  gameObject().engine().prefs().SetInts(keptUndo_);
+  topLevel = keptTopLevel_;
+  keptWin_ = -1;
+  keptUndo_.clear();
+}
+
 void MenuView::EndOfLevel(int level, bool complete) {
   lastLevel_ = level;
   lastResult_ = LevelResult{};
   ++resultVersion_;
   if (!complete) {
+    // Left within the second after the win: by the rules of play it does not count.
+    WinTakenBack(level);
     ShowMenu(MenuStyle::OUTOFTIME);
     return;
   }
-  // The progress and the level's records go into the store in one save.
-  PreferenceStore& prefs = gameObject().engine().prefs();
-  PreferenceWrites writes;
-  if (level >= topLevel) writes.emplace_back(ProgressKey(), level + 1);
-  const GameView* controller = game.Get();
-  if (controller && controller->LastRun().finished && controller->CurrentLevel() == level) {
-    const LevelRun& run = controller->LastRun();
-    lastResult_ =
-        ScoreWin(prefs, mode_, level, run.seconds, run.SecondsLeft(), run.timeLimit, writes);
+  const bool kept = keptWin_ == level;
+  keptWin_ = -1;
+  keptUndo_.clear();
+  // A controller that did not say so at the moment of the win (a test driving the menu
+  // alone) gets its win kept here.
+  if (!kept) {
+    LevelWon(level);
+    keptWin_ = -1;
   }
-  prefs.SetInts(writes);
-  if (level >= topLevel) topLevel = level + 1;
-  if (controller) starsWon_ = tw::StarsWon(prefs, mode_, controller->LevelCount());
+  lastResult_ = keptResult_;
+  PreferenceStore& prefs = gameObject().engine().prefs();
+  if (const GameView* controller = game.Get()) {
+    starsWon_ = tw::StarsWon(prefs, mode_, controller->LevelCount());
+  }
   ShowMenu(MenuStyle::COMPLETE);
   Adverts& ads = gameObject().engine().services().Ads();
   if (ads.IsInterstitialReady()) ads.ShowInterstitial();

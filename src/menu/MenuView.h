@@ -61,6 +61,10 @@ class MenuView : public Behaviour<MenuView, LevelMenu> {
   // Called by the level controller when a level ends (complete: every ball reached an
   // exit) and by its return to the menu (complete false).
   void EndOfLevel(int level, bool complete) override;
+  // Called by the level controller the moment the last ball reaches an exit: stores the
+  // progress and the level's records at once; EndOfLevel then shows them.
+  void LevelWon(int level) override;
+  void WinTakenBack(int level) override;
   void ShowLevelList() override;
   // Called by the level controller when the time runs out: clones the floating text under
   // the menu, where the template's own local placement puts it (nothing without one).
@@ -107,6 +111,10 @@ class MenuView : public Behaviour<MenuView, LevelMenu> {
   int lastLevel_ = -1;
   LevelResult lastResult_;
   int resultVersion_ = 0;
+  int keptWin_ = -1;  // the level whose win LevelWon stored, until its EndOfLevel
+  LevelResult keptResult_;
+  std::vector<std::pair<std::string, int>> keptUndo_;  // the values the kept win replaced
+  int keptTopLevel_ = 0;
   int starsWon_ = 0;
 };
 

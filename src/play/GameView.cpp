@@ -66,6 +66,8 @@ void GameView::CreateLevel(int level) {
       level < static_cast<int>(timeLimits.size()) ? timeLimits[static_cast<std::size_t>(level)] : 0;
   if (timeCounter) timeCounter->SetTime(limit);
   run_ = LevelRun{};
+  timedOut_ = false;
+  winKept_ = false;
   run_.timeLimit = limit > 0 ? limit : 0;
   teleportExits_.clear();
   SceneObject& root = gameObject();
@@ -121,6 +123,10 @@ void GameView::HandleExit(SceneObject& exit, SceneObject& ball) {
   if (numBalls_ <= 0) {
     run_.finished = true;
     run_.seconds = Engine::Current().GameTime() - startedAt_;
+    if (menu && !timedOut_) {
+      menu->LevelWon(level_);
+      winKept_ = true;
+    }
     StartTask(EndLevel(true));
   }
 }
@@ -148,6 +154,7 @@ void GameView::KeyUse(SceneObject& /*key*/) {
 }
 
 void GameView::HandleOutOfTime() {
+  timedOut_ = true;
   if (menu) menu->TimeRanOut();
   run_.seconds = Engine::Current().GameTime() - startedAt_;
   MeasureWhatWasLeft();
@@ -236,6 +243,7 @@ void GameView::ReturnMenu() {
 
 void GameView::RestartLevel() {
   const int again = level_;
+  TakeBackWin();
   if (timeCounter) timeCounter->StopCount();
   StopTweens();
   // Deactivating the level root also ends an end-of-level wait already under way.
@@ -260,11 +268,18 @@ void GameView::ResumeGame() {
 }
 
 void GameView::MainScreen() {
+  TakeBackWin();
   // First: a load outside a frame replaces the scene at once, this controller with it.
   StopTweens();
   Engine::Current().scenes().Load(0);
   Engine::Current().SetTimeScale(1);
   ShowAdvertWhenReady();
+}
+
+void GameView::TakeBackWin() {
+  // Only within the end's wait: once it is over, the menu has shown the win and it stands.
+  if (winKept_ && menu && gameObject().ActiveSelf()) menu->WinTakenBack(level_);
+  winKept_ = false;
 }
 
 void GameView::ResetComputedState() {

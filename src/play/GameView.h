@@ -72,6 +72,7 @@ class GameView : public Behaviour<GameView> {
   void ResetComputedState() override;
 
  private:
+  void TakeBackWin();
   void StartLevel();
   void DestroyLevel();
   Task EndLevel(bool completed);
@@ -92,7 +93,9 @@ class GameView : public Behaviour<GameView> {
   std::vector<ComponentHandle<TeleportExit>> teleportExits_;
   int numBalls_ = 0;
   int level_ = 0;
-  double startedAt_ = 0;  // game time at StartLevel
+  double startedAt_ = 0;   // game time at StartLevel
+  bool timedOut_ = false;  // the clock ran out: a ball reaching an exit after it does not win
+  bool winKept_ = false;   // the menu has stored this level's win (LevelMenu::LevelWon)
   LevelRun run_;
 };
 

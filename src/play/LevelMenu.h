@@ -13,6 +13,13 @@ class LevelMenu : public Component {
   // A level ended: completed when every ball reached an exit, or left (by the time running
   // out or the player going back to the list).
   virtual void EndOfLevel(int level, bool complete) = 0;
+  // The last ball reached an exit: the win is kept now, at the moment it happens, before the
+  // level's end plays out, so a tab closed or a game killed during that second loses nothing.
+  virtual void LevelWon(int level) = 0;
+  // The player restarted or left for the front screen during that second: by the rules of
+  // play the level then does not count, and the win kept is taken back. (Leaving for the
+  // list says so through EndOfLevel, complete false.)
+  virtual void WinTakenBack(int level) = 0;
   // The clock ran out, before the level's end is reported.
   virtual void TimeRanOut() {}
   // The player left the level for the level list: the list shows, the out-of-time panel

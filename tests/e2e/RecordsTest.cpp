@@ -122,6 +122,40 @@ TEST_F(RecordsTest, ALevelWithoutALimitGivesThreeStars) {
   EXPECT_EQ(PanelStars(), 3);
 }
 
+// The save is written when the last ball enters the exit, not a second later with the card:
+// a tab closed or a game killed during that second keeps the win. Leaving for the list or
+// the front screen, or restarting, within it still does not count (the rules of play), and
+// puts back what was there.
+TEST_F(RecordsTest, AWinIsOnDiskTheMomentTheBallEntersTheExit) {
+  auto onDisk = [&] {
+    std::ifstream in(root_ / "data" / "prefs.json");
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+  };
+  Start(1);
+  ASSERT_TRUE(game().Click("0"));
+  Roll(1);
+  ASSERT_TRUE(game().RunUntil([&] { return Controller().LastRun().finished; }, 20));
+  Roll(0);
+  EXPECT_FALSE(game().IsShown("LevelComplete")) << "the card comes later";
+  EXPECT_NE(onDisk().find("\"level\": 1"), std::string::npos) << onDisk();
+  EXPECT_NE(onDisk().find("\"classic.0.stars\": 3"), std::string::npos) << onDisk();
+
+  ASSERT_TRUE(game().Click("UI/ReturnMenu/Pause"));
+  ASSERT_TRUE(game().Click("UI/Pause/Card/Restart"));
+  EXPECT_EQ(Stored("level"), 0) << "a restart within the second takes the win back";
+  EXPECT_EQ(Stored("classic.0.bestMs"), 0);
+  EXPECT_NE(onDisk().find("\"level\": 0"), std::string::npos) << onDisk();
+
+  // Won again and left to play out: it stands.
+  Roll(1);
+  ASSERT_TRUE(ShownWithin("LevelComplete", 20));
+  Roll(0);
+  EXPECT_EQ(Stored("level"), 1);
+  EXPECT_GT(Stored("classic.0.bestMs"), 0);
+}
+
 TEST_F(RecordsTest, AnOldSaveWithoutRecordsLoadsAndPlays) {
   fs::create_directories(root_ / "data");
   std::ofstream(root_ / "data" / "prefs.json") << "{\n  \"level\": 2,\n  \"levels\": 1\n}\n";
