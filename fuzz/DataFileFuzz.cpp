@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <system_error>
 
 #include "platform/Engine.h"
 #include "platform/PreferenceStore.h"
@@ -17,12 +18,25 @@ namespace fs = std::filesystem;
 
 namespace {
 
+// The data folder, emptied for every input and removed when the fuzzer exits. A crash
+// skips that: scripts/fuzz runs each target in a temp folder of its own and removes it
+// afterwards.
+struct DataFolder {
+  fs::path path = fs::temp_directory_path() / ("tiltwick-fuzz-data-" + std::to_string(getpid()));
+  DataFolder() = default;
+  ~DataFolder() {
+    std::error_code ignored;
+    fs::remove_all(path, ignored);
+  }
+  DataFolder(const DataFolder&) = delete;
+  DataFolder& operator=(const DataFolder&) = delete;
+};
+
 fs::path FreshDir() {
-  static const fs::path dir =
-      fs::temp_directory_path() / ("tiltwick-fuzz-data-" + std::to_string(getpid()));
-  fs::remove_all(dir);
-  fs::create_directories(dir);
-  return dir;
+  static const DataFolder folder;
+  fs::remove_all(folder.path);
+  fs::create_directories(folder.path);
+  return folder.path;
 }
 
 void Write(const fs::path& path, const std::uint8_t* data, std::size_t size) {

@@ -7,6 +7,8 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <system_error>
+#include <vector>
 
 #include "platform/Image.h"
 #include "platform/PngFile.h"
@@ -16,18 +18,29 @@ namespace fs = std::filesystem;
 
 namespace {
 
-const fs::path& PackDir() {
-  static const fs::path dir = [] {
-    fs::path d = fs::temp_directory_path() / ("tiltwick-fuzz-pack-" + std::to_string(getpid()));
-    fs::create_directories(d);
+// The pack's folder, removed when the fuzzer exits. A crash skips that: scripts/fuzz runs
+// each target in a temp folder of its own and removes it afterwards.
+struct PackFolder {
+  fs::path path = fs::temp_directory_path() / ("tiltwick-fuzz-pack-" + std::to_string(getpid()));
+  PackFolder() {
+    fs::create_directories(path);
     // One map the pack may name: a ball, an exit and a wall.
     std::vector<tw::Color> pixels = {tw::Color{0, 0, 1, 1}, tw::Color::White(), tw::Color::Black(),
                                      tw::Color{1, 0, 0, 1}};
     std::string error;
-    tw::SaveImagePng((d / "01.png").string(), tw::Image(2, 2, pixels, "01.png"), error);
-    return d;
-  }();
-  return dir;
+    tw::SaveImagePng((path / "01.png").string(), tw::Image(2, 2, pixels, "01.png"), error);
+  }
+  ~PackFolder() {
+    std::error_code ignored;
+    fs::remove_all(path, ignored);
+  }
+  PackFolder(const PackFolder&) = delete;
+  PackFolder& operator=(const PackFolder&) = delete;
+};
+
+const fs::path& PackDir() {
+  static const PackFolder folder;
+  return folder.path;
 }
 
 }  // namespace

@@ -8,11 +8,10 @@
 #include <string>
 #include <vector>
 
-#include <unistd.h>
-
 #include "app/CommandLine.h"
 #include "app/WindowMemory.h"
 #include "platform/WindowPlacement.h"
+#include "support/TestDir.h"
 
 namespace tw {
 namespace {
@@ -20,9 +19,7 @@ namespace {
 namespace fs = std::filesystem;
 
 struct WindowStoreTest : ::testing::Test {
-  fs::path dir =
-      fs::temp_directory_path() / ("tiltwick-window-" + std::to_string(::getpid()) + "-" +
-                                   ::testing::UnitTest::GetInstance()->current_test_info()->name());
+  fs::path dir = TestDir("tiltwick-window");
   void SetUp() override { fs::remove_all(dir), fs::create_directories(dir); }
   void TearDown() override { fs::remove_all(dir); }
 };

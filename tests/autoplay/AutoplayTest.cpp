@@ -16,6 +16,7 @@
 #include "platform/PreferenceStore.h"
 #include "platform/backend/Platform.h"
 #include "scenes/UiStyle.h"
+#include "support/TestDir.h"
 
 namespace tw {
 namespace {
@@ -24,9 +25,9 @@ namespace {
 // progress left as it was.
 TEST(Autoplay, PlaysThePackInOrderWithoutTouchingThePlayersProgress) {
   namespace fs = std::filesystem;
-  const fs::path root = fs::path(TILTWICK_BINARY_DIR) / "autoplay_test";
+  const ScratchDir scratch("tiltwick-autoplay");
+  const fs::path& root = scratch.path();
   const fs::path dataDir = root / "data";
-  fs::remove_all(root);
   fs::create_directories(root / "classic");
   fs::create_directories(dataDir);
   const fs::path fixtures = fs::path(TILTWICK_TEST_FIXTURES) / "validate";
@@ -80,7 +81,6 @@ TEST(Autoplay, PlaysThePackInOrderWithoutTouchingThePlayersProgress) {
   EXPECT_EQ(text.rfind("level  1: won", 0), 0u) << text;
   EXPECT_NE(text.find("level  2: won"), std::string::npos) << text;
   EXPECT_EQ(PreferenceStore(dataDir.string()).GetInt("level"), 7);
-  fs::remove_all(root);
 }
 
 }  // namespace

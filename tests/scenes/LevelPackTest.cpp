@@ -7,14 +7,13 @@
 #include <fstream>
 #include <string>
 
-#include <unistd.h>
-
 #include "platform/Engine.h"
 #include "platform/Quote.h"
 #include "platform/SceneObject.h"
 #include "platform/UI.h"
 #include "scenes/LevelPack.h"
 #include "scenes/ModeScene.h"
+#include "support/TestDir.h"
 
 namespace tw {
 namespace {
@@ -33,10 +32,8 @@ class BrokenPackFile : public ::testing::TestWithParam<Broken> {};
 
 TEST_P(BrokenPackFile, NamesLineAndColumn) {
   const Broken& c = GetParam();
-  // The process id keeps two checkouts running the suite at once out of each other's way.
-  const fs::path dir = fs::path(::testing::TempDir()) /
-                       ("tiltwick-broken-pack-" + std::to_string(getpid()) + "-" + c.what);
-  fs::create_directories(dir);
+  const ScratchDir scratch("tiltwick-broken-pack");
+  const fs::path& dir = scratch.path();
   {
     std::ofstream out(dir / "pack.json", std::ios::binary | std::ios::trunc);
     out << c.text;
@@ -46,7 +43,6 @@ TEST_P(BrokenPackFile, NamesLineAndColumn) {
   EXPECT_FALSE(LoadLevelPack(dir.string(), pack, error));
   const std::string expected = Quoted((dir / "pack.json").string()) + ":" + c.place + ": ";
   EXPECT_EQ(error.rfind(expected, 0), 0u) << error;
-  fs::remove_all(dir);
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -8,13 +8,41 @@
 
 #include <filesystem>
 #include <string>
+#include <system_error>
 
 namespace tw {
 
+// Value-parameterised tests have a slash in their names (Suite/Case.Name/0): it becomes part
+// of the one folder's name rather than a folder above it.
 inline std::filesystem::path TestDir(const std::string& prefix) {
   const ::testing::TestInfo* info = ::testing::UnitTest::GetInstance()->current_test_info();
-  return std::filesystem::temp_directory_path() / (prefix + "-" + std::to_string(::getpid()) + "-" +
-                                                   info->test_suite_name() + "-" + info->name());
+  std::string name = prefix + "-" + std::to_string(::getpid()) + "-" + info->test_suite_name() +
+                     "-" + info->name();
+  for (char& c : name) {
+    if (c == '/') c = '_';
+  }
+  return std::filesystem::temp_directory_path() / name;
 }
+
+// A TestDir made empty for one test and removed, with all it holds, when the test is over.
+class ScratchDir {
+ public:
+  explicit ScratchDir(const std::string& prefix) : path_(TestDir(prefix)) {
+    std::filesystem::remove_all(path_);
+    std::filesystem::create_directories(path_);
+  }
+  ~ScratchDir() {
+    std::error_code ignored;
+    std::filesystem::remove_all(path_, ignored);
+  }
+  ScratchDir(const ScratchDir&) = delete;
+  ScratchDir& operator=(const ScratchDir&) = delete;
+
+  const std::filesystem::path& path() const { return path_; }
+  std::string File(const std::string& name) const { return (path_ / name).string(); }
+
+ private:
+  std::filesystem::path path_;
+};
 
 }  // namespace tw

@@ -12,6 +12,7 @@
 #include "PlayCommand.h"
 #include "platform/Image.h"
 #include "platform/PngFile.h"
+#include "support/TestDir.h"
 
 namespace tw {
 namespace {
@@ -56,8 +57,8 @@ TEST(PlayCommand, ReportsTheWinTheTimeAndALimit) {
 TEST(PlayCommand, OpensTheMapInAWindowToPlayByHand) {
   namespace fs = std::filesystem;
   const std::string fixtures = std::string(TILTWICK_TEST_FIXTURES) + "/validate/";
-  const fs::path shot = fs::path(TILTWICK_BINARY_DIR) / "play_window_test.png";
-  fs::remove(shot);
+  const ScratchDir scratch("tiltwick-play-window");
+  const fs::path shot = scratch.path() / "shot.png";
   CommandRun run = Play({fixtures + "clean_one.png", "--window", "--frames", "10", "--screenshot",
                          shot.string(), "--size", "270x480"});
   ASSERT_EQ(run.code, 0) << run.err;

@@ -11,6 +11,7 @@
 
 #include "RenderMap.h"
 #include "platform/PngFile.h"
+#include "support/TestDir.h"
 
 namespace tw {
 namespace {
@@ -35,7 +36,8 @@ int CountNear(const Image& shot, Color want, float tolerance) {
 }
 
 TEST(RenderMap, DrawsTheBoardAtTheScreenSizeAsTheLevelStarts) {
-  const std::string out = std::string(TILTWICK_BINARY_DIR) + "/render_clean_two.png";
+  const ScratchDir scratch("tiltwick-render-map");
+  const std::string out = scratch.File("clean_two.png");
   std::ostringstream os;
   std::ostringstream err;
   ASSERT_EQ(

@@ -11,6 +11,7 @@
 
 #include "platform/PngFile.h"
 #include "platform/Quote.h"
+#include "support/TestDir.h"
 
 namespace tw {
 namespace {
@@ -171,9 +172,8 @@ TEST(PngFileTest, DecodeFromMemoryNamesTheGivenNameAndHonoursMaxSide) {
 }
 
 TEST(PngFileTest, WrittenPicturesReadBackRoundedAndClamped) {
-  std::filesystem::path dir = std::filesystem::temp_directory_path() / "tiltwick_png_test";
-  std::filesystem::create_directories(dir);
-  std::string path = (dir / "out.png").string();
+  const ScratchDir dir("tiltwick-png");
+  const std::string path = dir.File("out.png");
   // Bottom-up rows: (0, 0) is the bottom-left pixel in the file as in memory.
   std::vector<Color> pixels = {{1, 0, 0, 1},
                                {0.5f, 0.25f, 2, 1},  // bottom row
@@ -197,9 +197,9 @@ TEST(PngFileTest, WrittenPicturesReadBackRoundedAndClamped) {
 
   EXPECT_FALSE(SavePng(path, 2, 2, rgba, error));  // too few pixels for the size
   EXPECT_FALSE(SaveImagePng(path, Image(), error));
-  EXPECT_FALSE(SaveImagePng((dir / "missing" / "x.png").string(), Image::Filled(1, 1, {}), error));
+  EXPECT_FALSE(
+      SaveImagePng((dir.path() / "missing" / "x.png").string(), Image::Filled(1, 1, {}), error));
   EXPECT_NE(error.find("missing"), std::string::npos);
-  std::filesystem::remove_all(dir);
 }
 
 }  // namespace

@@ -13,6 +13,7 @@
 #include "platform/PngFile.h"
 #include "platform/Render.h"
 #include "platform/backend/SdlVideo.h"
+#include "support/TestDir.h"
 
 namespace tw {
 namespace {
@@ -406,9 +407,8 @@ TEST(SpriteRenderTest, ScreenshotHoldsTheDrawnFrameReadBackAsAPng) {
   engine.mainCamera().backgroundColor = {0, 0, 0.5f, 1};
   stage.Add("corner", MakeSprite(Flat(10, 10, {255, 200, 0, 255}), {0, 0}), {-1, -1, 0});
   stage.Add("middle", MakeSprite(Quarters(20), {0, 0}), {0, 0, 0});
-  std::filesystem::path dir = std::filesystem::temp_directory_path() / "tiltwick_render_test";
-  std::filesystem::create_directories(dir);
-  std::string path = (dir / "shot.png").string();
+  const ScratchDir dir("tiltwick-render");
+  const std::string path = dir.File("shot.png");
   std::string error;
   ASSERT_TRUE(video->SaveScreenshot(path, error)) << error;  // draws a frame itself
   Image shot;
@@ -420,9 +420,8 @@ TEST(SpriteRenderTest, ScreenshotHoldsTheDrawnFrameReadBackAsAPng) {
   EXPECT_EQ(shot.GetPixel(105, 115), Color::FromBytes(255, 0, 0));  // top-left quarter
   EXPECT_EQ(shot.GetPixel(115, 105), Color::FromBytes(255, 255, 255));
   EXPECT_EQ(shot.GetPixel(199, 199), Color::FromBytes(0, 0, 128));
-  EXPECT_FALSE(video->SaveScreenshot((dir / "no-such-dir" / "x.png").string(), error));
+  EXPECT_FALSE(video->SaveScreenshot((dir.path() / "no-such-dir" / "x.png").string(), error));
   EXPECT_NE(error.find("no-such-dir"), std::string::npos) << error;
-  std::filesystem::remove_all(dir);
 }
 
 // The window path on SDL's dummy video driver (the tests' environment): a real SDL window
@@ -463,14 +462,14 @@ TEST(WindowTest, FullscreenLetterboxesTheGameScreenAndMapsPointers) {
   EXPECT_TRUE(engine.RenderedLastFrame());
   PixelRect corner;
   EXPECT_TRUE(engine.ReadPixels(0, 0, 2, 2, corner)) << "the drawn screen stays readable";
-  std::filesystem::path path = std::filesystem::temp_directory_path() / "tiltwick_window_shot.png";
-  ASSERT_TRUE(video->SaveScreenshot(path.string(), error)) << error;
+  const ScratchDir dir("tiltwick-window-shot");
+  const std::string path = dir.File("shot.png");
+  ASSERT_TRUE(video->SaveScreenshot(path, error)) << error;
   Image shot;
-  ASSERT_TRUE(LoadPng(path.string(), shot, error, 2048)) << error;
+  ASSERT_TRUE(LoadPng(path, shot, error, 2048)) << error;
   EXPECT_EQ(shot.width(), 180);  // the game's screen, not the window or its bars
   EXPECT_EQ(shot.GetPixel(0, 0), Color::FromBytes(255, 0, 0));
   EXPECT_EQ(shot.GetPixel(179, 319), Color::FromBytes(255, 0, 0));
-  std::filesystem::remove(path);
 
   video->ToggleFullscreen();
   EXPECT_FALSE(video->IsFullscreen());
