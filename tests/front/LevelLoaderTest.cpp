@@ -9,11 +9,11 @@
 #include "base/BuildInfo.h"
 #include "front/LevelLoader.h"
 #include "platform/Engine.h"
-#include "platform/RecordingServices.h"
 #include "platform/SceneLoader.h"
 #include "platform/SceneObject.h"
 #include "platform/UI.h"
 #include "scenes/FrontScene.h"
+#include "support/RecordingServices.h"
 
 namespace tw::testing {
 namespace {

@@ -13,11 +13,11 @@
 #include "maps/MapDecoder.h"
 #include "menu/MenuView.h"
 #include "platform/Engine.h"
-#include "platform/RecordingServices.h"
 #include "platform/SceneObject.h"
 #include "platform/UI.h"
 #include "play/GameView.h"
 #include "scenes/MenuLayout.h"
+#include "support/RecordingServices.h"
 
 namespace tw::testing {
 

@@ -11,9 +11,9 @@
 
 #include "platform/Engine.h"
 #include "platform/MenuNavigation.h"
-#include "platform/RecordingServices.h"
 #include "platform/SceneLoader.h"
 #include "platform/backend/Platform.h"
+#include "support/RecordingServices.h"
 
 namespace tw {
 

@@ -6,7 +6,6 @@
 #pragma once
 
 #include <memory>
-#include <string>
 
 #include "platform/Math.h"
 #include "platform/Systems.h"
@@ -38,41 +37,6 @@ class SdlInput : public InputBackend, public HapticsSystem {
 
   bool SensorPresent() const;  // an accelerometer the game can read right now
   int GamepadCount() const;
-
-  // --- synthetic events (tests, scripted runs) ---
-  // Queued in SDL's event queue like the real ones and handled by the next Poll, so they
-  // take the same path as a player's keys and clicks. False when SDL refused the event.
-  enum class Key { LEFT, RIGHT, UP, DOWN, A, D, W, S, ESCAPE, P, F11, RETURN };
-  static bool PushKey(Key key, bool down);
-  static bool PushMouseButton(int windowX, int windowY, bool down);
-  static bool PushFocusLost();
-  static bool PushQuit();
-
-  // A gamepad on SDL's virtual joystick driver, seen by the backend like a plugged-in one
-  // (hot-plug events included). Make it after the SdlInput; it is unplugged when it goes.
-  // A RAW_JOYSTICK is a device SDL has no mapping for: only a mapping from
-  // SDL_GAMECONTROLLERCONFIG makes it a gamepad.
-  enum class Pad { GAMEPAD, RAW_JOYSTICK };
-  enum class Button { A, B, START, DPAD_UP, DPAD_DOWN, DPAD_LEFT, DPAD_RIGHT };
-  class VirtualGamepad {
-   public:
-    explicit VirtualGamepad(Pad kind = Pad::GAMEPAD);
-    ~VirtualGamepad();
-    VirtualGamepad(const VirtualGamepad&) = delete;
-    VirtualGamepad& operator=(const VirtualGamepad&) = delete;
-    bool IsAttached() const { return handle_ != nullptr; }
-    // -1..1 each, y up as the game reads it; takes effect at the next Poll.
-    void SetLeftStick(float x, float y);
-    void SetButton(Button button, bool down);
-    // The device's own numbering, as a mapping names it (a0, b3): for a RAW_JOYSTICK.
-    void SetRawAxis(int axis, float value);
-    void SetRawButton(int button, bool down);
-    // SDL's GUID of the device, as a mapping line starts with it.
-    std::string Guid() const;
-
-   private:
-    void* handle_ = nullptr;  // the SDL joystick
-  };
 
   // --- the rules, without SDL (tests) ---
   // Keyboard control unless tilt was asked for and a sensor can give it.

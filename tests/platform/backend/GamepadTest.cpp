@@ -13,6 +13,7 @@
 #include "platform/MenuNavigation.h"
 #include "platform/backend/Platform.h"
 #include "platform/backend/SdlInput.h"
+#include "support/SdlEvents.h"
 
 namespace tw {
 namespace {
@@ -40,8 +41,8 @@ class GamepadTest : public ::testing::Test {
 };
 
 TEST_F(GamepadTest, APressesBGoesBackAsEscapeAndStartPausesAsP) {
-  using B = SdlInput::Button;
-  SdlInput::VirtualGamepad pad;
+  using B = sdl_events::Button;
+  sdl_events::VirtualGamepad pad;
   ASSERT_TRUE(pad.IsAttached());
   Frame();
   struct Case {
@@ -59,15 +60,15 @@ TEST_F(GamepadTest, APressesBGoesBackAsEscapeAndStartPausesAsP) {
     pad.SetButton(c.button, false);
     Frame();
   }
-  ASSERT_TRUE(SdlInput::PushKey(SdlInput::Key::RETURN, true));
+  ASSERT_TRUE(sdl_events::PushKey(sdl_events::Key::RETURN, true));
   Frame();
   EXPECT_TRUE(in().SubmitPressed()) << "Return presses like A";
 }
 
 TEST_F(GamepadTest, AHeldDpadStepsOnceThenRepeats) {
-  SdlInput::VirtualGamepad pad;
+  sdl_events::VirtualGamepad pad;
   Frame();
-  pad.SetButton(SdlInput::Button::DPAD_DOWN, true);
+  pad.SetButton(sdl_events::Button::DPAD_DOWN, true);
   Frame(0.05f);
   EXPECT_EQ(in().Navigation(), NavDirection::DOWN);
   int steps = 0;
@@ -78,7 +79,7 @@ TEST_F(GamepadTest, AHeldDpadStepsOnceThenRepeats) {
   EXPECT_EQ(steps, 0);
   Frame(0.05f);
   EXPECT_EQ(in().Navigation(), NavDirection::DOWN) << "repeats after the pause";
-  pad.SetButton(SdlInput::Button::DPAD_DOWN, false);
+  pad.SetButton(sdl_events::Button::DPAD_DOWN, false);
   pad.SetLeftStick(-0.9f, 0.1f);
   Frame(0.05f);
   EXPECT_EQ(in().Navigation(), NavDirection::LEFT) << "the stick navigates too";
@@ -86,7 +87,7 @@ TEST_F(GamepadTest, AHeldDpadStepsOnceThenRepeats) {
 
 TEST_F(GamepadTest, PullingThePadOutIsReportedLikeLosingFocus) {
   {
-    SdlInput::VirtualGamepad pad;
+    sdl_events::VirtualGamepad pad;
     Frame();
     ASSERT_EQ(input_->GamepadCount(), 1);
     EXPECT_FALSE(in().FocusLost());
@@ -94,7 +95,7 @@ TEST_F(GamepadTest, PullingThePadOutIsReportedLikeLosingFocus) {
   Frame();
   EXPECT_EQ(input_->GamepadCount(), 0);
   EXPECT_TRUE(in().FocusLost()) << "a level in play pauses";
-  SdlInput::VirtualGamepad again;
+  sdl_events::VirtualGamepad again;
   Frame();
   EXPECT_EQ(input_->GamepadCount(), 1) << "plugged back in";
 }
@@ -102,7 +103,7 @@ TEST_F(GamepadTest, PullingThePadOutIsReportedLikeLosingFocus) {
 TEST_F(GamepadTest, AMappingFromTheEnvironmentMakesAnUnknownDeviceAGamepad) {
   std::string guid;
   {
-    SdlInput::VirtualGamepad probe(SdlInput::Pad::RAW_JOYSTICK);
+    sdl_events::VirtualGamepad probe(sdl_events::Pad::RAW_JOYSTICK);
     ASSERT_TRUE(probe.IsAttached());
     guid = probe.Guid();
     Frame();
@@ -117,7 +118,7 @@ TEST_F(GamepadTest, AMappingFromTheEnvironmentMakesAnUnknownDeviceAGamepad) {
   ASSERT_EQ(setenv("SDL_GAMECONTROLLERCONFIG", mapping.c_str(), 1), 0);
   Start();
   unsetenv("SDL_GAMECONTROLLERCONFIG");
-  SdlInput::VirtualGamepad pad(SdlInput::Pad::RAW_JOYSTICK);
+  sdl_events::VirtualGamepad pad(sdl_events::Pad::RAW_JOYSTICK);
   Frame();
   ASSERT_EQ(input_->GamepadCount(), 1) << "mapped from SDL_GAMECONTROLLERCONFIG";
   pad.SetRawAxis(1, 1.0f);

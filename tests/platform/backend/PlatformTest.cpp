@@ -12,11 +12,11 @@
 #include "platform/DataDirLock.h"
 #include "platform/Engine.h"
 #include "platform/Quote.h"
-#include "platform/RecordingServices.h"
 #include "platform/backend/Box2DPhysics.h"
 #include "platform/backend/LocalServices.h"
 #include "platform/backend/Platform.h"
 #include "platform/backend/SdlVideo.h"
+#include "support/RecordingServices.h"
 #include "support/TestDir.h"
 
 namespace tw {

@@ -11,6 +11,7 @@
 #include "platform/backend/Platform.h"
 #include "platform/backend/SdlInput.h"
 #include "platform/backend/SdlVideo.h"
+#include "support/SdlEvents.h"
 
 namespace tw {
 namespace {
@@ -73,8 +74,8 @@ class SdlInputEvents : public ::testing::Test {
 };
 
 TEST_F(SdlInputEvents, ArrowsAndWasdDriveTheAxes) {
-  ASSERT_TRUE(SdlInput::PushKey(SdlInput::Key::RIGHT, true));
-  ASSERT_TRUE(SdlInput::PushKey(SdlInput::Key::S, true));
+  ASSERT_TRUE(sdl_events::PushKey(sdl_events::Key::RIGHT, true));
+  ASSERT_TRUE(sdl_events::PushKey(sdl_events::Key::S, true));
   engine().Frame(0.1f);
   EXPECT_NEAR(engine().input().GetAxis("Horizontal"), 0.3f, kTolerance);
   EXPECT_NEAR(engine().input().GetAxis("Vertical"), -0.3f, kTolerance);
@@ -83,16 +84,16 @@ TEST_F(SdlInputEvents, ArrowsAndWasdDriveTheAxes) {
   engine().Frame(0.1f);
   EXPECT_NEAR(engine().input().GetAxis("Horizontal"), 0.6f, kTolerance);
 
-  SdlInput::PushKey(SdlInput::Key::RIGHT, false);
-  SdlInput::PushKey(SdlInput::Key::A, true);
+  sdl_events::PushKey(sdl_events::Key::RIGHT, false);
+  sdl_events::PushKey(sdl_events::Key::A, true);
   engine().Frame(0.1f);
   EXPECT_NEAR(engine().input().GetAxis("Horizontal"), -0.3f, kTolerance) << "snapped, then left";
 }
 
 TEST_F(SdlInputEvents, LosingFocusReleasesHeldKeysAndIsReportedForOneFrame) {
-  SdlInput::PushKey(SdlInput::Key::UP, true);
+  sdl_events::PushKey(sdl_events::Key::UP, true);
   engine().Frame(0.1f);
-  SdlInput::PushFocusLost();
+  sdl_events::PushFocusLost();
   engine().Frame(0.1f);
   EXPECT_TRUE(engine().input().FocusLost());
   EXPECT_NEAR(engine().input().GetAxis("Vertical"), 0.0f, kTolerance) << "0.3 fell back at 3/s";
@@ -102,26 +103,26 @@ TEST_F(SdlInputEvents, LosingFocusReleasesHeldKeysAndIsReportedForOneFrame) {
 }
 
 TEST_F(SdlInputEvents, EscapeAndPPauseOncePerPress) {
-  SdlInput::PushKey(SdlInput::Key::ESCAPE, true);
+  sdl_events::PushKey(sdl_events::Key::ESCAPE, true);
   engine().Frame(0.02f);
   EXPECT_TRUE(engine().input().PausePressed());
   engine().Frame(0.02f);
   EXPECT_FALSE(engine().input().PausePressed()) << "holding the key is one press";
-  SdlInput::PushKey(SdlInput::Key::ESCAPE, false);
-  SdlInput::PushKey(SdlInput::Key::P, true);
+  sdl_events::PushKey(sdl_events::Key::ESCAPE, false);
+  sdl_events::PushKey(sdl_events::Key::P, true);
   engine().Frame(0.02f);
   EXPECT_TRUE(engine().input().PausePressed());
 }
 
 TEST_F(SdlInputEvents, AClickBecomesAPointerPressInViewPixels) {
-  SdlInput::PushMouseButton(100, 200, true);
+  sdl_events::PushMouseButton(100, 200, true);
   engine().Frame(0.02f);
   const auto& presses = engine().input().PointerPresses();
   ASSERT_EQ(presses.size(), 1u);
   Vec2 expected = platform_->video().WindowToView(100, 200);
   EXPECT_EQ(presses[0], expected);
   EXPECT_TRUE(engine().input().PointerDown());
-  SdlInput::PushMouseButton(100, 200, false);
+  sdl_events::PushMouseButton(100, 200, false);
   engine().Frame(0.02f);
   EXPECT_TRUE(engine().input().PointerPresses().empty());
   EXPECT_FALSE(engine().input().PointerDown());
@@ -130,7 +131,7 @@ TEST_F(SdlInputEvents, AClickBecomesAPointerPressInViewPixels) {
 TEST_F(SdlInputEvents, AGamepadPluggedInDrivesTheAxesThroughItsDeadZone) {
   EXPECT_EQ(input_->GamepadCount(), 0);
   {
-    SdlInput::VirtualGamepad pad;
+    sdl_events::VirtualGamepad pad;
     ASSERT_TRUE(pad.IsAttached());
     engine().Frame(0.02f);
     EXPECT_EQ(input_->GamepadCount(), 1) << "hot-plugged";
@@ -152,7 +153,7 @@ TEST_F(SdlInputEvents, AGamepadPluggedInDrivesTheAxesThroughItsDeadZone) {
 
 TEST_F(SdlInputEvents, QuitEndsTheLoop) {
   EXPECT_TRUE(engine().Frame(0.02f));
-  SdlInput::PushQuit();
+  sdl_events::PushQuit();
   EXPECT_FALSE(engine().Frame(0.02f));
 }
 

@@ -3,7 +3,7 @@
 
 #include <vector>
 
-#include "platform/RecordingServices.h"
+#include "support/RecordingServices.h"
 
 namespace tw {
 namespace {
