@@ -9,6 +9,7 @@
 #include <memory>
 #include <string>
 
+#include "platform/Engine.h"
 #include "platform/backend/Platform.h"
 #include "scenes/LevelPack.h"
 #include "scenes/ModeScene.h"

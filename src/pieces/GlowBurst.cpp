@@ -1,6 +1,5 @@
 #include "pieces/GlowBurst.h"
 
-#include "platform/Engine.h"
 #include "tween/Tweener.h"
 
 namespace tw {

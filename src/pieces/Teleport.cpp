@@ -1,7 +1,6 @@
 #include "pieces/Teleport.h"
 
 #include "pieces/PieceSound.h"
-#include "platform/Engine.h"
 #include "platform/Render.h"
 #include "tween/Tweener.h"
 

@@ -2,7 +2,6 @@
 
 #include "pieces/GlowBurst.h"
 #include "pieces/PieceSound.h"
-#include "platform/Engine.h"
 #include "tween/Tweener.h"
 
 namespace tw {

@@ -40,6 +40,12 @@ Engine& Engine::Current() {
 
 bool Engine::Exists() { return g_current != nullptr; }
 
+SceneObject& Instantiate(const SceneObject& original, Vec3 position, Vec3 euler) {
+  return Engine::Current().Instantiate(original, position, euler);
+}
+
+void Destroy(SceneObject& obj, float delaySeconds) { Engine::Current().Destroy(obj, delaySeconds); }
+
 int RandomRange(int minInclusive, int maxExclusive) {
   if (maxExclusive <= minInclusive) return minInclusive;
   std::uniform_int_distribution<int> dist(minInclusive, maxExclusive - 1);

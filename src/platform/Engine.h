@@ -186,13 +186,6 @@ class Engine {
   PlayerSettings settings_;
 };
 
-// --- the game's short forms ---
-inline SceneObject& Instantiate(const SceneObject& original, Vec3 position, Vec3 euler = {}) {
-  return Engine::Current().Instantiate(original, position, euler);
-}
-inline void Destroy(SceneObject& obj, float delaySeconds = 0) {
-  Engine::Current().Destroy(obj, delaySeconds);
-}
 // A uniformly random integer in [minInclusive, maxExclusive); minInclusive when empty.
 int RandomRange(int minInclusive, int maxExclusive);
 

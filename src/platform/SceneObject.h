@@ -138,4 +138,9 @@ ComponentHandle<T>::ComponentHandle(T* comp) : comp_(comp) {
   if (comp) obj_ = ObjectHandle(&comp->gameObject());
 }
 
+// The game's short forms of Engine::Current().Instantiate and .Destroy, for code that needs
+// nothing else of the engine.
+SceneObject& Instantiate(const SceneObject& original, Vec3 position, Vec3 euler = {});
+void Destroy(SceneObject& obj, float delaySeconds = 0);
+
 }  // namespace tw

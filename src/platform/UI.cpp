@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/Engine.h"
+
 namespace tw {
 
 float Canvas::ScaleFor(int screenWidth, int screenHeight) const {

@@ -20,11 +20,13 @@
 #include <vector>
 
 #include "platform/Component.h"
-#include "platform/Engine.h"
 #include "platform/Math.h"
 #include "platform/Render.h"
+#include "platform/Systems.h"
 
 namespace tw {
+
+class Engine;
 
 enum class CanvasScaleMode { SCALE_WITH_SCREEN_SIZE, CONSTANT_PIXEL_SIZE };
 

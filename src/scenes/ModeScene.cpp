@@ -4,6 +4,7 @@
 
 #include "maps/MapDecoder.h"
 #include "menu/MenuView.h"
+#include "platform/Engine.h"
 #include "play/GameView.h"
 #include "play/PauseControl.h"
 #include "scenes/LevelPack.h"

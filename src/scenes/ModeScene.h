@@ -5,10 +5,11 @@
 #include <vector>
 
 #include "base/Mode.h"
-#include "platform/Engine.h"
 #include "platform/SceneLoader.h"
 
 namespace tw {
+
+class Engine;
 
 struct LevelPack;
 

@@ -32,6 +32,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/Engine.h"
 #include "platform/backend/FrameChanges.h"
 #include "platform/backend/FrameReadBack.h"
 #include "platform/backend/RendererChoice.h"

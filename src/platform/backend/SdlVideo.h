@@ -20,12 +20,13 @@
 #include <memory>
 #include <string>
 
-#include "platform/Engine.h"
 #include "platform/Math.h"
 #include "platform/Systems.h"
 #include "platform/WindowPlacement.h"
 
 namespace tw {
+
+class Engine;
 
 struct VideoOptions {
   int width = 540;  // headless: the view's size; windowed: the window's first size
