@@ -12,8 +12,10 @@
 #include <string>
 #include <vector>
 
-#include "maps/MapDecoder.h"
+#include "maps/BoardCamera.h"
 #include "platform/Engine.h"
+#include "platform/Image.h"
+#include "scenes/BoardLevel.h"
 #include "scenes/Templates.h"
 
 namespace tw {
@@ -84,19 +86,15 @@ void DecodeMap(benchmark::State& state) {
     state.PauseTiming();
     {
       Engine engine;
-      engine.mainCamera().pixelWidth = 1080;
-      engine.mainCamera().pixelHeight = 1920;
-      engine.mainCamera().orthographicSize = 9.6f;
+      FitBoardCamera(engine.mainCamera(), 1080, 1920);
       BoardTemplates templates = CreateBoardTemplates(engine, Mode::ONE);
-      SceneObject& level = engine.CreateObject("Level");
-      level.SetActive(false);
-      auto& decoder = level.AddComponent<MapDecoder>();
-      AssignTemplates(decoder, templates);
+      BoardLevel level = CreateBoardLevel(engine, Mode::ONE, templates);
+      level.root.SetActive(false);  // before the clock starts: only the decoding is measured
       double before = HeapBytes();
       state.ResumeTiming();
-      decoder.LoadMap(map);
+      level.Decode(map);
       state.PauseTiming();
-      objects = static_cast<double>(level.ChildCount());
+      objects = static_cast<double>(level.root.ChildCount());
       megabytes = (HeapBytes() - before) / (1024.0 * 1024.0);
     }
     state.ResumeTiming();

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "clock/TimeCounter.h"
+#include "maps/BoardCamera.h"
 #include "maps/MapDecoder.h"
 #include "pieces/Ball.h"
 #include "pieces/Exit.h"
@@ -52,8 +53,7 @@ void GameView::Start() {
   mapDecoder_ = GetComponent<MapDecoder>();
   if (timeCounter) timeCounter->OutOfTime.Subscribe(this, &GameView::HandleOutOfTime);
   gameObject().SetActive(false);
-  engine.mainCamera().orthographicSize =
-      static_cast<float>(engine.device().screenHeight) / 100.0f * 0.5f;
+  engine.mainCamera().orthographicSize = BoardOrthographicSize(engine.device().screenHeight);
 }
 
 void GameView::CreateLevel(int level) {

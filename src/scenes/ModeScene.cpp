@@ -2,11 +2,11 @@
 
 #include <cstdio>
 
-#include "maps/MapDecoder.h"
 #include "menu/MenuView.h"
 #include "platform/Engine.h"
 #include "play/GameView.h"
 #include "play/PauseControl.h"
+#include "scenes/BoardLevel.h"
 #include "scenes/LevelPack.h"
 #include "scenes/MenuLayout.h"
 #include "scenes/Palette.h"
@@ -46,9 +46,8 @@ void BuildModeScene(Engine& engine, Mode mode, const LevelPack& pack) {
   engine.mainCamera().backgroundColor = palette::kBackground;
   BoardTemplates templates = CreateBoardTemplates(engine, mode);
 
-  SceneObject& levelRoot = engine.CreateObject("Level");
-  AssignTemplates(levelRoot.AddComponent<MapDecoder>(mode), templates);
-
+  // The level controller sits beside the decoder it builds its levels with.
+  SceneObject& levelRoot = CreateBoardLevel(engine, mode, templates).root;
   auto& game = levelRoot.AddComponent<GameView>(mode);
   game.maps = pack.maps;
   game.timeLimits = pack.TimeLimits();

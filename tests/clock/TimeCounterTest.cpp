@@ -6,10 +6,11 @@
 #include <vector>
 
 #include "clock/TimeCounter.h"
-#include "maps/MapDecoder.h"
+#include "maps/BoardCamera.h"
 #include "platform/Engine.h"
 #include "platform/UI.h"
 #include "platform/backend/SdlVideo.h"
+#include "scenes/BoardLevel.h"
 #include "scenes/Palette.h"
 #include "scenes/Templates.h"
 #include "support/AsciiMap.h"
@@ -375,16 +376,14 @@ TEST(ClockScan, FindsTheTopOfTheBottomBorderWallInTheDrawnFrame) {
                                 VideoOptions{.width = 540, .height = 960, .headless = true}, error);
   ASSERT_NE(video, nullptr) << error;
   Camera& camera = rig.engine.mainCamera();
-  camera.orthographicSize = 960 / 200.0f;  // as the level controller sets it
+  camera.orthographicSize = BoardOrthographicSize(camera.pixelHeight);  // as in play
   camera.backgroundColor = palette::kBackground;
   BoardTemplates templates = CreateBoardTemplates(rig.engine, Mode::ONE);
-  SceneObject& level = rig.engine.CreateObject("Level");
-  auto& decoder = level.AddComponent<MapDecoder>();
-  AssignTemplates(decoder, templates);
   // 9 x 9 cells on a 9:16 screen: fitted to the width, 54 pixels a cell, so the board's
   // 10 rows leave 210 rows of background below it, then the bottom wall is 54 rows high.
-  decoder.LoadMap(AsciiMap({".........", ".B.E.T...", ".........", ".P.X.....", "....B....",
-                            "....E....", "....T....", "....X....", "....P...."}));
+  const Image map = AsciiMap({".........", ".B.E.T...", ".........", ".P.X.....", "....B....",
+                              "....E....", "....T....", "....X....", "....P...."});
+  DecodeBoard(rig.engine, Mode::ONE, templates, map).root.SetActive(true);
   rig.clock.SetTime(30);
   rig.clock.StartCount();
   rig.engine.Frame(0.02f);

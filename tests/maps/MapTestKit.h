@@ -10,9 +10,11 @@
 #include <string>
 #include <vector>
 
+#include "maps/BoardCamera.h"
 #include "maps/MapDecoder.h"
 #include "platform/Engine.h"
 #include "platform/Render.h"
+#include "scenes/BoardLevel.h"
 #include "scenes/Templates.h"
 
 namespace tw::testing {
@@ -131,19 +133,16 @@ class LevelFixture {
     SetScreen(screenWidth, screenHeight);
     // After the camera: the templates size their glow from it.
     templates = MakeTemplates(engine, mode);
-    root = &engine.CreateObject("Level");
-    root->SetActive(false);
-    decoder = &root->AddComponent<MapDecoder>(mode);
-    AssignTemplates(*decoder, templates.all);
+    const BoardLevel level = CreateBoardLevel(engine, mode, templates.all);
+    root = &level.root;
+    decoder = &level.decoder;
   }
 
   void SetScreen(int screenWidth, int screenHeight) {
-    engine.mainCamera().pixelWidth = screenWidth;
-    engine.mainCamera().pixelHeight = screenHeight;
-    engine.mainCamera().orthographicSize = static_cast<float>(screenHeight) / 200.0f;
+    FitBoardCamera(engine.mainCamera(), screenWidth, screenHeight);
   }
 
-  void Load(const Image& map) { decoder->LoadMap(map); }
+  void Load(const Image& map) { BoardLevel{*root, *decoder}.Decode(map); }
 
   // The template kind a child was cloned from, by its name.
   std::string KindOf(const SceneObject& child) const {

@@ -10,12 +10,12 @@
 #include <vector>
 
 #include "front/ButtonClick.h"
-#include "maps/MapDecoder.h"
 #include "menu/MenuView.h"
 #include "platform/Engine.h"
 #include "platform/SceneObject.h"
 #include "platform/UI.h"
 #include "play/GameView.h"
+#include "scenes/BoardLevel.h"
 #include "scenes/MenuLayout.h"
 #include "support/RecordingServices.h"
 
@@ -27,11 +27,11 @@ struct ModeRig {
   ModeUI ui;
 
   ModeRig(Engine& engine, Mode mode, int levels) {
-    SceneObject& root = engine.CreateObject(mode == Mode::ONE ? "Level" : "LevelTwo");
-    root.AddComponent<MapDecoder>(mode);
+    // No templates: the maps below are empty cells only, so no level has any piece.
+    SceneObject& root =
+        CreateBoardLevel(engine, mode, {}, mode == Mode::ONE ? "Level" : "LevelTwo").root;
     game = &root.AddComponent<GameView>(mode);
     for (int i = 0; i < levels; ++i) {
-      // Empty cells only: the board needs no templates, the level simply has no pieces.
       game->maps.push_back(std::make_shared<Image>(Image::Filled(4, 4, {0.5f, 0.5f, 0.5f, 1})));
     }
     ui = BuildModeUI(engine, *game);

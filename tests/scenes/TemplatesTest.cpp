@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "maps/BoardCamera.h"
 #include "maps/MapDecoder.h"
 #include "pieces/Ball.h"
 #include "pieces/Depth.h"
@@ -22,6 +23,7 @@
 #include "platform/Physics.h"
 #include "platform/Render.h"
 #include "platform/backend/Box2DPhysics.h"
+#include "scenes/BoardLevel.h"
 #include "scenes/Pictures.h"
 #include "scenes/Sounds.h"
 #include "scenes/Templates.h"
@@ -42,18 +44,13 @@ struct Board {
 
   Board(Mode mode, const std::vector<std::string>& rows, int width = 540, int height = 960,
         bool withPhysics = false) {
-    Camera& camera = engine.mainCamera();
-    camera.pixelWidth = width;
-    camera.pixelHeight = height;
-    camera.orthographicSize = static_cast<float>(height) / 200;  // as the level controller
+    FitBoardCamera(engine.mainCamera(), width, height);
     if (withPhysics) physics = std::make_unique<Box2DPhysics>(engine);
     templates = CreateBoardTemplates(engine, mode);
     Tweener::Init(engine);
-    level = &engine.CreateObject("Level");
-    decoder = &level->AddComponent<MapDecoder>(mode);
-    AssignTemplates(*decoder, templates);
-    level->SetActive(false);
-    decoder->LoadMap(AsciiMap(rows));
+    const BoardLevel board = DecodeBoard(engine, mode, templates, AsciiMap(rows));
+    level = &board.root;
+    decoder = &board.decoder;
     level->SetActive(true);
     engine.Frame(Engine::kFixedDeltaTime);
   }

@@ -8,10 +8,12 @@
 #include <utility>
 
 #include "LevelCommand.h"
+#include "maps/BoardCamera.h"
 #include "maps/MapDecoder.h"
 #include "maps/RealColor.h"
 #include "platform/Engine.h"
 #include "platform/PngFile.h"
+#include "scenes/BoardLevel.h"
 
 namespace tw {
 
@@ -53,19 +55,13 @@ std::string KindOfChild(const std::string& name, const std::vector<KindTemplate>
   return "?";
 }
 
-void Decode(SceneObject& root, Mode mode, const Image& map, const BoardTemplates& t,
-            Inspection& out, SceneObject*& lastExit, SceneObject*& lastKey) {
-  auto& decoder = root.AddComponent<MapDecoder>(mode);
-  AssignTemplates(decoder, t);
-  decoder.LoadMap(map);
+// The decoder's fit of the board to the screen.
+void ReadGeometry(const MapDecoder& decoder, Inspection& out) {
   out.unitSize = decoder.UnitSize();
   out.pixelSize = decoder.PixelSize();
   out.objScale = decoder.ObjScale();
   out.offset = decoder.Offset();
   out.mapSize = decoder.MapSize();
-  // Mode one's decoder remembers neither: both stay empty.
-  lastExit = decoder.exitObj.Get();
-  lastKey = decoder.key.Get();
 }
 
 std::string Plural(int n, const char* one, const char* many) {
@@ -150,10 +146,7 @@ int Inspection::Count(const std::string& kind) const {
 }
 
 void SetBoardCamera(Engine& engine, ScreenSize screen) {
-  Camera& camera = engine.mainCamera();
-  camera.pixelWidth = screen.width;
-  camera.pixelHeight = screen.height;
-  camera.orthographicSize = static_cast<float>(screen.height) / 100.0f * 0.5f;
+  FitBoardCamera(engine.mainCamera(), screen.width, screen.height);
 }
 
 Inspection InspectMap(Engine& engine, const Image& map, Mode mode, ScreenSize screen,
@@ -166,12 +159,12 @@ Inspection InspectMap(Engine& engine, const Image& map, Mode mode, ScreenSize sc
 
   SetBoardCamera(engine, screen);
 
-  // As in the game: the decoder works on an inactive level root, so nothing wakes up.
-  SceneObject& root = engine.CreateObject("Level");
-  root.SetActive(false);
-  SceneObject* lastExit = nullptr;
-  SceneObject* lastKey = nullptr;
-  Decode(root, mode, map, templates, ins, lastExit, lastKey);
+  const BoardLevel level = DecodeBoard(engine, mode, templates, map);
+  SceneObject& root = level.root;
+  ReadGeometry(level.decoder, ins);
+  // Mode one's decoder remembers neither: both stay empty.
+  const SceneObject* lastExit = level.decoder.exitObj.Get();
+  const SceneObject* lastKey = level.decoder.key.Get();
 
   const std::vector<KindTemplate> kinds = KindsOf(templates, mode);
   for (const auto& child : root.Children()) {

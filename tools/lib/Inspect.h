@@ -29,8 +29,8 @@ namespace tw {
 
 class Engine;
 
-// Sets the main camera as the level controller does for a screen of this size: pixel size
-// = the screen, orthographic size = screen height / 200 (one world unit is 100 pixels).
+// Sets the main camera as the level controller does for a screen of this size, by the
+// game's own rule (maps/BoardCamera.h).
 void SetBoardCamera(Engine& engine, ScreenSize screen);
 
 struct InspectedObject {
