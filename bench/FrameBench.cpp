@@ -203,8 +203,8 @@ void FrameOfTheLargestLevelVsBareSdl(benchmark::State& state) {
   const int width = static_cast<int>(state.range(0));
   const int height = static_cast<int>(state.range(1));
   PlatformOptions options;
-  options.width = width;
-  options.height = height;
+  options.window.width = width;
+  options.window.height = height;
   const int level = LargestLevel();
   auto platform = GameAtLevel(state, 1, level, options);
   if (!platform) return;

@@ -56,7 +56,8 @@ struct BenchScene {
   BenchScene(int width, int height, bool stillLayer, bool texturedWalls = false,
              bool withUI = true) {
     std::string error;
-    video = SdlVideo::Create(engine, {.width = width, .height = height, .headless = true}, error);
+    video = SdlVideo::Create(
+        engine, {.window = {.width = width, .height = height}, .headless = true}, error);
     if (!video) {
       std::fprintf(stderr, "%s\n", error.c_str());
       std::abort();

@@ -15,16 +15,4 @@ inline bool RemembersWindow(const AppOptions& options) {
          options.screenshot.empty();
 }
 
-// The remembered placement as the window's first one.
-template <class WindowOptions>
-void OpenAsRemembered(const WindowPlacement& placement, WindowOptions& out) {
-  out.width = placement.width;
-  out.height = placement.height;
-  out.positioned = placement.positioned;
-  out.x = placement.x;
-  out.y = placement.y;
-  out.fullscreen = placement.fullscreen;
-  out.maximized = placement.maximized;
-}
-
 }  // namespace tw

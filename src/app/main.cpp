@@ -43,9 +43,9 @@ int main(int argc, char** argv) {
 
   tw::PlatformOptions platformOptions;
   platformOptions.headless = options.headless;
-  platformOptions.width = options.width;
-  platformOptions.height = options.height;
-  platformOptions.fullscreen = options.fullscreen;
+  platformOptions.window.width = options.width;
+  platformOptions.window.height = options.height;
+  platformOptions.window.fullscreen = options.fullscreen;
   platformOptions.tilt = options.tilt;
   platformOptions.mute = options.mute || options.headless;
   if (!tw::ResolveDataDir(options.dataDir, platformOptions.dataDir, error)) {
@@ -64,7 +64,7 @@ int main(int argc, char** argv) {
   std::optional<tw::WindowPlacementStore> windowMemory;
   if (tw::RemembersWindow(options)) {
     windowMemory.emplace(platformOptions.dataDir);
-    if (auto placement = windowMemory->Load()) tw::OpenAsRemembered(*placement, platformOptions);
+    if (auto placement = windowMemory->Load()) platformOptions.window = *placement;
   }
   std::unique_ptr<tw::Platform> platform = tw::Platform::Create(platformOptions, error);
   if (!platform) {

@@ -62,10 +62,10 @@ TEST(Autoplay, PlaysThePackInOrderWithoutTouchingThePlayersProgress) {
   EXPECT_EQ(firstOnly.str().find("level  2"), std::string::npos) << firstOnly.str();
   Image shot;
   ASSERT_TRUE(LoadPng(picture.string(), shot, error, 4096)) << error;
-  ASSERT_EQ(shot.width(), options.width);
-  ASSERT_EQ(shot.height(), options.height);
+  ASSERT_EQ(shot.width(), options.window.width);
+  ASSERT_EQ(shot.height(), options.window.height);
   // The middle star of the panel, 224 design units under the top, lit in gold.
-  const Color star = shot.GetPixel(options.width / 2, options.height - 224);
+  const Color star = shot.GetPixel(options.window.width / 2, options.window.height - 224);
   const Color gold = ui::kAccent;
   EXPECT_NEAR(star.r, gold.r, 0.05f);
   EXPECT_NEAR(star.g, gold.g, 0.05f);

@@ -372,8 +372,8 @@ TEST(ClockScan, StopCountLeavesThePlacementRunning) {
 TEST(ClockScan, FindsTheTopOfTheBottomBorderWallInTheDrawnFrame) {
   ClockRig rig;
   std::string error;
-  auto video = SdlVideo::Create(rig.engine,
-                                VideoOptions{.width = 540, .height = 960, .headless = true}, error);
+  auto video = SdlVideo::Create(
+      rig.engine, VideoOptions{.window = {.width = 540, .height = 960}, .headless = true}, error);
   ASSERT_NE(video, nullptr) << error;
   Camera& camera = rig.engine.mainCamera();
   camera.orthographicSize = BoardOrthographicSize(camera.pixelHeight);  // as in play

@@ -34,8 +34,8 @@ class GameDriver::ScriptedPointer : public InputBackend {
 GameDriver::GameDriver(std::string dataDir, int width, int height, bool headless) {
   PlatformOptions options;
   options.headless = headless;
-  options.width = width;
-  options.height = height;
+  options.window.width = width;
+  options.window.height = height;
   options.dataDir = std::move(dataDir);
   std::string error;
   platform_ = Platform::Create(options, error);

@@ -86,8 +86,8 @@ int PlayInWindow(const Image& map, const PlayOptions& options, const WindowOptio
   PlatformOptions platformOptions;
   platformOptions.headless = false;
   platformOptions.mute = false;
-  platformOptions.width = window.width;
-  platformOptions.height = window.height;
+  platformOptions.window.width = window.width;
+  platformOptions.window.height = window.height;
   platformOptions.tilt = options.input == PlayInput::TILT;
   std::string error;
   std::unique_ptr<Platform> platform = Platform::Create(platformOptions, error);

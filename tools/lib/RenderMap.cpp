@@ -51,8 +51,8 @@ bool RenderMapToPng(const Image& map, const RenderOptions& options, const std::s
                     std::string& error) {
   PlatformOptions platformOptions;
   platformOptions.headless = true;
-  platformOptions.width = options.screen.width;
-  platformOptions.height = options.screen.height;
+  platformOptions.window.width = options.screen.width;
+  platformOptions.window.height = options.screen.height;
   std::unique_ptr<Platform> platform = Platform::Create(platformOptions, error);
   if (!platform) return false;
   return DrawLevel(*platform, map, options, outPath, error);

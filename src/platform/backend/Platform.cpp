@@ -99,13 +99,7 @@ bool Platform::Start(std::string& error) {
   engine_ = std::make_unique<Engine>();
   physics_ = std::make_unique<Box2DPhysics>(*engine_);
   VideoOptions video;
-  video.width = options_.width;
-  video.height = options_.height;
-  video.fullscreen = options_.fullscreen;
-  video.maximized = options_.maximized;
-  video.positioned = options_.positioned;
-  video.x = options_.x;
-  video.y = options_.y;
+  video.window = options_.window;
   video.headless = options_.headless;
   if (options_.headless) {
     video_ = SdlVideo::Create(*engine_, video, error);

@@ -11,6 +11,8 @@
 #include <memory>
 #include <string>
 
+#include "platform/WindowPlacement.h"
+
 namespace tw {
 
 class Box2DPhysics;
@@ -24,13 +26,8 @@ class SdlVideo;
 
 struct PlatformOptions {
   bool headless = true;
-  int width = 1080;  // the view: the headless target, or the window's first size
-  int height = 1920;
-  bool fullscreen = false;
-  bool maximized = false;   // a window opened maximised (its size is the restored one)
-  bool positioned = false;  // a window's first place on the desktop (else centred)
-  int x = 0;
-  int y = 0;
+  // The view: the headless target's size, or the window's first size, place and state.
+  WindowPlacement window{1080, 1920};
   bool tilt = false;  // the player asked for tilt input (gamepad motion sensors)
   bool mute = true;
   std::string dataDir;  // empty: preferences and achievements in memory only

@@ -191,10 +191,10 @@ SdlVideo::Impl::~Impl() {
 // ---------------------------------------------------------------- start
 
 bool SdlVideo::Impl::Start(std::string& error) {
-  if (options.width <= 0 || options.height <= 0 || options.width > 16384 ||
-      options.height > 16384) {
-    error = "video: size " + std::to_string(options.width) + "x" + std::to_string(options.height) +
-            " is not usable";
+  if (options.window.width <= 0 || options.window.height <= 0 || options.window.width > 16384 ||
+      options.window.height > 16384) {
+    error = "video: size " + std::to_string(options.window.width) + "x" +
+            std::to_string(options.window.height) + " is not usable";
     return false;
   }
   if (!(options.headless ? StartHeadless(error) : StartWindowed(error))) return false;
@@ -206,7 +206,7 @@ bool SdlVideo::Impl::Start(std::string& error) {
 }
 
 bool SdlVideo::Impl::StartHeadless(std::string& error) {
-  surface = SDL_CreateRGBSurfaceWithFormat(0, options.width, options.height, 32,
+  surface = SDL_CreateRGBSurfaceWithFormat(0, options.window.width, options.window.height, 32,
                                            SDL_PIXELFORMAT_ARGB8888);
   if (!surface) {
     error = std::string("video: cannot make an offscreen target: ") + SDL_GetError();
@@ -248,8 +248,8 @@ void SdlVideo::Impl::UpdateView() {
   int w = 0;
   int h = 0;
   if (SDL_GetRendererOutputSize(renderer, &w, &h) != 0 || w <= 0 || h <= 0) {
-    w = options.width;
-    h = options.height;
+    w = options.window.width;
+    h = options.window.height;
   }
   outputWidth = w;
   outputHeight = h;

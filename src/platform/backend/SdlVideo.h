@@ -29,15 +29,10 @@ namespace tw {
 class Engine;
 
 struct VideoOptions {
-  int width = 540;  // headless: the view's size; windowed: the window's first size
-  int height = 960;
-  bool fullscreen = false;  // windowed only
-  bool maximized = false;   // windowed only: opened maximised, restoring to width x height
-  // Windowed only: where to open the window (a remembered place), when it is on a display;
-  // otherwise it opens centred.
-  bool positioned = false;
-  int x = 0;
-  int y = 0;
+  // Headless: the view's size. Windowed: the window's first size, and where to open it (a
+  // remembered place, when it is on a display; otherwise centred), full screen or maximised
+  // (restoring to its width x height).
+  WindowPlacement window;
   bool headless = false;  // an offscreen target: no display, no SDL video subsystem
   // Windowed only: the game's own screen, shown letterboxed in the window and drawn at the
   // size shown. World units are screen pixels / 100, so a fixed screen keeps the ball's

@@ -28,17 +28,18 @@ bool OnSomeDisplay(const SDL_Rect& r) {
 bool VideoWindow::Open(const VideoOptions& options, std::string& error) {
   // A window larger than the screen would be cut off: shrink it, keeping the aspect. The
   // view keeps the requested aspect whatever the window's size.
-  int w = options.width;
-  int h = options.height;
+  int w = options.window.width;
+  int h = options.window.height;
   SDL_Rect usable;
-  if (!options.fullscreen && SDL_GetDisplayUsableBounds(0, &usable) == 0 && usable.w > 0 &&
+  if (!options.window.fullscreen && SDL_GetDisplayUsableBounds(0, &usable) == 0 && usable.w > 0 &&
       usable.h > 0 && (w > usable.w || h > usable.h)) {
     double fit = std::min(static_cast<double>(usable.w) / w, static_cast<double>(usable.h) / h);
     w = std::max(1, static_cast<int>(w * fit));
     h = std::max(1, static_cast<int>(h * fit));
   }
-  Uint32 flags = SDL_WINDOW_RESIZABLE | (options.fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) |
-                 (options.maximized ? SDL_WINDOW_MAXIMIZED : 0);
+  Uint32 flags = SDL_WINDOW_RESIZABLE |
+                 (options.window.fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) |
+                 (options.window.maximized ? SDL_WINDOW_MAXIMIZED : 0);
 #ifdef __EMSCRIPTEN__
   // The canvas backing store in device pixels, sized by the page's CSS: sharp on dense
   // screens; WindowToView maps touches from CSS pixels with the same ratio.
@@ -46,16 +47,16 @@ bool VideoWindow::Open(const VideoOptions& options, std::string& error) {
 #endif
   int x = SDL_WINDOWPOS_CENTERED;
   int y = SDL_WINDOWPOS_CENTERED;
-  if (options.positioned && OnSomeDisplay({options.x, options.y, w, h})) {
-    x = options.x;
-    y = options.y;
+  if (options.window.positioned && OnSomeDisplay({options.window.x, options.window.y, w, h})) {
+    x = options.window.x;
+    y = options.window.y;
   }
   window_ = SDL_CreateWindow("Tiltwick", x, y, w, h, flags);
   if (!window_) {
     error = std::string("video: cannot open a window (") + SDL_GetError() + ")";
     return false;
   }
-  fullscreen_ = options.fullscreen;
+  fullscreen_ = options.window.fullscreen;
   askedX_ = x;
   askedY_ = y;
   askedWidth_ = w;

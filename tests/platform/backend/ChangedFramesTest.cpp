@@ -99,7 +99,7 @@ const std::vector<Change>& Changes() {
 
 TEST(ChangedFramesTest, AnUnchangedFrameIsNotDrawnAgainAndEveryChangeIs) {
   for (const Change& change : Changes()) {
-    Scene scene({.width = 200, .height = 200, .headless = true});
+    Scene scene({.window = {.width = 200, .height = 200}, .headless = true});
     Engine& engine = scene.engine;
     engine.RequestRender();
     engine.Frame(0.02f);
@@ -139,7 +139,7 @@ TEST(ChangedFramesTest, AnUnchangedFrameIsNotDrawnAgainAndEveryChangeIs) {
 // through more numbers than the cache keeps, and back to its first one, still shows each as
 // a fresh renderer draws it.
 TEST(ChangedFramesTest, ALabelCountingDownShowsEachNumberAsAFreshDrawDoes) {
-  const VideoOptions options{.width = 200, .height = 200, .headless = true};
+  const VideoOptions options{.window = {.width = 200, .height = 200}, .headless = true};
   auto draw = [](Scene& s, const std::string& text, float x) {
     s.label->text = text;
     s.sprite->gameObject().SetLocalPosition({x, 0, 0});
@@ -189,7 +189,7 @@ bool OnDummyDriver() {
 // A still window costs nothing but the look at what changed: neither drawn nor presented.
 TEST(ChangedFramesTest, AStillWindowIsNeitherDrawnNorPresentedAgain) {
   if (!OnDummyDriver()) GTEST_SKIP() << "needs SDL_VIDEODRIVER=dummy";
-  Scene scene({.width = 100, .height = 100, .screenWidth = 200, .screenHeight = 200});
+  Scene scene({.window = {.width = 100, .height = 100}, .screenWidth = 200, .screenHeight = 200});
   Engine& engine = scene.engine;
   engine.Frame(0.02f);
   std::uint64_t presented = scene.video->FramesPresented();
@@ -209,13 +209,14 @@ TEST(ChangedFramesTest, AWindowDrawsAtTheShownSizeAndReadsBackTheGamesScreen) {
   if (!OnDummyDriver()) GTEST_SKIP() << "needs SDL_VIDEODRIVER=dummy";
   PixelRect reference;
   {
-    Scene headless({.width = 200, .height = 200, .headless = true});
+    Scene headless({.window = {.width = 200, .height = 200}, .headless = true});
     headless.engine.RequestRender();
     headless.engine.Frame(0.02f);
     ASSERT_TRUE(headless.engine.ReadPixels(0, 0, 200, 200, reference));
   }
   for (int side : {100, 200, 300, 57}) {
-    Scene scene({.width = side, .height = side, .screenWidth = 200, .screenHeight = 200});
+    Scene scene(
+        {.window = {.width = side, .height = side}, .screenWidth = 200, .screenHeight = 200});
     EXPECT_EQ(scene.video->ShownWidth(), side);
     EXPECT_EQ(scene.engine.mainCamera().pixelWidth, 200);
     scene.engine.RequestRender();

@@ -81,7 +81,8 @@ struct Stage {
 
   explicit Stage(int size = 200, float orthographicSize = 1) {
     std::string error;
-    video = SdlVideo::Create(engine, {.width = size, .height = size, .headless = true}, error);
+    video = SdlVideo::Create(engine, {.window = {.width = size, .height = size}, .headless = true},
+                             error);
     EXPECT_TRUE(video) << error;
     engine.mainCamera().orthographicSize = orthographicSize;
     engine.mainCamera().backgroundColor = {0, 0, 0, 1};
@@ -432,7 +433,8 @@ TEST(WindowTest, FullscreenLetterboxesTheGameScreenAndMapsPointers) {
   Engine engine;
   std::string error;
   auto video = SdlVideo::Create(
-      engine, {.width = 90, .height = 160, .screenWidth = 180, .screenHeight = 320}, error);
+      engine, {.window = {.width = 90, .height = 160}, .screenWidth = 180, .screenHeight = 320},
+      error);
   ASSERT_TRUE(video) << error;
   EXPECT_TRUE(video->IsWindowed());
   // The game's screen keeps its size whatever the window's: the board and the ball's speed

@@ -45,7 +45,8 @@ struct UiDrawTest : ::testing::Test {
 
   void SetUp() override {
     std::string error;
-    video = SdlVideo::Create(engine, {.width = 540, .height = 960, .headless = true}, error);
+    video = SdlVideo::Create(engine, {.window = {.width = 540, .height = 960}, .headless = true},
+                             error);
     ASSERT_TRUE(video) << error;
     engine.mainCamera().backgroundColor = {0, 0, 0, 1};
     canvas = &engine.CreateObject("canvas");
