@@ -7,6 +7,8 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/Quote.h"
+
 namespace tw {
 
 struct AppOptions {
@@ -123,7 +125,7 @@ inline bool ParseCommandLine(const std::vector<std::string>& args, AppOptions& o
       return true;
     };
     auto bad = [&](const char* expected) {
-      error = "bad value '" + value + "' for " + name + ": expected " + expected;
+      error = "bad value " + Quoted(value) + " for " + name + ": expected " + expected;
       return false;
     };
     auto flag = [&](bool& field) {
@@ -189,8 +191,8 @@ inline bool ParseCommandLine(const std::vector<std::string>& args, AppOptions& o
         ok = bad("a scene number from 0");
       }
     } else {
-      error = (name.rfind("-", 0) == 0 ? "unknown option " : "unexpected argument ") + args[i] +
-              " (see --help)";
+      error = (name.rfind("-", 0) == 0 ? "unknown option " : "unexpected argument ") +
+              Quoted(args[i]) + " (see --help)";
       ok = false;
     }
     if (!ok) return false;

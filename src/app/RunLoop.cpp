@@ -4,6 +4,7 @@
 #include <string>
 
 #include "platform/Engine.h"
+#include "platform/Quote.h"
 #include "platform/UI.h"
 #include "platform/backend/FrameLoop.h"
 #include "platform/backend/Platform.h"
@@ -49,7 +50,7 @@ bool PressButtons(Engine& engine, const std::vector<std::string>& names, std::st
       if ((button = ShownButton(*root, name))) break;
     }
     if (!button) {
-      error = "there is no button '" + name + "' on this screen";
+      error = "there is no button " + Quoted(name) + " on this screen";
       return false;
     }
     button->Click();

@@ -8,6 +8,7 @@
 #include "menu/MenuView.h"
 #include "platform/Engine.h"
 #include "platform/PngFile.h"
+#include "platform/Quote.h"
 #include "platform/SceneLoader.h"
 #include "platform/backend/Platform.h"
 #include "play/GameView.h"
@@ -156,7 +157,7 @@ bool PlayPackOn(Engine& engine, Mode mode, int first, int count, const BotStyle&
     return false;
   }
   if (game->LevelCount() == 0) {
-    error = "the " + PackDirectory(mode == Mode::TWO) + " pack has no levels";
+    error = "the pack " + Quoted(PackDirectory(mode == Mode::TWO)) + " has no levels";
     return false;
   }
   const int end = std::min(first + count, game->LevelCount());

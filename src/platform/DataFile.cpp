@@ -257,12 +257,12 @@ bool KeepDamagedFileAside(const std::string& path, const std::string& why) {
   };
   std::string aside = target + ".corrupt";
   for (int n = 1; taken(aside); ++n) aside = target + ".corrupt." + std::to_string(n);
-  const std::string file = why.empty() ? Quoted(path) : why;
+  const std::string problem = why.empty() ? save_text::Damaged(Quoted(path)) : why;
   if (std::rename(target.c_str(), aside.c_str()) == 0) {
-    Say(save_text::KeptAside(file, Quoted(aside)));
+    Say(save_text::KeptAside(problem, Quoted(aside)));
     return true;
   }
-  std::string message = save_text::CannotKeepAside(file, Reason(errno));
+  std::string message = save_text::CannotKeepAside(problem, Reason(errno));
   Say(message + "; left it in place and will not save over it in this run");
   NoteSaveTrouble(path, message);
   return false;

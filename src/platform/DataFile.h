@@ -63,8 +63,8 @@ bool WriteDataFileAtomically(const std::string& path, const std::string& text,
 // A file that could not be understood: renamed to path.corrupt (or .corrupt.1, ... when
 // that is taken), never deleted, with a one-line warning on standard error that tells the
 // truth: where it was kept, or that it could not be kept and was left in place. `why`, when
-// given, replaces "could not be read" as the reason. A link is left a link: the file it
-// points to is the one set aside, in its own folder. True when it was moved aside (the path
+// given, replaces "FILE could not be read" as what is wrong with it. A link is left a link: the
+// file it points to is the one set aside, in its own folder. True when it was moved aside (the path
 // is then free to be written afresh).
 bool KeepDamagedFileAside(const std::string& path, const std::string& why = {});
 

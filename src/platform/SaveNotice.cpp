@@ -26,11 +26,12 @@ std::string TooLarge(const std::string& file, unsigned long long size, unsigned 
   return file + " is " + std::to_string(size) + " bytes, larger than the " + std::to_string(limit) +
          "-byte limit for a data file";
 }
-std::string KeptAside(const std::string& file, const std::string& aside) {
-  return file + " could not be read; kept it as " + aside + " and started afresh";
+std::string Damaged(const std::string& file) { return file + " could not be read"; }
+std::string KeptAside(const std::string& problem, const std::string& aside) {
+  return problem + "; kept it as " + aside + " and started afresh";
 }
-std::string CannotKeepAside(const std::string& file, const std::string& reason) {
-  return file + " could not be read and could not be kept aside (" + reason + ")";
+std::string CannotKeepAside(const std::string& problem, const std::string& reason) {
+  return problem + ", and could not be kept aside (" + reason + ")";
 }
 std::string CannotSave(const std::string& file, const std::string& reason) {
   return "could not save " + file + " (" + reason + ")";

@@ -22,8 +22,10 @@ namespace save_text {
 std::string CannotRead(const std::string& file, const std::string& reason);
 std::string DanglingLink(const std::string& target);
 std::string TooLarge(const std::string& file, unsigned long long size, unsigned long long limit);
-std::string KeptAside(const std::string& file, const std::string& aside);
-std::string CannotKeepAside(const std::string& file, const std::string& reason);
+// What is wrong with a file that is set aside: Damaged, or TooLarge.
+std::string Damaged(const std::string& file);
+std::string KeptAside(const std::string& problem, const std::string& aside);
+std::string CannotKeepAside(const std::string& problem, const std::string& reason);
 std::string CannotSave(const std::string& file, const std::string& reason);
 std::string LinkTargetUnwritable(const std::string& file, const std::string& target,
                                  const std::string& reason);

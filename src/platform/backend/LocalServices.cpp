@@ -8,6 +8,7 @@
 #include "platform/BackKey.h"
 #include "platform/DataFile.h"
 #include "platform/Engine.h"
+#include "platform/Quote.h"
 #include "platform/UI.h"
 
 namespace tw {
@@ -127,7 +128,7 @@ void LocalGameService::ShowAchievements() {
   for (const std::string& id : unlocked_) {
     bool named = std::any_of(names_.begin(), names_.end(),
                              [&id](const auto& entry) { return entry.first == id; });
-    if (!named) lines.push_back({id, true, "unlocked"});
+    if (!named) lines.push_back({Quoted(id), true, "unlocked"});
   }
 
   float rows = static_cast<float>(std::max<std::size_t>(lines.size(), 1));

@@ -284,7 +284,8 @@ TEST_F(AchievementsOverlay, UnlocksTheGameDoesNotNameAreStillListed) {
   services_.Games().ReportProgress("retired-id", 100, nullptr);
   services_.Games().ShowAchievements();
   std::vector<std::string> texts = Texts();
-  EXPECT_NE(std::find(texts.begin(), texts.end(), "retired-id"), texts.end());
+  EXPECT_NE(std::find(texts.begin(), texts.end(), "\"retired-id\""), texts.end())
+      << "an id from the file, shown quoted";
 }
 
 }  // namespace
