@@ -108,7 +108,7 @@ DataFileRead ReadDataFile(const std::string& path) {
   if (lstat(path.c_str(), &st) != 0) {
     // "No such file" is a fresh start; anything else (a folder we may not look into, a
     // name too long) means there may be a file we cannot see, and it must not be replaced.
-    if (errno == ENOENT || errno == ENOTDIR) return result;
+    if (errno == ENOENT) return result;
     return unreadable(Reason(errno));
   }
   if (S_ISLNK(st.st_mode) && stat(path.c_str(), &st) != 0) {

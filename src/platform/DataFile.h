@@ -24,6 +24,8 @@
 #include <string>
 #include <utility>
 
+#include "platform/SaveNotice.h"
+
 namespace tw {
 
 // The largest data file the game reads. Its own files are a few kilobytes; anything near
@@ -98,8 +100,9 @@ class DataFile {
   bool Save(const std::string& text);
 
   const std::string& Path() const { return path_; }
-  // True once this run has decided never to write over the file (see above).
-  bool IsProtected() const { return protected_; }
+  // True once this run has decided never to write over the file (see above), or while its
+  // folder cannot be written.
+  bool IsProtected() const { return protected_ || SavesRefusedFor(path_); }
 
  private:
   void Protect(const std::string& message);

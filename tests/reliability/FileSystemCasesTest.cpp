@@ -205,6 +205,7 @@ TEST_F(FileSystemCases, EachCaseKeepsThePlayersFilesAndSaysWhatHappened) {
          EXPECT_FALSE(run.lock->Writable());
          EXPECT_EQ(Read(t.Prefs()), "{\"level\": 5}");
          EXPECT_EQ(run.store->GetInt("level"), 6);
+         EXPECT_TRUE(run.store->IsReadOnly());
          ASSERT_EQ(run.troubles.size(), 1u);
          // A second copy is still kept out.
          std::string error;
