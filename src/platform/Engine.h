@@ -1,6 +1,9 @@
-// The engine: the scene hierarchy, game time, the frame loop, destruction, templates,
-// scenes and the task scheduler. One Engine exists at a time (Engine::Current()); the
-// game reaches it through the free functions at the end of this header.
+// The engine: the scene hierarchy and its templates, game time, the frame loop and
+// destruction. It owns the task scheduler (TaskScheduler.h) and the scene loader
+// (SceneLoader.h) and holds its backends in one Systems struct (Systems.h); the player's
+// settings are applied to it by PlayerSettings.h. One Engine exists at a time
+// (Engine::Current()); game code that only clones and destroys uses the short forms in
+// SceneObject.h.
 //
 // One frame (Frame), in this order - docs/frame.md walks through it:
 //   1. input       2. start phase    3. physics steps (fixed 0.02 s of game time each)
