@@ -1,6 +1,10 @@
 #include "base/BuildInfo.h"
 
+#include "platform/backend/Version.h"
+
 namespace tw {
+const char* GameVersion() { return TiltwickVersion(); }
+const char* CopyrightLine() { return TILTWICK_COPYRIGHT; }
 const char* DeveloperStoreUrl() { return TILTWICK_DEVELOPER_URL; }
 const char* AppStoreUrl() { return TILTWICK_APP_URL; }
 const char* SourceLevelsDir() { return TILTWICK_SOURCE_LEVELS; }

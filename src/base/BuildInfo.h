@@ -1,7 +1,12 @@
-// Build settings the authored scenes read: the store pages and where the level packs live.
+// Build settings the authored scenes read: the version, the copyright line, the store pages
+// and where the level packs live.
 #pragma once
 
 namespace tw {
+// The version `tiltwick --version` prints.
+const char* GameVersion();
+// The copyright line of the game's licence (LICENSE at the repository root).
+const char* CopyrightLine();
 const char* DeveloperStoreUrl();
 const char* AppStoreUrl();
 // The source tree's assets/levels, for the programs run from the build tree.

@@ -10,6 +10,7 @@
 #include "platform/Engine.h"
 #include "platform/SceneObject.h"
 #include "platform/UI.h"
+#include "scenes/AboutPanel.h"
 #include "scenes/HowToPlayPanel.h"
 #include "scenes/Palette.h"
 #include "scenes/SettingsPanel.h"
@@ -116,13 +117,17 @@ void BuildFrontScreen(FrontBuilder& b, SceneObject& canvas) {
   b.Button(
       screen, "Achievements", "Achievements", kSecondary, kInk, kTopCentre, {190, -1350},
       {360, 120}, [](LevelLoader& l, int) { l.ToAchievement(); }, 0, kBodySize);
-  MakeButton(
-      engine, screen, "Settings", "Settings", kSecondary, kInk, kTopCentre, {0, -1500}, {740, 120},
-      [l = b.loader, c = ObjectHandle(canvas)](SceneObject&) {
-        if (LevelLoader* front = l.Get()) front->ButtonClick();
-        if (SceneObject* canvasObj = c.Get()) OpenSettings(*canvasObj);
-      },
-      kBodySize);
+  // Settings and About open panels of their own, built outside the loader.
+  for (auto [name, caption, x, open] : {std::tuple{"Settings", "Settings", -190.0f, &OpenSettings},
+                                        std::tuple{"About", "About", 190.0f, &OpenAbout}}) {
+    MakeButton(
+        engine, screen, name, caption, kSecondary, kInk, kTopCentre, {x, -1500}, {360, 120},
+        [l = b.loader, c = ObjectHandle(canvas), open = open](SceneObject&) {
+          if (LevelLoader* front = l.Get()) front->ButtonClick();
+          if (SceneObject* canvasObj = c.Get()) open(*canvasObj);
+        },
+        kBodySize);
+  }
   BuildStoreLinks(b, screen);
 }
 
@@ -196,8 +201,9 @@ void BuildFrontScene(Engine& engine) {
   BuildFrontScreen(b, canvas);
   loader.selectAGamePanel = BuildModeSelect(b, canvas);
   loader.infoPanel = BuildHowToPlay(b, canvas);
-  // Settings, over everything but the loading screen.
+  // Settings and About, over everything but the loading screen.
   BuildSettingsPanel(engine, canvas, ComponentHandle<AudioSource>(&ui.click));
+  BuildAboutPanel(engine, canvas, ComponentHandle<AudioSource>(&ui.click));
   LoadingScreen loading = BuildLoadingScreen(engine, canvas);
   loader.loadingScreen = loading.screen;
   loader.slider = &loading.bar;

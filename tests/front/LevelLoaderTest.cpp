@@ -155,7 +155,7 @@ TEST_F(LevelLoaderTest, StoreButtonsAreThereForTheStorePagesTheBuildNames) {
     opened.push_back(c.url);
     EXPECT_EQ(engine.device().OpenedUrls(), opened);
   }
-  // A lone store button is centred under Settings.
+  // A lone store button is centred under Settings and About.
   if (shown == 1) {
     for (const Case& c : cases) {
       if (SceneObject* button = Find(Object("Front"), c.button)) {

@@ -1,0 +1,130 @@
+// SPDX-License-Identifier: MIT
+#include "scenes/AboutPanel.h"
+
+#include <string>
+
+#include "base/BuildInfo.h"
+#include "platform/BackKey.h"
+#include "platform/Engine.h"
+#include "platform/SceneObject.h"
+#include "platform/UI.h"
+#include "scenes/UiStyle.h"
+
+namespace tw {
+
+namespace {
+
+using namespace ui;
+
+constexpr const char* kPanelName = "AboutPanel";
+constexpr Vec2 kCardSize{980, 1720};
+constexpr float kLineWidth = 900;
+constexpr float kCreditSize = 34;
+constexpr float kCreditStep = 54;
+constexpr float kNoteSize = 30;
+constexpr float kNoteStep = 42;
+
+struct Credit {
+  const char* name;
+  const char* licence;
+};
+
+// What the builds ship (THIRD-PARTY-NOTICES.txt has each entry with its licence's text).
+constexpr Credit kCredits[] = {
+    {"SDL2", "zlib licence"},
+    {"SDL2_ttf", "zlib licence"},
+    {"SDL2_mixer", "zlib licence"},
+    {"FreeType", "FreeType Licence (FTL)"},
+    {"zlib", "zlib licence"},
+    {"libspng", "BSD-2-Clause and libpng licences"},
+    {"Box2D", "MIT licence"},
+    {"nlohmann-json", "MIT licence"},
+    {"DejaVu fonts", "Bitstream Vera licence"},
+};
+
+// The credit FreeType's licence asks for, in so many words; cut where the card needs it.
+constexpr const char* kFreeTypeCredit[] = {
+    "Portions of this software are copyright \u00a9",
+    "The FreeType Project (www.freetype.org).",
+    "All rights reserved.",
+};
+
+struct AboutBuilder {
+  Engine& engine;
+  SceneObject& card;
+  float y = -50;
+
+  Text& Line(const std::string& name, std::string text, float size, float height,
+             Color color = kInk, bool bold = false) {
+    Text& label = Label(engine, card, name, std::move(text), size, color, kTopCentre, {0, y},
+                        {kLineWidth, height}, bold);
+    y -= height;
+    return label;
+  }
+  void Section(const std::string& name, const char* title) {
+    y -= 30;
+    Line(name, title, 52, 76, kAccent, true);
+    y -= 6;
+  }
+  void Credits() {
+    int n = 0;
+    for (const Credit& credit : kCredits) {
+      SceneObject& row = Element(engine, card, "Credit" + std::to_string(n++), kTopCentre, {0, y},
+                                 {kLineWidth, kCreditStep});
+      Text& name = Label(engine, row, "Name", credit.name, kCreditSize, kInk, {0, 0.5f}, {0, 0},
+                         {300, 50}, true);
+      name.alignment = TextAlign::LEFT;
+      Text& licence = Label(engine, row, "Licence", credit.licence, kCreditSize, kInkSoft,
+                            {1, 0.5f}, {0, 0}, {600, 50});
+      licence.alignment = TextAlign::RIGHT;
+      y -= kCreditStep;
+    }
+  }
+};
+
+}  // namespace
+
+SceneObject& BuildAboutPanel(Engine& engine, SceneObject& canvas,
+                             ComponentHandle<AudioSource> click) {
+  SceneObject& panel = Fill(engine, canvas, kPanelName);
+  Paint(panel, kShade);
+  panel.AddComponent<ClosesOnBack>();  // the back key hides it, as its Close button does
+  SceneObject& card = Element(engine, panel, "Card", kCentre, {0, 0}, kCardSize);
+  Paint(card, kCard, kCardRadius);
+
+  AboutBuilder b{engine, card};
+  b.Line("Heading", "About", kHeadingSize, 130, kInk, true);
+  b.Line("Version", std::string("Tiltwick version ") + GameVersion(), kBodySize, 64);
+  b.y -= 10;
+  b.Line("Licence", "MIT licence", kBodySize, 60, kInk, true);
+  b.Line("Copyright", CopyrightLine(), kCreditSize, 52, kInkSoft);
+
+  b.Section("CreditsHeading", "Credits");
+  b.Credits();
+  b.y -= 10;
+  int n = 0;
+  for (const char* line : kFreeTypeCredit) {
+    b.Line("FreeTypeCredit" + std::to_string(n++), line, kNoteSize, kNoteStep, kInkSoft);
+  }
+
+  b.Section("NoticesHeading", "Full notices");
+  b.Line("NoticesPackage", "In the installed package:", kCreditSize, 50, kInkSoft);
+  b.Line("NoticesPackagePath", "/usr/share/doc/tiltwick/copyright", kCreditSize, 50);
+  b.y -= 8;
+  b.Line("NoticesSite", "On the web site: THIRD-PARTY-NOTICES.txt", kCreditSize, 50);
+
+  ObjectHandle handle(panel);
+  MakeButton(engine, card, "Close", "Close", kSecondary, kInk, kBottomCentre, {0, 60}, {420, 120},
+             [handle, click](SceneObject&) {
+               if (AudioSource* c = click.Get()) c->Play();
+               if (SceneObject* p = handle.Get()) p->SetActive(false);
+             });
+  panel.SetActive(false);
+  return panel;
+}
+
+void OpenAbout(SceneObject& canvas) {
+  if (SceneObject* panel = canvas.FindChild(kPanelName)) panel->SetActive(true);
+}
+
+}  // namespace tw
