@@ -3,6 +3,7 @@
 // says of the game and of the work it is built on, and the two ways it closes.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <fstream>
 #include <string>
 
@@ -109,13 +110,24 @@ TEST_F(AboutPanelTest, ClosesByItsButtonAndByTheBackKeyLeavingTheFrontScreen) {
   }
 }
 
+// Steers the focus the way a player would, a step at a time towards the About button, along
+// whichever way it lies further. The moves it takes depend on the buttons the build has (a
+// store link sits under the grid), the arrival must not.
 TEST_F(AboutPanelTest, AGamepadReachesItOpensItAndClosesIt) {
   game.Navigate(NavDirection::DOWN);
-  ASSERT_EQ(game.Focused(), "Play");
-  game.Navigate(NavDirection::DOWN);
-  game.Navigate(NavDirection::DOWN);
-  EXPECT_EQ(game.Focused(), "Settings") << "under How to play";
-  game.Navigate(NavDirection::RIGHT);
+  ASSERT_EQ(game.Focused(), "Play") << "the first move shows the focus";
+  const Vec2 about = game.Get("Front/About").GetComponent<RectTransform>()->anchoredPosition;
+  for (int move = 0; move < 6 && game.Focused() != "About"; ++move) {
+    SceneObject* focused = game.Find("Front/" + game.Focused());
+    ASSERT_NE(focused, nullptr) << game.Focused() << " is not on the front screen";
+    const Vec2 at = focused->GetComponent<RectTransform>()->anchoredPosition;
+    const Vec2 way{about.x - at.x, about.y - at.y};
+    if (std::fabs(way.y) >= std::fabs(way.x)) {
+      game.Navigate(way.y < 0 ? NavDirection::DOWN : NavDirection::UP);
+    } else {
+      game.Navigate(way.x > 0 ? NavDirection::RIGHT : NavDirection::LEFT);
+    }
+  }
   ASSERT_EQ(game.Focused(), "About");
   game.PressSubmit();
   ASSERT_TRUE(game.IsShown("AboutPanel"));
