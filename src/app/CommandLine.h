@@ -31,6 +31,8 @@ struct AppOptions {
   bool modeTwo = false;
   // Buttons pressed, by object name, once the start scene is up (screenshots of panels).
   std::vector<std::string> press;
+  // A level link or a PNG map to play at once, instead of the front screen.
+  std::string open;
 };
 
 constexpr int kHeadlessWidth = 1080;
@@ -66,6 +68,9 @@ inline const char* UsageText() {
          "                    the view after the last one\n"
          "  --press NAME      press the button named NAME once the scene is up (may be\n"
          "                    given again: pressed in order), e.g. for a screenshot\n"
+         "  --open LINK|FILE  play a shared level: a level link (https://...#level=...)\n"
+         "                    or a PNG map; one that cannot be played is refused with\n"
+         "                    its reason (a map file can also be dropped on the window)\n"
          "\n"
          "Keys: arrows or WASD roll the ball, Escape or P pauses, F11 toggles fullscreen.\n";
 }
@@ -185,6 +190,14 @@ inline bool ParseCommandLine(const std::vector<std::string>& args, AppOptions& o
       ok = takeValue("a button's name");
       if (ok && value.empty()) ok = bad("a button's name");
       if (ok) options.press.push_back(value);
+    } else if (name == "--open") {
+      ok = takeValue("a level link or a PNG file");
+      if (ok && value.empty()) ok = bad("a level link or a PNG file");
+      if (ok && !options.open.empty()) {
+        error = "--open takes one level (given twice)";
+        ok = false;
+      }
+      if (ok) options.open = value;
     } else if (name == "--scene") {
       ok = takeValue("a scene number");
       if (ok && !detail::ParseInt(value, 0, kMaxScene, options.scene)) {
@@ -196,6 +209,10 @@ inline bool ParseCommandLine(const std::vector<std::string>& args, AppOptions& o
       ok = false;
     }
     if (!ok) return false;
+  }
+  if (!options.open.empty() && (options.autoplay || options.scene != 0 || options.level != 0)) {
+    error = "--open plays the level it names; it does not go with --scene, --level or --autoplay";
+    return false;
   }
   if (options.headless && !options.windowGiven) {
     options.width = kHeadlessWidth;

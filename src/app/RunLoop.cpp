@@ -9,6 +9,7 @@
 #include "platform/backend/FrameLoop.h"
 #include "platform/backend/Platform.h"
 #include "platform/backend/SdlVideo.h"
+#include "scenes/SharedLevel.h"
 
 namespace tw {
 
@@ -65,6 +66,7 @@ int RunWindowed(Platform& platform, const AppOptions& options) {
   int result = kExitOk;
   RunFrameLoop([&](float seconds) {
     if (!engine.Frame(seconds)) return false;  // the window was closed
+    OpenDropped(engine);
     if (counted && ++frames >= options.frames) {
       result = FinishScreenshot(platform, options);
       return false;

@@ -23,6 +23,7 @@
 #include "platform/backend/Version.h"
 #include "scenes/ModeScene.h"
 #include "scenes/Scenes.h"
+#include "scenes/SharedLevel.h"
 
 int main(int argc, char** argv) {
   std::vector<std::string> args(argv + (argc > 0 ? 1 : 0), argv + (argc > 0 ? argc : 0));
@@ -39,6 +40,15 @@ int main(int argc, char** argv) {
   if (options.showVersion) {
     std::printf("tiltwick %s\n", tw::TiltwickVersion());
     return tw::kExitOk;
+  }
+
+  // A level to open is read and validated before any window opens: a bad one is refused
+  // with its reason alone.
+  tw::SharedLevel shared;
+  if (!options.open.empty() && (!tw::ReadSharedLevel(options.open, shared, error) ||
+                                !tw::CheckSharedLevelAlone(shared, error))) {
+    std::fprintf(stderr, "tiltwick: %s\n", error.c_str());
+    return tw::kExitFailure;
   }
 
   tw::PlatformOptions platformOptions;
@@ -94,11 +104,17 @@ int main(int argc, char** argv) {
     return tw::RunAutoplay(*platform, options.modeTwo ? tw::Mode::TWO : tw::Mode::ONE, std::cout,
                            options.level, options.screenshot);
   }
-  if (!engine.scenes().Has(options.scene)) {
+  if (!options.open.empty()) {
+    if (!tw::OpenSharedLevel(engine, shared)) {
+      std::fprintf(stderr, "tiltwick: the level scene did not open the level\n");
+      return tw::kExitFailure;
+    }
+  } else if (!engine.scenes().Has(options.scene)) {
     std::fprintf(stderr, "tiltwick: there is no scene %d\n", options.scene);
     return tw::kExitUsage;
+  } else {
+    engine.scenes().Load(options.scene);
   }
-  engine.scenes().Load(options.scene);
   if (options.level > 0 && !tw::OpenLevel(engine, options.level - 1)) {
     std::fprintf(stderr, "tiltwick: scene %d has no level %d\n", options.scene, options.level);
     return tw::kExitUsage;

@@ -49,7 +49,7 @@ void MenuView::OnCreate() {
 
 void MenuView::Start() {
   Engine& engine = gameObject().engine();
-  topLevel = engine.prefs().GetInt(ProgressKey());
+  topLevel = Records().GetInt(ProgressKey());
   // A damaged save may hold a negative value, which would lock every level: read it as a
   // fresh start instead.
   if (topLevel < 0) topLevel = 0;
@@ -61,7 +61,7 @@ void MenuView::Start() {
   SetShown(incompleteLevelBtn, false);
   SetShown(lockedLevelBtn, false);
   if (GameView* controller = game.Get()) {
-    starsWon_ = tw::StarsWon(engine.prefs(), mode_, controller->LevelCount());
+    starsWon_ = tw::StarsWon(Records(), mode_, controller->LevelCount());
   }
   ShowMenu(MenuStyle::INIT);
 }
@@ -147,7 +147,10 @@ void MenuView::ShowMenu(MenuStyle menuStyle) {
   }
 }
 
+PreferenceStore& MenuView::Records() { return apart_ ? *apart_ : gameObject().engine().prefs(); }
+
 void MenuView::ReportAchievements() {
+  if (!KeepsRecords()) return;
   const std::int32_t thresholds[] = {o, f, t, ft, tw, twf, tt, ttf, frt, ftf, fif, ffv, sx};
   const auto ids = AchievementIds(mode_);
   GameService& games = gameObject().engine().services().Games();
@@ -188,7 +191,7 @@ void MenuView::PlayLevel(SceneObject& level) {
 
 void MenuView::LevelWon(int level) {
   // The progress and the level's records go into the store in one save.
-  PreferenceStore& prefs = gameObject().engine().prefs();
+  PreferenceStore& prefs = Records();
   PreferenceWrites writes;
   if (level >= topLevel) writes.emplace_back(ProgressKey(), level + 1);
   keptResult_ = LevelResult{};
@@ -208,7 +211,7 @@ void MenuView::LevelWon(int level) {
 
 void MenuView::WinTakenBack(int level) {
   if (keptWin_ != level) return;
-  gameObject().engine().prefs().SetInts(keptUndo_);
+  Records().SetInts(keptUndo_);
   topLevel = keptTopLevel_;
   keptWin_ = -1;
   keptUndo_.clear();
@@ -234,7 +237,7 @@ void MenuView::EndOfLevel(int level, bool complete) {
     keptWin_ = -1;
   }
   lastResult_ = keptResult_;
-  PreferenceStore& prefs = gameObject().engine().prefs();
+  PreferenceStore& prefs = Records();
   if (const GameView* controller = game.Get()) {
     starsWon_ = tw::StarsWon(prefs, mode_, controller->LevelCount());
   }

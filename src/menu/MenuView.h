@@ -9,12 +9,14 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "base/Mode.h"
 #include "menu/LevelRecords.h"
 #include "platform/Component.h"
 #include "platform/Handle.h"
+#include "platform/PreferenceStore.h"
 #include "play/LevelMenu.h"
 
 namespace tw {
@@ -37,6 +39,14 @@ class MenuView : public Behaviour<MenuView, LevelMenu> {
 
   Mode mode() const { return mode_; }
   const char* ProgressKey() const { return ProgressKey(mode_); }
+
+  // For a level from outside (a shared link or file): its wins are kept apart from the
+  // player's progress and records, in a store of the menu's own that the run forgets, and
+  // earn no achievements. Call it before the menu's first frame.
+  void KeepRecordsApart() { apart_ = std::make_shared<PreferenceStore>(); }
+  bool KeepsRecords() const { return !apart_; }
+  // Where progress and records are read and written: the player's store, or the one apart.
+  PreferenceStore& Records();
 
   // --- authored ---
   ComponentHandle<GameView> game;
@@ -114,6 +124,7 @@ class MenuView : public Behaviour<MenuView, LevelMenu> {
   int keptWin_ = -1;  // the level whose win LevelWon stored, until its EndOfLevel
   LevelResult keptResult_;
   std::vector<std::pair<std::string, int>> keptUndo_;  // the values the kept win replaced
+  std::shared_ptr<PreferenceStore> apart_;             // KeepRecordsApart's; a clone shares it
   int keptTopLevel_ = 0;
   int starsWon_ = 0;
 };

@@ -4,7 +4,9 @@
 #pragma once
 
 #include <optional>
+#include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "platform/Math.h"
@@ -55,6 +57,9 @@ class Input {
   const std::vector<Vec2>& PointerPresses() const { return presses_; }
   bool PointerDown() const { return pointerDown_; }
   Vec2 PointerPosition() const { return pointerPos_; }
+  // What was dropped on the window (a file's path, or text such as a link) since the app
+  // last took it, oldest first. Kept across frames until taken.
+  std::vector<std::string> TakeDropped() { return std::exchange(dropped_, {}); }
 
   // --- set by backends, once per frame ---
   void BeginFrame();  // clears the per-frame flags and presses
@@ -69,6 +74,7 @@ class Input {
   void NoteNavigation(NavDirection direction) { navigation_ = direction; }
   void NoteSubmitPressed() { submitPressed_ = true; }
   void AddPointerPress(Vec2 screen) { presses_.push_back(screen); }
+  void NoteDropped(std::string item) { dropped_.push_back(std::move(item)); }
   void SetPointer(Vec2 screen, bool down) {
     pointerPos_ = screen;
     pointerDown_ = down;
@@ -117,6 +123,7 @@ class Input {
   bool pointerDown_ = false;
   Vec2 pointerPos_{};
   std::vector<Vec2> presses_;
+  std::vector<std::string> dropped_;
 };
 
 }  // namespace tw

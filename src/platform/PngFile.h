@@ -32,5 +32,10 @@ bool SavePng(const std::string& path, int width, int height, const std::vector<s
 // Writes an Image (bottom-up rows, float channels) as an 8-bit RGBA PNG: how tools and tests
 // make map files.
 bool SaveImagePng(const std::string& path, const Image& image, std::string& error);
+// The smallest PNG of an Image's pixels at 8 bits a channel that libspng makes: a palette
+// (with its transparency when a pixel has any) or greyscale, in as few bits a pixel as the
+// colours allow, else RGB or RGBA; the strongest compression, the better of no filter and
+// the filter search. Decoded again it gives the same bytes: how a shared link carries a map.
+bool EncodeSmallPng(const Image& image, std::vector<std::uint8_t>& out, std::string& error);
 
 }  // namespace tw

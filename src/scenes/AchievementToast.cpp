@@ -11,7 +11,8 @@ namespace tw {
 
 void AchievementToast::Update() {
   MenuView* m = menu.Get();
-  if (!m) return;
+  // A level from outside earns nothing.
+  if (!m || !m->KeepsRecords()) return;
   int top = m->TopLevel();
   // The progress the scene starts with was earned before: nothing to celebrate.
   if (!primed_) {

@@ -33,6 +33,7 @@ void ExpectSame(const AppOptions& got, const AppOptions& want, const std::string
   EXPECT_EQ(got.frames, want.frames) << context;
   EXPECT_EQ(got.framesGiven, want.framesGiven) << context;
   EXPECT_EQ(got.scene, want.scene) << context;
+  EXPECT_EQ(got.open, want.open) << context;
 }
 
 std::string Join(const std::vector<std::string>& args) {
@@ -82,6 +83,13 @@ TEST(CommandLine, GoodOptionsSetWhatTheySay) {
        }},
       {{"--screenshot", "shot.png"}, [](AppOptions& o) { o.screenshot = "shot.png"; }},
       {{"--scene", "2", "--scene=1"}, [](AppOptions& o) { o.scene = 1; }},  // the last wins
+      {{"--open", "https://example.org/#level=v1.classic.0.iVBO"},
+       [](AppOptions& o) { o.open = "https://example.org/#level=v1.classic.0.iVBO"; }},
+      {{"--open=maps/my level.png", "--window", "540x960"},
+       [](AppOptions& o) {
+         o.open = "maps/my level.png";
+         o.windowGiven = true;
+       }},
   };
   for (const GoodCase& c : cases) {
     AppOptions want;
@@ -117,6 +125,12 @@ TEST(CommandLine, BadOptionsGetOneLineSayingWhatIsWrong) {
       {{"--data-dir="}, "bad value \"\" for --data-dir"},
       {{"--screenshot="}, "bad value \"\" for --screenshot"},
       {{"--mute=yes"}, "--mute takes no value"},
+      {{"--open"}, "--open needs a level link or a PNG file"},
+      {{"--open="}, "bad value '' for --open"},
+      {{"--open", "a.png", "--open", "b.png"}, "--open takes one level"},
+      {{"--open", "a.png", "--scene", "1"}, "does not go with --scene"},
+      {{"--level", "3", "--open", "a.png"}, "does not go with --scene, --level"},
+      {{"--open", "a.png", "--autoplay"}, "--autoplay"},
   };
   for (const BadCase& c : cases) {
     AppOptions options;
@@ -131,8 +145,9 @@ TEST(CommandLine, BadOptionsGetOneLineSayingWhatIsWrong) {
 
 TEST(CommandLine, TheHelpNamesEveryOption) {
   std::string help = UsageText();
-  for (const char* option : {"--help", "--version", "--window", "--fullscreen", "--tilt", "--mute",
-                             "--data-dir", "--headless", "--screenshot", "--frames", "--scene"}) {
+  for (const char* option :
+       {"--help", "--version", "--window", "--fullscreen", "--tilt", "--mute", "--data-dir",
+        "--headless", "--screenshot", "--frames", "--scene", "--open"}) {
     EXPECT_THAT(help, HasSubstr(option));
   }
 }

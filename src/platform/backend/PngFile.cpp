@@ -11,11 +11,13 @@
 
 #include <spng.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <map>
 #include <memory>
 
 namespace tw {
@@ -221,6 +223,183 @@ bool SaveImagePng(const std::string& path, const Image& image, std::string& erro
     }
   }
   return SavePng(path, w, h, rgba, error);
+}
+
+namespace {
+
+// One encoding of rows already in the PNG's own layout (packed indices or grey levels,
+// RGB or RGBA bytes), to memory.
+struct SmallPlan {
+  spng_ihdr ihdr{};
+  const spng_plte* plte = nullptr;
+  spng_trns* trns = nullptr;
+  const std::vector<std::uint8_t>* rows = nullptr;
+};
+
+bool EncodeToMemory(const SmallPlan& plan, int filter, std::vector<std::uint8_t>& out,
+                    std::string& error) {
+  Ctx ctx(spng_ctx_new(SPNG_CTX_ENCODER));
+  if (!ctx) {
+    error = "out of memory";
+    return false;
+  }
+  spng_set_option(ctx.get(), SPNG_ENCODE_TO_BUFFER, 1);
+  spng_set_option(ctx.get(), SPNG_IMG_COMPRESSION_LEVEL, 9);
+  spng_set_option(ctx.get(), SPNG_FILTER_CHOICE, filter);
+  spng_ihdr ihdr = plan.ihdr;
+  int rc = spng_set_ihdr(ctx.get(), &ihdr);
+  if (rc == 0 && plan.plte) {
+    spng_plte plte = *plan.plte;
+    rc = spng_set_plte(ctx.get(), &plte);
+  }
+  if (rc == 0 && plan.trns) rc = spng_set_trns(ctx.get(), plan.trns);
+  if (rc == 0) {
+    rc = spng_encode_image(ctx.get(), plan.rows->data(), plan.rows->size(), SPNG_FMT_PNG,
+                           SPNG_ENCODE_FINALIZE);
+  }
+  std::size_t size = 0;
+  void* png = rc == 0 ? spng_get_png_buffer(ctx.get(), &size, &rc) : nullptr;
+  if (!png) {
+    error = std::string("cannot encode PNG (") + spng_strerror(rc) + ")";
+    return false;
+  }
+  const auto* bytes = static_cast<const std::uint8_t*>(png);
+  out.assign(bytes, bytes + size);
+  std::free(png);
+  return true;
+}
+
+// Keeps the shorter of `out` and the plan's encodings (no filter, the filter search).
+bool KeepSmallest(const SmallPlan& plan, std::vector<std::uint8_t>& out, std::string& error) {
+  for (int filter :
+       {static_cast<int>(SPNG_FILTER_CHOICE_NONE), static_cast<int>(SPNG_FILTER_CHOICE_ALL)}) {
+    std::vector<std::uint8_t> candidate;
+    if (!EncodeToMemory(plan, filter, candidate, error)) return false;
+    if (out.empty() || candidate.size() < out.size()) out = std::move(candidate);
+  }
+  return true;
+}
+
+// Values of `bits` bits (1, 2, 4 or 8) packed into PNG rows, most significant bits first.
+std::vector<std::uint8_t> PackRows(const std::vector<std::uint8_t>& values, std::size_t width,
+                                   std::size_t height, int bits) {
+  const std::size_t stride = (width * static_cast<std::size_t>(bits) + 7) / 8;
+  std::vector<std::uint8_t> rows(stride * height, 0);
+  for (std::size_t y = 0; y < height; ++y) {
+    for (std::size_t x = 0; x < width; ++x) {
+      const std::size_t bit = x * static_cast<std::size_t>(bits);
+      const int shift = 8 - bits - static_cast<int>(bit % 8);
+      rows[y * stride + bit / 8] |= static_cast<std::uint8_t>(values[y * width + x] << shift);
+    }
+  }
+  return rows;
+}
+
+int BitsFor(std::size_t levels) { return levels <= 2 ? 1 : levels <= 4 ? 2 : levels <= 16 ? 4 : 8; }
+
+}  // namespace
+
+bool EncodeSmallPng(const Image& image, std::vector<std::uint8_t>& out, std::string& error) {
+  out.clear();
+  if (image.empty()) {
+    error = "no pixels to encode";
+    return false;
+  }
+  const std::size_t w = static_cast<std::size_t>(image.width());
+  const std::size_t h = static_cast<std::size_t>(image.height());
+  // Rows from the top, as the file stores them.
+  std::vector<std::uint8_t> rgba(w * h * 4);
+  bool opaque = true;
+  bool grey = true;
+  for (std::size_t row = 0; row < h; ++row) {
+    for (std::size_t x = 0; x < w; ++x) {
+      Color c = image.GetPixel(static_cast<int>(x), static_cast<int>(h - 1 - row));
+      std::uint8_t* p = &rgba[(row * w + x) * 4];
+      p[0] = ToByte(c.r);
+      p[1] = ToByte(c.g);
+      p[2] = ToByte(c.b);
+      p[3] = ToByte(c.a);
+      opaque = opaque && p[3] == 255;
+      grey = grey && p[0] == p[1] && p[1] == p[2];
+    }
+  }
+  SmallPlan plan;
+  plan.ihdr.width = static_cast<std::uint32_t>(w);
+  plan.ihdr.height = static_cast<std::uint32_t>(h);
+
+  // A palette, when there are at most 256 colours.
+  std::map<std::uint32_t, std::uint8_t> colours;
+  std::vector<std::uint8_t> indices(w * h);
+  bool paletteFits = true;
+  for (std::size_t i = 0; i < w * h && paletteFits; ++i) {
+    const std::uint8_t* p = &rgba[i * 4];
+    const std::uint32_t key = (static_cast<std::uint32_t>(p[0]) << 24) |
+                              (static_cast<std::uint32_t>(p[1]) << 16) |
+                              (static_cast<std::uint32_t>(p[2]) << 8) | p[3];
+    auto found = colours.find(key);
+    if (found == colours.end()) {
+      if (colours.size() == 256) {
+        paletteFits = false;
+        break;
+      }
+      found = colours.emplace(key, static_cast<std::uint8_t>(colours.size())).first;
+    }
+    indices[i] = found->second;
+  }
+  if (paletteFits) {
+    spng_plte plte{};
+    spng_trns trns{};
+    plte.n_entries = static_cast<std::uint32_t>(colours.size());
+    for (const auto& [key, index] : colours) {
+      plte.entries[index].red = static_cast<std::uint8_t>(key >> 24);
+      plte.entries[index].green = static_cast<std::uint8_t>(key >> 16);
+      plte.entries[index].blue = static_cast<std::uint8_t>(key >> 8);
+      trns.type3_alpha[index] = static_cast<std::uint8_t>(key);
+      if ((key & 0xff) != 255)
+        trns.n_type3_entries =
+            std::max<std::uint32_t>(trns.n_type3_entries, static_cast<std::uint32_t>(index) + 1);
+    }
+    const int bits = BitsFor(colours.size());
+    const std::vector<std::uint8_t> rows = PackRows(indices, w, h, bits);
+    plan.ihdr.color_type = SPNG_COLOR_TYPE_INDEXED;
+    plan.ihdr.bit_depth = static_cast<std::uint8_t>(bits);
+    plan.plte = &plte;
+    plan.trns = trns.n_type3_entries > 0 ? &trns : nullptr;
+    plan.rows = &rows;
+    if (!KeepSmallest(plan, out, error)) return false;
+    plan.plte = nullptr;
+    plan.trns = nullptr;
+  }
+  // Greyscale, when every pixel is an opaque grey: in fewer bits when the levels fall on
+  // that depth's steps (0 and 255 for one bit, multiples of 85 for two, of 17 for four).
+  if (opaque && grey) {
+    int bits = 1;
+    for (std::size_t i = 0; i < w * h; ++i) {
+      const int v = rgba[i * 4];
+      while (bits < 8 && v % (255 / ((1 << bits) - 1)) != 0) bits *= 2;
+    }
+    std::vector<std::uint8_t> levels(w * h);
+    for (std::size_t i = 0; i < w * h; ++i) {
+      levels[i] = static_cast<std::uint8_t>(rgba[i * 4] / (255 / ((1 << bits) - 1)));
+    }
+    const std::vector<std::uint8_t> rows = PackRows(levels, w, h, bits);
+    plan.ihdr.color_type = SPNG_COLOR_TYPE_GRAYSCALE;
+    plan.ihdr.bit_depth = static_cast<std::uint8_t>(bits);
+    plan.rows = &rows;
+    if (!KeepSmallest(plan, out, error)) return false;
+  }
+  if (!out.empty()) return true;
+  plan.ihdr.bit_depth = 8;
+  if (opaque) {
+    std::vector<std::uint8_t> rgb(w * h * 3);
+    for (std::size_t i = 0; i < w * h; ++i) std::memcpy(&rgb[i * 3], &rgba[i * 4], 3);
+    plan.ihdr.color_type = SPNG_COLOR_TYPE_TRUECOLOR;
+    plan.rows = &rgb;
+    return KeepSmallest(plan, out, error);
+  }
+  plan.ihdr.color_type = SPNG_COLOR_TYPE_TRUECOLOR_ALPHA;
+  plan.rows = &rgba;
+  return KeepSmallest(plan, out, error);
 }
 
 }  // namespace tw

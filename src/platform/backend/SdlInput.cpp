@@ -189,6 +189,14 @@ struct SdlInput::Impl {
       case SDL_FINGERUP:
         if (!kTouchAsMouse) Finger(input, event.tfinger, false, false);
         break;
+      case SDL_DROPFILE:
+      case SDL_DROPTEXT:
+        // A map file or a link dragged onto the window: the app decides what it is.
+        if (event.drop.file) {
+          input.NoteDropped(event.drop.file);
+          SDL_free(event.drop.file);
+        }
+        break;
       case SDL_CONTROLLERDEVICEADDED:
         OpenPad(event.cdevice.which);
         break;

@@ -202,5 +202,52 @@ TEST(PngFileTest, WrittenPicturesReadBackRoundedAndClamped) {
   EXPECT_NE(error.find("missing"), std::string::npos);
 }
 
+// The colour type, from the IHDR of an encoded file.
+int ColourType(const std::vector<std::uint8_t>& png) { return png.size() > 25 ? png[25] : -1; }
+int BitDepth(const std::vector<std::uint8_t>& png) { return png.size() > 24 ? png[24] : -1; }
+
+// The small encoding picks the type the pixels allow and gives back exactly their bytes.
+TEST(PngFileTest, SmallEncodingKeepsEveryPixelInTheSmallestType) {
+  auto bytes = [](int r, int g, int b, int a) { return Color::FromBytes(r, g, b, a); };
+  // 300 distinct colours: more than a palette holds.
+  std::vector<Color> many;
+  for (int i = 0; i < 300; ++i) many.push_back(bytes(i % 256, i / 256, 7, 255));
+  std::vector<Color> manyAlpha = many;
+  manyAlpha[5] = bytes(1, 2, 3, 4);
+  struct Case {
+    const char* name;
+    Image image;
+    int colourType;  // 0 grey, 2 RGB, 3 palette, 6 RGBA
+    int bitDepth;
+  };
+  const Case cases[] = {
+      {"black and white", Image(2, 1, {bytes(0, 0, 0, 255), bytes(255, 255, 255, 255)}), 0, 1},
+      {"grey on 2-bit steps",
+       Image(3, 1, {bytes(0, 0, 0, 255), bytes(85, 85, 85, 255), bytes(170, 170, 170, 255)}), 0, 2},
+      {"any grey", Image(2, 1, {bytes(3, 3, 3, 255), bytes(200, 200, 200, 255)}), 0, 8},
+      {"three colours",
+       Image(3, 1, {bytes(0, 0, 255, 255), bytes(255, 0, 0, 255), bytes(255, 255, 255, 255)}), 3,
+       2},
+      {"colours with transparency", Image(2, 1, {bytes(0, 0, 255, 0), bytes(9, 8, 7, 128)}), 3, 1},
+      {"many opaque colours", Image(20, 15, many), 2, 8},
+      {"many colours, one translucent", Image(20, 15, manyAlpha), 6, 8},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::vector<std::uint8_t> png;
+    std::string error;
+    ASSERT_TRUE(EncodeSmallPng(c.image, png, error)) << error;
+    EXPECT_EQ(ColourType(png), c.colourType);
+    EXPECT_EQ(BitDepth(png), c.bitDepth);
+    Image back;
+    ASSERT_TRUE(DecodePng(png, "small.png", back, error)) << error;
+    ExpectSamePicture(back, c.image);
+  }
+  std::vector<std::uint8_t> png;
+  std::string error;
+  EXPECT_FALSE(EncodeSmallPng(Image(), png, error));
+  EXPECT_FALSE(error.empty());
+}
+
 }  // namespace
 }  // namespace tw

@@ -1,0 +1,137 @@
+// SPDX-License-Identifier: MIT
+#include "scenes/SharedLevel.h"
+
+#include <cstdio>
+#include <memory>
+#include <vector>
+
+#include "maps/MapLimits.h"
+#include "maps/RealColor.h"
+#include "menu/MenuView.h"
+#include "platform/Engine.h"
+#include "platform/Input.h"
+#include "platform/PngFile.h"
+#include "platform/SceneLoader.h"
+#include "platform/SceneObject.h"
+#include "scenes/BoardDecoder.h"
+#include "scenes/LevelPack.h"
+#include "scenes/ModeScene.h"
+
+namespace tw {
+
+namespace {
+
+// The phone the game is drawn for: the fit the validator's screen checks assume.
+constexpr int kDesignWidth = 1080;
+constexpr int kDesignHeight = 1920;
+
+bool HoldsKey(const Image& map) {
+  for (int y = 0; y < map.height(); ++y) {
+    for (int x = 0; x < map.width(); ++x) {
+      if (RealColor::GetRoundedPixelColor(map.GetPixel(x, y)) == RealColor::cyan) return true;
+    }
+  }
+  return false;
+}
+
+MenuView* FindMenu(Engine& engine) {
+  for (const auto& root : engine.Roots()) {
+    if (auto* menu = root->GetComponent<MenuView>()) return menu;
+  }
+  return nullptr;
+}
+
+}  // namespace
+
+bool ReadSharedLevel(const std::string& linkOrPath, SharedLevel& out, std::string& error) {
+  if (LooksLikeLevelLink(linkOrPath)) return ReadLevelLink(linkOrPath, out, error);
+  SharedLevel level;
+  if (!LoadPng(linkOrPath, level.map, error)) return false;
+  if (level.map.empty()) {
+    error = linkOrPath + ": the map has no pixels";
+    return false;
+  }
+  if (!CheckPieceLimit(level.map, linkOrPath, error)) return false;
+  level.mode = HoldsKey(level.map) ? Mode::TWO : Mode::ONE;
+  out = std::move(level);
+  return true;
+}
+
+bool CheckSharedLevel(Engine& engine, const SharedLevel& level, std::string& error) {
+  const BoardDecoder decoder(engine, level.mode);
+  const ValidationReport report = ValidateMap(decoder, level.map);
+  for (const Finding& finding : report.findings) {
+    if (finding.severity != Severity::ERROR) continue;
+    const std::string name = level.map.name().empty() ? "the level" : level.map.name();
+    error = FormatFinding(name, finding, level.map.height());
+    return false;
+  }
+  return true;
+}
+
+bool CheckSharedLevelAlone(const SharedLevel& level, std::string& error) {
+  Engine scratch;
+  Camera& camera = scratch.mainCamera();
+  camera.pixelWidth = kDesignWidth;
+  camera.pixelHeight = kDesignHeight;
+  camera.orthographicSize = static_cast<float>(kDesignHeight) / 100.0f * 0.5f;
+  return CheckSharedLevel(scratch, level, error);
+}
+
+bool LoadSharedLevel(Engine& engine, const std::string& linkOrPath, SharedLevel& out,
+                     std::string& error) {
+  SharedLevel level;
+  if (!ReadSharedLevel(linkOrPath, level, error) || !CheckSharedLevel(engine, level, error)) {
+    return false;
+  }
+  out = std::move(level);
+  return true;
+}
+
+namespace {
+
+void LoadSharedScene(Engine& engine, Mode mode, std::shared_ptr<LevelPack> pack) {
+  SceneDefinition def;
+  def.name = "shared level";
+  // The mode's own steps, with this pack in place of the mode's.
+  def.loadSteps = ModeLoadSteps(mode);
+  def.loadSteps.front() = [pack](SceneAssets& assets) { assets = pack; };
+  def.build = [mode](Engine& e, const SceneAssets& assets) {
+    BuildModeScene(e, mode, *static_cast<const LevelPack*>(assets.get()));
+    if (MenuView* menu = FindMenu(e)) menu->KeepRecordsApart();
+  };
+  engine.scenes().Register(kSharedLevelScene, std::move(def));
+  engine.scenes().Load(kSharedLevelScene);
+}
+
+}  // namespace
+
+bool OpenSharedLevel(Engine& engine, const SharedLevel& level) {
+  auto pack = std::make_shared<LevelPack>();
+  pack->levels.push_back(
+      {level.map.name().empty() ? "shared.png" : level.map.name(), level.timeLimit});
+  pack->maps.push_back(std::make_shared<Image>(level.map));
+  LoadSharedScene(engine, level.mode, std::move(pack));
+  return OpenLevel(engine, 0);
+}
+
+void ShowSharedLevelProblem(Engine& engine, Mode mode, const std::string& reason) {
+  auto pack = std::make_shared<LevelPack>();
+  pack->error = reason;
+  LoadSharedScene(engine, mode, std::move(pack));
+}
+
+void OpenDropped(Engine& engine) {
+  const std::vector<std::string> dropped = engine.input().TakeDropped();
+  if (dropped.empty()) return;
+  SharedLevel level;
+  std::string error;
+  if (LoadSharedLevel(engine, dropped.back(), level, error) && OpenSharedLevel(engine, level)) {
+    return;
+  }
+  if (error.empty()) error = "the level scene did not open the level";
+  std::fprintf(stderr, "tiltwick: %s\n", error.c_str());
+  ShowSharedLevelProblem(engine, level.mode, error);
+}
+
+}  // namespace tw
