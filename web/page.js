@@ -13,6 +13,8 @@
     storageProblem: '',      // why copies are failing, '' while they work (storage.js)
     storageChanged: false,   // storageProblem changed since the game last looked
     saveNotice: '',          // what the game's save notice shows on screen, '' for none
+    levelLink: '',           // the address's fragment when it carries a shared level
+    levelLinkChanged: false, // levelLink is new since the game last took it
     started: false,          // the gate was passed
     firstFrameAt: 0,         // performance.now() of the game's first frame
     frames: 0,
@@ -23,6 +25,16 @@
       return typeof window.orientation === 'number' ? window.orientation : 0;
     }
   };
+
+  // A shared level travels in the address's fragment (#level=...), which no server sees:
+  // the game takes it on its next frame, at the start and whenever the fragment changes.
+  function takeFragment() {
+    if (!/(^#|&)level=/.test(location.hash)) return;
+    page.levelLink = location.hash;
+    page.levelLinkChanged = true;
+  }
+  takeFragment();
+  window.addEventListener('hashchange', takeFragment);
 
   var gate = document.getElementById('gate');
   var gateButton = document.getElementById('gate-button');

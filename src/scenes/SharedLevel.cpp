@@ -11,6 +11,7 @@
 #include "platform/Engine.h"
 #include "platform/Input.h"
 #include "platform/PngFile.h"
+#include "platform/Quote.h"
 #include "platform/SceneLoader.h"
 #include "platform/SceneObject.h"
 #include "scenes/BoardDecoder.h"
@@ -48,7 +49,7 @@ bool ReadSharedLevel(const std::string& linkOrPath, SharedLevel& out, std::strin
   SharedLevel level;
   if (!LoadPng(linkOrPath, level.map, error)) return false;
   if (level.map.empty()) {
-    error = linkOrPath + ": the map has no pixels";
+    error = Quoted(linkOrPath) + ": the map has no pixels";
     return false;
   }
   if (!CheckPieceLimit(level.map, linkOrPath, error)) return false;

@@ -126,7 +126,7 @@ TEST(CommandLine, BadOptionsGetOneLineSayingWhatIsWrong) {
       {{"--screenshot="}, "bad value \"\" for --screenshot"},
       {{"--mute=yes"}, "--mute takes no value"},
       {{"--open"}, "--open needs a level link or a PNG file"},
-      {{"--open="}, "bad value '' for --open"},
+      {{"--open="}, "bad value \"\" for --open"},
       {{"--open", "a.png", "--open", "b.png"}, "--open takes one level"},
       {{"--open", "a.png", "--scene", "1"}, "does not go with --scene"},
       {{"--level", "3", "--open", "a.png"}, "does not go with --scene, --level"},

@@ -1,7 +1,7 @@
 // The browser build played in headless Chromium: both modes won by emulated device motion
 // and remembered across a reload, two tabs on one save, the screen kept on in play, a
 // phone-sized touch page, a hidden page pausing the level, and a second visit with the
-// network cut; the save under attack is in saves.js. Screenshots of every step go to build/web-test/.
+// network cut; the save under attack is in saves.js, a shared level's link in share.js. Screenshots of every step go to build/web-test/.
 //   node tests/web/run.js [NAME...]     (scripts/test runs them all after scripts/web)
 'use strict';
 const L = require('./lib');
@@ -390,6 +390,7 @@ const tests = {
 };
 
 Object.assign(tests, require('./saves').tests);
+Object.assign(tests, require('./share').tests);
 
 async function main() {
   const names = process.argv.slice(2).length ? process.argv.slice(2) : Object.keys(tests);

@@ -7,6 +7,7 @@
 #include "ContactSheet.h"
 #include "Inspect.h"
 #include "LevelCommand.h"
+#include "LinkCommand.h"
 #include "PlayCommand.h"
 #include "RenderMap.h"
 #include "ValidateCommand.h"
@@ -26,6 +27,7 @@ const Command kCommands[] = {
     {"render", "draw the board as the game shows it, into a PNG", tw::RunRender},
     {"play", "let the autoplay bot play a map and suggest a time limit", tw::RunPlay},
     {"sheet", "draw every level of a pack side by side, into one PNG", tw::RunSheet},
+    {"link", "make the link that carries a map to another player", tw::RunLink},
 };
 
 void PrintUsage(std::ostream& os) {

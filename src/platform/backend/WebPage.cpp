@@ -6,6 +6,7 @@
 
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "platform/Input.h"
 #include "platform/Quote.h"
@@ -54,6 +55,17 @@ EM_JS(int, tw_take_storage_problem, (char* out, int size), {
   stringToUTF8(text, out, size);
   return text.length;
 });
+// The fragment of a shared level the page took from its address: -1 when there is no new
+// one, else its length in UTF-16 units (tw_take_level_link then copies it and clears it).
+EM_JS(int, tw_level_link_length, (), {
+  var p = Module.tiltwickPage;
+  return p && p.levelLinkChanged ? p.levelLink.length : -1;
+});
+EM_JS(void, tw_take_level_link, (char* out, int size), {
+  var p = Module.tiltwickPage;
+  p.levelLinkChanged = false;
+  stringToUTF8(p.levelLink, out, size);
+});
 EM_JS(void, tw_show_save_notice, (const char* text), {
   var p = Module.tiltwickPage;
   if (p) p.saveNotice = UTF8ToString(text);
@@ -71,6 +83,15 @@ void TakeStorageProblem() {
   }
 }
 
+// A level link in the page's address reaches the game as a drop of that link would.
+void TakeLevelLink(Input& input) {
+  int length = tw_level_link_length();
+  if (length < 0) return;
+  std::vector<char> text(static_cast<std::size_t>(length) * 3 + 1, 0);
+  tw_take_level_link(text.data(), static_cast<int>(text.size()));
+  input.NoteDropped(std::string(text.data()));
+}
+
 }  // namespace
 
 bool PollWebPage(Input& input) {
@@ -78,6 +99,7 @@ bool PollWebPage(Input& input) {
   int back = 0;
   int flags = tw_take_page_state(motion, &back);
   TakeStorageProblem();
+  TakeLevelLink(input);
   if (flags & 2) input.NoteFocusLost();
   if (back > 0) input.NotePausePressed();
   if (!(flags & 1)) return false;

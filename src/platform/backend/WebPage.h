@@ -15,7 +15,9 @@ class Input;
 // accelerometer, a hidden page counts as the window losing focus (a level in play pauses),
 // each back gesture counts as the pause key (closing a panel or pausing), and a failing
 // copy into the browser's storage becomes a save trouble (platform/SaveNotice.h) until a
-// copy works again. True when the
+// copy works again, and a shared level in the page's address (#level=...) comes in as a
+// dropped link (Input::TakeDropped), at the start and whenever the address changes. True
+// when the
 // page has had a motion reading, that is, the game is on a device with a motion sensor.
 bool PollWebPage(Input& input);
 
