@@ -33,37 +33,96 @@ std::optional<NavDirection> StickDirection(Vec2 stick) {
   return stick.y > 0 ? NavDirection::UP : NavDirection::DOWN;
 }
 
-Button* NextFocus(const std::vector<FocusCandidate>& candidates, Vec2 from,
+namespace {
+
+// Less than a pixel apart counts as level: layouts in canvas units land on fractions.
+constexpr float kLevel = 0.5f;
+
+// A candidate as seen from the focused button for one direction: how far its middle is
+// ahead, the gap between the facing edges (negative when the extents overlap along the
+// move), how much the extents overlap across it and how far its middle is to the side.
+struct Seen {
+  float ahead = 0;
+  float gap = 0;
+  float overlap = 0;
+  float aside = 0;
+};
+
+Seen Look(const FocusCandidate& from, const FocusCandidate& to, NavDirection direction) {
+  bool horizontal = direction == NavDirection::LEFT || direction == NavDirection::RIGHT;
+  bool forward = direction == NavDirection::RIGHT || direction == NavDirection::UP;
+  auto along = [horizontal](Vec2 v) { return horizontal ? v.x : v.y; };
+  auto across = [horizontal](Vec2 v) { return horizontal ? v.y : v.x; };
+  Seen seen;
+  float sign = forward ? 1.0f : -1.0f;
+  seen.ahead = sign * (along(to.centre) - along(from.centre));
+  seen.gap = forward ? along(to.min) - along(from.max) : along(from.min) - along(to.max);
+  seen.overlap =
+      std::fmin(across(to.max), across(from.max)) - std::fmax(across(to.min), across(from.min));
+  seen.aside = std::fabs(across(to.centre) - across(from.centre));
+  return seen;
+}
+
+// Top to bottom, then left to right.
+bool ReadsBefore(const FocusCandidate& a, const FocusCandidate& b) {
+  if (std::fabs(a.centre.y - b.centre.y) > kLevel) return a.centre.y > b.centre.y;
+  return a.centre.x < b.centre.x - kLevel;
+}
+
+// Whether the extents of `a` and `b` overlap along the move: they stand in one row (going
+// up or down) or one column (going sideways).
+bool SameLine(const FocusCandidate& a, const FocusCandidate& b, bool vertical) {
+  float lo = vertical ? std::fmax(a.min.y, b.min.y) : std::fmax(a.min.x, b.min.x);
+  float hi = vertical ? std::fmin(a.max.y, b.max.y) : std::fmin(a.max.x, b.max.x);
+  return hi - lo > kLevel;
+}
+
+struct Option {
+  const FocusCandidate* candidate;
+  Seen seen;
+  bool inLine;
+};
+
+// Whether `a` is the better next step than `b` within one row (or column): the one in line
+// with the focused button, then the one least to the side, then the first in reading order.
+bool Better(const Option& a, const Option& b) {
+  if (a.inLine != b.inLine) return a.inLine;
+  if (std::fabs(a.seen.aside - b.seen.aside) > kLevel) return a.seen.aside < b.seen.aside;
+  return ReadsBefore(*a.candidate, *b.candidate);
+}
+
+}  // namespace
+
+Button* NextFocus(const std::vector<FocusCandidate>& candidates, const FocusCandidate& from,
                   NavDirection direction) {
-  Button* best = nullptr;
-  float bestScore = 0;
+  const bool vertical = direction == NavDirection::UP || direction == NavDirection::DOWN;
+  std::vector<Option> options;
+  const Option* nearest = nullptr;
   for (const FocusCandidate& c : candidates) {
-    float dx = c.centre.x - from.x;
-    float dy = c.centre.y - from.y;
-    float ahead = 0;
-    float aside = 0;
-    switch (direction) {
-      case NavDirection::RIGHT:
-        ahead = dx, aside = dy;
-        break;
-      case NavDirection::LEFT:
-        ahead = -dx, aside = dy;
-        break;
-      case NavDirection::UP:
-        ahead = dy, aside = dx;
-        break;
-      case NavDirection::DOWN:
-        ahead = -dy, aside = dx;
-        break;
-    }
-    if (!(ahead > 0.5f)) continue;  // itself, or level with it
-    float score = ahead + 3 * std::fabs(aside);
-    if (!best || score < bestScore) {
-      best = c.button;
-      bestScore = score;
+    if (c.button == from.button) continue;
+    Seen seen = Look(from, c, direction);
+    if (!(seen.ahead > kLevel)) continue;  // level with it, or behind
+    bool inLine = seen.overlap > kLevel;
+    // Sideways only along its own row; up or down, any row wholly above or below it.
+    if (!inLine && (!vertical || seen.gap < -kLevel)) continue;
+    options.push_back({&c, seen, inLine});
+  }
+  for (const Option& o : options) {
+    if (!nearest || std::fmax(o.seen.gap, 0.0f) < std::fmax(nearest->seen.gap, 0.0f) - kLevel) {
+      nearest = &o;
     }
   }
-  return best;
+  if (!nearest) return nullptr;
+  // The nearest row (or column) that way, then the best of what stands in it.
+  const Option* best = nullptr;
+  for (const Option& o : options) {
+    if (o.candidate != nearest->candidate &&
+        !SameLine(*o.candidate, *nearest->candidate, vertical)) {
+      continue;
+    }
+    if (!best || Better(o, *best)) best = &o;
+  }
+  return best->candidate->button;
 }
 
 std::vector<FocusCandidate> FocusCandidates(const std::vector<UIElement>& elements) {
@@ -73,7 +132,10 @@ std::vector<FocusCandidate> FocusCandidates(const std::vector<UIElement>& elemen
     if (!button || !button->interactable || !button->navigable) continue;
     Vec2 centre{el.rect.x + el.rect.width * 0.5f, el.rect.y + el.rect.height * 0.5f};
     if (ButtonUnder(elements, centre) != button) continue;  // covered
-    out.push_back({button, centre});
+    out.push_back({button,
+                   centre,
+                   {el.rect.x, el.rect.y},
+                   {el.rect.x + el.rect.width, el.rect.y + el.rect.height}});
   }
   return out;
 }
@@ -130,7 +192,7 @@ void FocusNavigator::Deliver(Engine& engine) {
   }
   if (!move && !submit) return;
   if (move) {
-    if (Button* next = NextFocus(candidates, current->centre, *move)) focused_ = next;
+    if (Button* next = NextFocus(candidates, *current, *move)) focused_ = next;
     return;
   }
   refocusFrames_ = 2;

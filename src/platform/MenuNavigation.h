@@ -41,14 +41,21 @@ class DirectionRepeat {
 // past half of its travel; nothing nearer the middle.
 std::optional<NavDirection> StickDirection(Vec2 stick);
 
-// The button that focus moves to from `from` (screen pixels, y up) in `direction` among
-// `candidates`: the nearest one lying that way, an offset sideways counting three times as
-// much as distance straight ahead. Empty when nothing lies that way.
+// The button that focus moves to from `from` in `direction` among `candidates`, read as
+// the rows and columns the screen is laid out in. Sideways: the nearest button of its own
+// row (their extents overlap up and down). Up or down: the nearest row above or below it,
+// and in that row the button in its column (their extents overlap left and right), else
+// the one whose middle is least to the side, then the first in reading order. A button
+// that merely pokes out beyond it (a wide button's half-width neighbour) does not lie that
+// way. Empty when nothing does.
 struct FocusCandidate {
   Button* button = nullptr;
   Vec2 centre;
+  Vec2 min;  // screen pixels, y up: the lower left corner
+  Vec2 max;  // and the upper right
 };
-Button* NextFocus(const std::vector<FocusCandidate>& candidates, Vec2 from, NavDirection direction);
+Button* NextFocus(const std::vector<FocusCandidate>& candidates, const FocusCandidate& from,
+                  NavDirection direction);
 
 // Buttons focus can reach in this layout, in draw order.
 std::vector<FocusCandidate> FocusCandidates(const std::vector<UIElement>& elements);
