@@ -58,6 +58,7 @@ void Input::BeginFrame() {
   focusLost_ = false;
   navigation_.reset();
   submitPressed_ = false;
+  restartPressed_ = false;
   presses_.clear();
 }
 

@@ -54,6 +54,8 @@ class Input {
   // and the press of the focused button (a gamepad's A, Return). See MenuNavigation.h.
   std::optional<NavDirection> Navigation() const { return navigation_; }
   bool SubmitPressed() const { return submitPressed_; }
+  // The restart key (R, a gamepad's Y): the level in play starts again, without a menu.
+  bool RestartPressed() const { return restartPressed_; }
   const std::vector<Vec2>& PointerPresses() const { return presses_; }
   bool PointerDown() const { return pointerDown_; }
   Vec2 PointerPosition() const { return pointerPos_; }
@@ -73,6 +75,7 @@ class Input {
   void NoteFocusLost() { focusLost_ = true; }
   void NoteNavigation(NavDirection direction) { navigation_ = direction; }
   void NoteSubmitPressed() { submitPressed_ = true; }
+  void NoteRestartPressed() { restartPressed_ = true; }
   void AddPointerPress(Vec2 screen) { presses_.push_back(screen); }
   void NoteDropped(std::string item) { dropped_.push_back(std::move(item)); }
   void SetPointer(Vec2 screen, bool down) {
@@ -120,6 +123,7 @@ class Input {
   bool focusLost_ = false;
   std::optional<NavDirection> navigation_;
   bool submitPressed_ = false;
+  bool restartPressed_ = false;
   bool pointerDown_ = false;
   Vec2 pointerPos_{};
   std::vector<Vec2> presses_;

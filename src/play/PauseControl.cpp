@@ -22,6 +22,10 @@ void PauseControl::Update() {
     if (inPlay && !paused) view->PauseMenu();
   } else if (input.FocusLost() && inPlay && !paused) {
     view->PauseMenu();
+  } else if (input.RestartPressed() && inPlay && !paused) {
+    // As the pause card's Restart, also in the wait after the last ball went in: that
+    // win is taken back. Once the result shows, the level is no longer in play.
+    view->RestartLevel();
   }
 }
 

@@ -18,6 +18,7 @@ using namespace ui;
 constexpr float kPieceRowStep = 112;
 constexpr float kPictureSize = 100;
 constexpr float kLineStep = 62;
+constexpr int kControlLines = 3;
 
 struct PieceLine {
   const char* name;
@@ -45,12 +46,13 @@ Text& Line(Engine& engine, SceneObject& parent, const std::string& name, const c
 void ControlsText::Refresh() {
   const Input& input = gameObject().engine().input();
   bool keys = input.IsDesktopDevelopment();
-  const char* lines[2] = {
+  const char* lines[kControlLines] = {
       keys ? "Arrow keys or WASD, or a gamepad stick: roll" : "Tilt the device to roll the ball",
+      keys ? "R, or a gamepad's Y: restart the level" : "Restart: pause, then Restart",
       keys ? "Escape or P: pause      F11: full screen"
            : "Settings: tilt sensitivity and \"Set level here\"",
   };
-  for (int i = 0; i < 2; ++i) {
+  for (int i = 0; i < kControlLines; ++i) {
     SceneObject* line = gameObject().FindChild("Control" + std::to_string(i));
     if (Text* text = line ? line->GetComponent<Text>() : nullptr) text->text = lines[i];
   }
@@ -78,12 +80,13 @@ void FillHowToPlay(Engine& engine, SceneObject& card) {
   y -= 20;
   Label(engine, card, "Controls", "Controls", 52, kAccent, kTopCentre, {0, y}, {900, 76}, true);
   y -= 80;
-  SceneObject& controls = Element(engine, card, "ControlLines", kTopCentre, {0, y}, {900, 130});
-  for (int i = 0; i < 2; ++i) {
+  SceneObject& controls = Element(engine, card, "ControlLines", kTopCentre, {0, y},
+                                  {900, 130 + kLineStep * (kControlLines - 2)});
+  for (int i = 0; i < kControlLines; ++i) {
     Line(engine, controls, "Control" + std::to_string(i), "", -kLineStep * static_cast<float>(i));
   }
   controls.AddComponent<ControlsText>();
-  y -= 2 * kLineStep + 30;
+  y -= kControlLines * kLineStep + 30;
 
   Label(engine, card, "Modes", "Modes", 52, kAccent, kTopCentre, {0, y}, {900, 76}, true);
   y -= 80;

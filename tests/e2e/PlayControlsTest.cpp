@@ -1,4 +1,5 @@
-// The controls around a level, played through the real scenes: Restart, the back key
+// The controls around a level, played through the real scenes: Restart (the pause card's
+// and the restart key), the back key
 // (Escape, a phone's back) on every screen, the level number in play, a tap on a locked
 // level, and Next after a replay.
 #include "E2EKit.h"
@@ -52,6 +53,61 @@ TEST_F(PlayControlsTest, RestartDuringTheLastSecondStartsOverInsteadOfCounting) 
   EXPECT_FALSE(game().IsShown("LevelComplete"));
   EXPECT_EQ(Controller().BallsLeft(), 1);
   EXPECT_EQ(Stored("level"), 0);
+}
+
+TEST_F(PlayControlsTest, TheRestartKeyStartsOverOnlyWhileALevelIsInPlay) {
+  Start(1);
+  game().PressRestart();
+  EXPECT_TRUE(game().IsShown("SelectLevel")) << "the level grid: nothing to restart";
+  EXPECT_EQ(game().Get("Level").ChildCount(), 0u);
+
+  ASSERT_TRUE(game().Click("0"));
+  const Vec3 start = Balls()[0]->Position();
+  Roll(0, 1);  // up, away from the exit
+  game().Frames(80);
+  Roll(0);
+  ASSERT_LT(Clock().Time(), 30);
+  game().PressRestart();
+  EXPECT_EQ(Clock().Time(), 30) << "in play: a full clock";
+  game().Frames(1);
+  ASSERT_EQ(Balls().size(), 1u);
+  EXPECT_EQ(Balls()[0]->Position(), start) << "and the ball back at its start";
+
+  Roll(0, 1);
+  game().Frames(20);
+  Roll(0);
+  game().PressPause();
+  const int paused = Clock().Time();
+  const Vec3 pausedAt = Balls()[0]->Position();
+  game().PressRestart();
+  game().Frames(1);
+  EXPECT_TRUE(game().IsShown("UI/Pause")) << "paused: the card's Restart is the way";
+  EXPECT_EQ(Balls()[0]->Position(), pausedAt);
+  EXPECT_EQ(Clock().Time(), paused);
+  ASSERT_TRUE(game().Click("UI/Pause/Card/Resume"));
+  game().PressRestart();
+  game().Frames(1);
+  EXPECT_EQ(Balls()[0]->Position(), start) << "resumed, the key works again";
+
+  // In the second after the last ball went in, a restart takes the win back.
+  Roll(1);
+  ASSERT_TRUE(game().RunUntil([&] { return Controller().BallsLeft() == 0; }, 20));
+  Roll(0);
+  game().PressRestart();
+  game().Frames(100);
+  EXPECT_FALSE(game().IsShown("LevelComplete"));
+  EXPECT_EQ(Controller().BallsLeft(), 1);
+  EXPECT_EQ(Stored("level"), 0) << "the level does not count";
+
+  // Once the result shows, the level is over: the key changes nothing.
+  Roll(1);
+  ASSERT_TRUE(ShownWithin("LevelComplete", 20));
+  Roll(0);
+  game().PressRestart();
+  game().Frames(2);
+  EXPECT_TRUE(game().IsShown("LevelComplete"));
+  EXPECT_EQ(game().Get("Level").ChildCount(), 0u) << "no board comes back under the panel";
+  EXPECT_EQ(Stored("level"), 1);
 }
 
 TEST_F(PlayControlsTest, TheBackKeyClosesThePanelOnTopAndNeverLeavesTheGame) {

@@ -14,13 +14,16 @@ class GameDriver::ScriptedPointer : public InputBackend {
  public:
   std::deque<Vec2> presses;
   bool pause = false;
+  bool restart = false;
   std::optional<NavDirection> navigation;
   bool submit = false;
   bool Poll(Engine& engine, float) override {
     if (pause) engine.input().NotePausePressed();
+    if (restart) engine.input().NoteRestartPressed();
     if (navigation) engine.input().NoteNavigation(*navigation);
     if (submit) engine.input().NoteSubmitPressed();
     pause = false;
+    restart = false;
     navigation.reset();
     submit = false;
     while (!presses.empty()) {
@@ -87,6 +90,11 @@ SceneObject* GameDriver::Find(std::string_view path) const {
 
 void GameDriver::PressPause() {
   pointer_->pause = true;
+  engine().Frame(Engine::kFixedDeltaTime);
+}
+
+void GameDriver::PressRestart() {
+  pointer_->restart = true;
   engine().Frame(Engine::kFixedDeltaTime);
 }
 

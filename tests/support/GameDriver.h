@@ -43,6 +43,8 @@ class GameDriver {
   bool Click(SceneObject& button);
   // Escape (or P) during the next frame, which runs.
   void PressPause();
+  // R (or a gamepad's Y) during the next frame, which runs.
+  void PressRestart();
   // A gamepad's (or the arrow keys') menu step, and its A, during the next frame, which runs.
   void Navigate(NavDirection direction);
   void PressSubmit();

@@ -33,6 +33,8 @@ SDL_Scancode ScancodeOf(Key key) {
       return SDL_SCANCODE_F11;
     case Key::RETURN:
       return SDL_SCANCODE_RETURN;
+    case Key::R:
+      return SDL_SCANCODE_R;
   }
   return SDL_SCANCODE_UNKNOWN;
 }
@@ -117,6 +119,9 @@ void VirtualGamepad::SetButton(Button button, bool down) {
       break;
     case Button::DPAD_RIGHT:
       b = SDL_CONTROLLER_BUTTON_DPAD_RIGHT;
+      break;
+    case Button::Y:
+      b = SDL_CONTROLLER_BUTTON_Y;
       break;
   }
   SetRawButton(static_cast<int>(b), down);

@@ -11,7 +11,7 @@ namespace tw::sdl_events {
 
 // Queued in SDL's event queue like the real ones and handled by the backend's next Poll,
 // so they take the same path as a player's keys and clicks. False when SDL refused it.
-enum class Key { LEFT, RIGHT, UP, DOWN, A, D, W, S, ESCAPE, P, F11, RETURN };
+enum class Key { LEFT, RIGHT, UP, DOWN, A, D, W, S, ESCAPE, P, F11, RETURN, R };
 bool PushKey(Key key, bool down);
 bool PushMouseButton(int windowX, int windowY, bool down);
 bool PushFocusLost();
@@ -22,7 +22,7 @@ bool PushQuit();
 // A RAW_JOYSTICK is a device SDL has no mapping for: only a mapping from
 // SDL_GAMECONTROLLERCONFIG makes it a gamepad.
 enum class Pad { GAMEPAD, RAW_JOYSTICK };
-enum class Button { A, B, START, DPAD_UP, DPAD_DOWN, DPAD_LEFT, DPAD_RIGHT };
+enum class Button { A, B, START, DPAD_UP, DPAD_DOWN, DPAD_LEFT, DPAD_RIGHT, Y };
 class VirtualGamepad {
  public:
   explicit VirtualGamepad(Pad kind = Pad::GAMEPAD);

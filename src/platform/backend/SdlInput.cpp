@@ -138,6 +138,9 @@ struct SdlInput::Impl {
       case SDL_SCANCODE_AC_BACK:  // a phone's back button
         input.NotePausePressed();
         break;
+      case SDL_SCANCODE_R:
+        input.NoteRestartPressed();
+        break;
       case SDL_SCANCODE_F11:
         video->ToggleFullscreen();
         break;
@@ -225,6 +228,9 @@ struct SdlInput::Impl {
         break;
       case SDL_CONTROLLER_BUTTON_START:
         KeyPressed(input, SDL_SCANCODE_P);
+        break;
+      case SDL_CONTROLLER_BUTTON_Y:  // the top face button (North)
+        KeyPressed(input, SDL_SCANCODE_R);
         break;
       default:
         break;

@@ -40,7 +40,7 @@ class GamepadTest : public ::testing::Test {
   std::unique_ptr<SdlInput> input_;
 };
 
-TEST_F(GamepadTest, APressesBGoesBackAsEscapeAndStartPausesAsP) {
+TEST_F(GamepadTest, APressesBGoesBackAsEscapeStartPausesAsPAndYRestartsAsR) {
   using B = sdl_events::Button;
   sdl_events::VirtualGamepad pad;
   ASSERT_TRUE(pad.IsAttached());
@@ -49,14 +49,18 @@ TEST_F(GamepadTest, APressesBGoesBackAsEscapeAndStartPausesAsP) {
     B button;
     bool submits;
     bool pauses;
+    bool restarts;
   };
-  for (Case c : {Case{B::A, true, false}, Case{B::B, false, true}, Case{B::START, false, true}}) {
+  for (Case c : {Case{B::A, true, false, false}, Case{B::B, false, true, false},
+                 Case{B::START, false, true, false}, Case{B::Y, false, false, true}}) {
     pad.SetButton(c.button, true);
     Frame();
     EXPECT_EQ(in().SubmitPressed(), c.submits) << static_cast<int>(c.button);
     EXPECT_EQ(in().PausePressed(), c.pauses) << static_cast<int>(c.button);
+    EXPECT_EQ(in().RestartPressed(), c.restarts) << static_cast<int>(c.button);
     Frame();
-    EXPECT_FALSE(in().SubmitPressed() || in().PausePressed()) << "held is one press";
+    EXPECT_FALSE(in().SubmitPressed() || in().PausePressed() || in().RestartPressed())
+        << "held is one press";
     pad.SetButton(c.button, false);
     Frame();
   }

@@ -114,6 +114,18 @@ TEST_F(SdlInputEvents, EscapeAndPPauseOncePerPress) {
   EXPECT_TRUE(engine().input().PausePressed());
 }
 
+TEST_F(SdlInputEvents, RRestartsOncePerPressAndPausesNothing) {
+  sdl_events::PushKey(sdl_events::Key::R, true);
+  engine().Frame(0.02f);
+  EXPECT_TRUE(engine().input().RestartPressed());
+  EXPECT_FALSE(engine().input().PausePressed());
+  engine().Frame(0.02f);
+  EXPECT_FALSE(engine().input().RestartPressed()) << "holding the key is one press";
+  sdl_events::PushKey(sdl_events::Key::R, false);
+  engine().Frame(0.02f);
+  EXPECT_FALSE(engine().input().RestartPressed());
+}
+
 TEST_F(SdlInputEvents, AClickBecomesAPointerPressInViewPixels) {
   sdl_events::PushMouseButton(100, 200, true);
   engine().Frame(0.02f);
