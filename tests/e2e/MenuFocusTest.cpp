@@ -102,33 +102,41 @@ TEST_F(MenuFocusTest, TheFrontScreenAndItsPanels) {
       {"HowToPlay", kRight, "Achievements"},
       {"HowToPlay", kLeft, "HowToPlay"},
       {"Achievements", kUp, "Play"},
-      {"Achievements", kDown, "Settings"},
+      {"Achievements", kDown, "About"},
       {"Achievements", kLeft, "HowToPlay"},
       {"Achievements", kRight, "Achievements"},
       {"Settings", kUp, "HowToPlay"},
       {"Settings", kLeft, "Settings"},
-      {"Settings", kRight, "Settings"},
+      {"Settings", kRight, "About"},
+      {"About", kUp, "Achievements"},
+      {"About", kLeft, "Settings"},
+      {"About", kRight, "About"},
   };
-  // The store links, in a build that names store pages: under Settings, side by side.
+  // The store links, in a build that names store pages: under Settings and About.
   const bool moreGames = *DeveloperStoreUrl();
   const bool rateUs = *AppStoreUrl();
-  if (!moreGames && !rateUs) front.push_back({"Settings", kDown, "Settings"});
+  if (!moreGames && !rateUs) {
+    front.insert(front.end(), {{"Settings", kDown, "Settings"}, {"About", kDown, "About"}});
+  }
   if (moreGames && rateUs) {
     front.insert(front.end(), {{"Settings", kDown, "MoreGames"},
+                               {"About", kDown, "RateUs"},
                                {"MoreGames", kRight, "RateUs"},
                                {"RateUs", kLeft, "MoreGames"},
-                               {"RateUs", kUp, "Settings"},
+                               {"RateUs", kUp, "About"},
                                {"MoreGames", kUp, "Settings"}});
   } else if (moreGames || rateUs) {
+    // A lone link sits in the middle, under both.
     const char* link = moreGames ? "MoreGames" : "RateUs";
     front.insert(front.end(), {{"Settings", kDown, link},
+                               {"About", kDown, link},
                                {link, kUp, "Settings"},
                                {link, kLeft, link},
                                {link, kDown, link}});
   }
   Check("front screen", front);
-  Walk("front screen", {kDown, kRight, kDown, kUp, kUp},
-       {"HowToPlay", "Achievements", "Settings", "HowToPlay", "Play"});
+  Walk("front screen", {kDown, kRight, kDown, kLeft, kUp, kUp},
+       {"HowToPlay", "Achievements", "About", "Settings", "HowToPlay", "Play"});
 
   ASSERT_TRUE(game().Click("Play"));
   Check("modes", {{"Classic", kDown, "Keys"},
@@ -147,6 +155,13 @@ TEST_F(MenuFocusTest, TheFrontScreenAndItsPanels) {
                         {"Close", kLeft, "Close"},
                         {"Close", kRight, "Close"}});
   ASSERT_TRUE(game().Click("Info/Card/Close"));
+
+  ASSERT_TRUE(game().Click("About"));
+  Check("about", {{"Close", kUp, "Close"},
+                  {"Close", kDown, "Close"},
+                  {"Close", kLeft, "Close"},
+                  {"Close", kRight, "Close"}});
+  ASSERT_TRUE(game().Click("AboutPanel/Card/Close"));
 
   // The game's own achievements list (the desktop's local game service).
   game().platform().desktopServices().Games().ShowAchievements();
