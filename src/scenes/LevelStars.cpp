@@ -4,11 +4,24 @@
 #include <system_error>
 
 #include "menu/LevelRecords.h"
+#include "menu/MenuView.h"
 #include "platform/Engine.h"
 #include "platform/SceneObject.h"
 #include "platform/UI.h"
 
 namespace tw {
+
+namespace {
+
+// The menu's records: a shared level's are kept apart from the player's (MenuView).
+PreferenceStore& Records(Engine& engine) {
+  for (const auto& root : engine.Roots()) {
+    if (auto* menu = root->GetComponent<MenuView>()) return menu->Records();
+  }
+  return engine.prefs();
+}
+
+}  // namespace
 
 void LevelStars::Refresh() {
   SceneObject& button = gameObject();
@@ -21,7 +34,7 @@ void LevelStars::Refresh() {
   const char* last = first + shownFor_.size();
   auto [end, error] = std::from_chars(first, last, index);
   bool named = !shownFor_.empty() && error == std::errc() && end == last && index >= 0;
-  stars_ = named ? ReadRecord(button.engine().prefs(), mode, index).stars : 0;
+  stars_ = named ? ReadRecord(Records(button.engine()), mode, index).stars : 0;
 
   if (SceneObject* number = button.FindChild("Number")) {
     if (auto* rect = number->GetComponent<RectTransform>()) {

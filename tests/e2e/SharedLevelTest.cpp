@@ -11,6 +11,7 @@
 #include "menu/MenuView.h"
 #include "platform/PngFile.h"
 #include "platform/UI.h"
+#include "scenes/LevelStars.h"
 #include "scenes/SharedLevel.h"
 
 namespace tw::e2e {
@@ -48,6 +49,8 @@ class SharedLevelTest : public E2ETest {
 
 TEST_F(SharedLevelTest, ALinkPlaysInItsModesSceneAndKeepsThePlayersProgress) {
   Start(0);
+  // The player's own record of the first keys level: one star.
+  game().engine().prefs().SetInt(StarsKey(Mode::TWO, 0), 1);
   const std::string link =
       Link(Mode::TWO, 25, {"..........", "..........", ".B.K...E..", "..........", ".........."});
   SharedLevel level;
@@ -64,9 +67,15 @@ TEST_F(SharedLevelTest, ALinkPlaysInItsModesSceneAndKeepsThePlayersProgress) {
   ASSERT_TRUE(ShownWithin("LevelComplete", 20));
   // Won, but not as the player's level 1 of Keys: no progress, record or achievement.
   EXPECT_EQ(Stored("levels"), 0);
-  EXPECT_EQ(Stored(StarsKey(Mode::TWO, 0).c_str()), 0);
+  EXPECT_EQ(Stored(StarsKey(Mode::TWO, 0).c_str()), 1);
   EXPECT_EQ(Stored(BestTimeKey(Mode::TWO, 0).c_str()), 0);
   EXPECT_FALSE(Reported(TiltwickResources::achievement_first_ii));
+  // The grid's button shows the shared level's own stars, not the player's.
+  game().Frames(2);
+  SceneObject* button = game().Find("0");
+  ASSERT_NE(button, nullptr);
+  ASSERT_NE(button->GetComponent<LevelStars>(), nullptr);
+  EXPECT_EQ(button->GetComponent<LevelStars>()->Shown(), 3);
 }
 
 TEST_F(SharedLevelTest, AMapFileDroppedOnTheWindowPlaysAsItsModesLevel) {

@@ -79,6 +79,15 @@ bool PushQuit() {
   return Queue(event);
 }
 
+bool PushDrop(const std::string& item, bool file) {
+  SDL_Event event{};
+  event.type = file ? SDL_DROPFILE : SDL_DROPTEXT;
+  event.drop.file = SDL_strdup(item.c_str());
+  if (Queue(event)) return true;
+  SDL_free(event.drop.file);
+  return false;
+}
+
 namespace {
 Sint16 AxisValue(float v) {
   float clamped = v > 1 ? 1 : (v < -1 ? -1 : (v == v ? v : 0));

@@ -16,6 +16,8 @@ bool PushKey(Key key, bool down);
 bool PushMouseButton(int windowX, int windowY, bool down);
 bool PushFocusLost();
 bool PushQuit();
+// A file (its path) or a text dropped on the window; SDL's own copy, freed by the handler.
+bool PushDrop(const std::string& item, bool file);
 
 // A gamepad on SDL's virtual joystick driver, seen by the backend like a plugged-in one
 // (hot-plug events included). Make it after the SdlInput; it is unplugged when it goes.

@@ -5,6 +5,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/Engine.h"
 #include "platform/Input.h"
@@ -161,6 +162,17 @@ TEST_F(SdlInputEvents, AGamepadPluggedInDrivesTheAxesThroughItsDeadZone) {
   engine().Frame(0.02f);
   EXPECT_EQ(input_->GamepadCount(), 0) << "unplugged";
   EXPECT_EQ(engine().input().GetAxis("Horizontal"), 0.0f) << "a pad that is gone pushes nothing";
+}
+
+TEST_F(SdlInputEvents, DroppedFilesAndTextWaitUntilTakenInOrder) {
+  ASSERT_TRUE(sdl_events::PushDrop("/maps/my level.png", true));
+  ASSERT_TRUE(sdl_events::PushDrop("https://h/#level=v1.classic.0.AAAA", false));
+  engine().Frame(0.02f);
+  engine().Frame(0.02f);  // kept across frames: the app takes them between frames
+  const std::vector<std::string> dropped = engine().input().TakeDropped();
+  EXPECT_EQ(dropped,
+            (std::vector<std::string>{"/maps/my level.png", "https://h/#level=v1.classic.0.AAAA"}));
+  EXPECT_TRUE(engine().input().TakeDropped().empty()) << "taken once";
 }
 
 TEST_F(SdlInputEvents, QuitEndsTheLoop) {
