@@ -35,6 +35,15 @@ struct AppOptions {
   std::string open;
 };
 
+// A scripted run (--frames, --screenshot) plays a fresh profile kept in memory and leaves
+// the player's own data alone, unless --data-dir names a folder for it.
+inline bool IsScripted(const AppOptions& options) {
+  return options.framesGiven || !options.screenshot.empty();
+}
+inline bool UsesDataDir(const AppOptions& options) {
+  return !IsScripted(options) || !options.dataDir.empty();
+}
+
 constexpr int kHeadlessWidth = 1080;
 constexpr int kHeadlessHeight = 1920;
 constexpr int kMinWindowSide = 16;

@@ -11,8 +11,7 @@ namespace tw {
 
 // Whether this run opens the remembered window and keeps how it left it.
 inline bool RemembersWindow(const AppOptions& options) {
-  return !options.headless && !options.windowGiven && !options.fullscreen && !options.framesGiven &&
-         options.screenshot.empty();
+  return !options.headless && !options.windowGiven && !options.fullscreen && !IsScripted(options);
 }
 
 }  // namespace tw

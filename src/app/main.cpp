@@ -20,6 +20,7 @@
 #include "platform/backend/LocalServices.h"
 #include "platform/backend/Platform.h"
 #include "platform/backend/SdlVideo.h"
+#include "platform/backend/StartupMessage.h"
 #include "platform/backend/Version.h"
 #include "scenes/ModeScene.h"
 #include "scenes/Scenes.h"
@@ -58,8 +59,9 @@ int main(int argc, char** argv) {
   platformOptions.window.fullscreen = options.fullscreen;
   platformOptions.tilt = options.tilt;
   platformOptions.mute = options.mute || options.headless;
-  if (!tw::ResolveDataDir(options.dataDir, platformOptions.dataDir, error)) {
-    std::fprintf(stderr, "tiltwick: %s\n", error.c_str());
+  if (tw::UsesDataDir(options) &&
+      !tw::ResolveDataDir(options.dataDir, platformOptions.dataDir, error)) {
+    tw::TellStartFailure(error, !options.headless);
     return tw::kExitFailure;
   }
   // The lock comes before the first file of the folder is read: a copy that is refused
@@ -67,7 +69,7 @@ int main(int argc, char** argv) {
   if (!platformOptions.dataDir.empty()) {
     platformOptions.dataDirLock = tw::DataDirLock::Acquire(platformOptions.dataDir, error);
     if (!platformOptions.dataDirLock) {
-      std::fprintf(stderr, "tiltwick: %s\n", error.c_str());
+      tw::TellStartFailure(error, !options.headless);  // a second copy, maybe from a menu
       return tw::kExitFailure;
     }
   }
@@ -80,8 +82,9 @@ int main(int argc, char** argv) {
   if (!platform) {
     // The hint only helps when it was the window that failed, not the data directory.
     bool video = error.rfind("video:", 0) == 0;
-    std::fprintf(stderr, "tiltwick: %s%s\n", error.c_str(),
-                 options.headless || !video ? "" : "; run with --headless to go without a window");
+    tw::TellStartFailure(
+        error + (options.headless || !video ? "" : "; run with --headless to go without a window"),
+        !options.headless);
     return tw::kExitFailure;
   }
 

@@ -18,9 +18,14 @@ void LevelLoader::Start() {
   GameService& games = gameObject().engine().services().Games();
   games.ManagedInitialise();
   // The answer may come after this scene is gone; the log belongs to the engine, not to us.
-  games.SignIn([](bool success) {
+  // A local profile is no account: the log says what happened, not that someone logged in.
+  const bool local = games.IsLocalProfile();
+  games.SignIn([local](bool success) {
     if (!Engine::Exists()) return;
-    Engine::Current().device().Log(success ? "You've successfully logged in" : "Login failed");
+    const char* said = local     ? "Playing on the local profile: there is no account to sign in to"
+                       : success ? "You've successfully logged in"
+                                 : "Login failed";
+    Engine::Current().device().Log(said);
   });
 }
 

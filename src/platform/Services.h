@@ -16,6 +16,9 @@ class GameService {
   virtual bool IsInitialised() const = 0;
   // Calls `done` once with the outcome.
   virtual void SignIn(std::function<void(bool)> done) = 0;
+  // True where "signing in" only picks the profile kept on this device: there is no
+  // account, and nothing to report as logged in.
+  virtual bool IsLocalProfile() const { return false; }
   virtual void ShowAchievements() = 0;
   virtual void ReportProgress(const std::string& achievementId, double progress,
                               std::function<void(bool)> done) = 0;

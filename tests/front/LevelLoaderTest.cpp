@@ -89,6 +89,17 @@ TEST_F(LevelLoaderTest, SignsInBeforeTheFirstFrameAndLogsSuccess) {
   EXPECT_EQ(engine.device().LogLines(), std::vector<std::string>{"You've successfully logged in"});
 }
 
+TEST_F(LevelLoaderTest, ALocalProfileIsNeverLoggedAsASignIn) {
+  services.localProfile = true;
+  Started();
+  EXPECT_EQ(services.calls,
+            (std::vector<RecordingServices::Call>{RecordingServices::Of(Kind::MANAGED_INITIALISE),
+                                                  RecordingServices::Of(Kind::SIGN_IN)}));
+  EXPECT_EQ(
+      engine.device().LogLines(),
+      std::vector<std::string>{"Playing on the local profile: there is no account to sign in to"});
+}
+
 TEST_F(LevelLoaderTest, FailedSignInLogsAndChangesNothingOnScreen) {
   services.signInSucceeds = false;
   services.deferCallbacks = true;

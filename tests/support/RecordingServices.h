@@ -57,6 +57,7 @@ class RecordingServices : public MobileServices {
   // --- scripted by the test ---
   bool interstitialReady = false;
   bool signInSucceeds = true;
+  bool localProfile = false;  // a service without accounts, like the desktop's
   bool reportSucceeds = true;
   bool initialised = false;       // the layer's flag; Initialise sets it
   bool gamesInitialised = false;  // the game service's flag; either initialise sets it
@@ -131,6 +132,7 @@ class RecordingServices : public MobileServices {
       owner_.gamesInitialised = true;
     }
     bool IsInitialised() const override { return owner_.gamesInitialised; }
+    bool IsLocalProfile() const override { return owner_.localProfile; }
     void SignIn(std::function<void(bool)> done) override {
       owner_.calls.push_back(Of(CallKind::SIGN_IN));
       owner_.Answer(std::move(done), owner_.signInSucceeds);

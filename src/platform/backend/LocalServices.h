@@ -37,6 +37,7 @@ class LocalGameService : public GameService {
   bool IsInitialised() const override { return initialised_; }
   // Signs in the local profile; `done(true)` runs at the next Poll.
   void SignIn(std::function<void(bool)> done) override;
+  bool IsLocalProfile() const override { return true; }
   // Opens the overlay (once; a second call while it is open does nothing).
   void ShowAchievements() override;
   // progress >= 100 unlocks the achievement and saves the file at once. `done` runs at the

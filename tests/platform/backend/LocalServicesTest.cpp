@@ -131,6 +131,7 @@ TEST_F(LocalServicesTest, SignInAnswersOnceOnTheNextPollNeverInsideTheCall) {
   services.Poll();
   EXPECT_EQ(answers, std::vector<bool>{true}) << "once";
   EXPECT_TRUE(services.LocalGames().IsSignedIn());
+  EXPECT_TRUE(services.Games().IsLocalProfile()) << "no account: the front screen says so";
 }
 
 TEST_F(LocalServicesTest, ACallbackThatAsksAgainIsAnsweredAtTheFollowingPoll) {
