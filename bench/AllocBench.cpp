@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Heap allocations in a steady frame of play, headless: the largest level of each mode (mode
 // two's holds a key, teleports and time boosts), the ball rolling in circles, for a frame of
 // logic and physics alone (what a headless game runs) and for a drawn one. Goal: 0 each.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // What the benchmarks of play stand on: a headless game with a level of a mode open, and the
 // heaviest board the game ships (the level of a mode with the most cells; classic unless
 // asked).

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Building a level from its map: 64 x 64, 256 x 256 and 1024 x 1024 maps (the largest the
 // reader takes), a maze of one-cell corridors, random wall pixels and rows of short runs
 // (about the most wall objects a map can make), decoded into the level's objects. Reported: the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A full headless frame of the largest shipped level (logic, physics, drawing, the ball
 // rolling and the clock ticking) against a bare SDL2 program drawing the same picture:
 // SDL's software renderer on a surface of the same size, every frame the background, every

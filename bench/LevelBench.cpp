@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // What a headless frame of real play costs: the largest shipped levels of each mode through
 // the real scene, the ball rolling under the keyboard axes. This is the budget of the bot's
 // run over every level, which the tests and the level generator make.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The cost of one physics step of a full board: about 150 static wall cells, a few pieces'
 // triggers and one ball rolling under a tilt that keeps turning, so the ball keeps hitting
 // walls and crossing triggers.

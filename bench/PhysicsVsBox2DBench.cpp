@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A physics step of the largest classic level through the game's physics layer against a
 // bare Box2D world of the same bodies: the walls as static boxes, the triggers as sensors,
 // the ball as a dynamic circle with the same drag and mass, the same force every step.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The cost of drawing one frame on the software renderer, headless (the same rasteriser a
 // window gets without a GPU): a board of about 300 wall tiles, a rolling ball, a few pieces
 // and a level's UI (bar, labels, slider, rounded panel). Render() ends with SDL_RenderFlush,

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The soak: the autoplay bot plays a thousand levels of both modes through the real menus,
 // in one process, on one engine, as a player on a long evening would. After the first
 // cycle through both packs (the warm-up: fonts, pictures, caches) the process's memory must stay

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Tearing down a large grid: n objects under one parent, each with a physics collider,
 // destroyed one by one within a frame and carried out at its end (how a level grid and a
 // board go away). Teardown must be linear in what is destroyed: the "per_object_ns" of the

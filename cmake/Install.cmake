@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # What `cmake --install` puts where (GNUInstallDirs). The installed game finds its packs
 # from its own directory, so any --prefix works and the installed tree may be moved. The
 # Debian package (debian/, made by scripts/package) is this install with the programs in

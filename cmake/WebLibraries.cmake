@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # The browser build's libraries, made by scripts/web-libs into TILTWICK_WEB_PREFIX. They are
 # named here as the same imported targets the desktop finds, so the rest of the build does
 # not care which one it is. Linked by path: emscripten reads "-lSDL2_mixer" and friends as

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # The browser build's page: tiltwick.js, tiltwick.wasm and tiltwick.data (the level packs and
 # the cut-down font), and the static folder scripts/web assembles from them and web/.
 set(TILTWICK_WEB_FONT_DIR "" CACHE PATH "The cut-down fonts scripts/web-font made")

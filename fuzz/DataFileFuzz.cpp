@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The player's data files as a damaged disk, another program or a hand edit may leave them:
 // prefs.json and achievements.json. Either the file loads, or it is kept aside as
 // .corrupt and the store starts empty; the store then saves and loads back the same.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Map bytes as a level author (or anyone) may hand them over: the PNG reader, both modes'
 // decoders, the inspector and the validator. A crash, a sanitizer report, a leak or a hang
 // is a finding; a refusal with a message is the right answer to junk.

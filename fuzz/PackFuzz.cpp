@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // pack.json as anyone may write it: the level pack reader, with a real map beside it so
 // that a pack that gets past the checks also loads its maps.
 #include <unistd.h>

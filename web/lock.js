@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // One page at a time on the player's save. Every tab (and the installed home-screen app)
 // of this site shares one IndexedDB, and each keeps the data files in memory, read once at
 // its start and written back whole, so an old tab saving would write its older progress

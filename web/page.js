@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The page around the game: the module's settings, the "tap to play" gate (motion
 // permission, sound, full screen, portrait lock), device motion, the page being hidden,
 // the back gesture, the screen's wake lock and the service worker (the save's lock is in

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Runs inside the game's module before main(): the player's data directory lives in the
 // browser's IndexedDB. It is read in before the game starts, so the first frame already
 // knows the progress, and copied back after every change the game makes to it. Both wait

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The offline copy: every file of the game is stored at the first visit, and later visits
 // start from the store, with or without a network. scripts/web writes the file list and a
 // version made from the files' contents. A new build's worker fetches every file past the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The executable's command line. Header only, with no engine or SDL behind it, so the
 // parse tests compile it without linking the app.
 #pragma once

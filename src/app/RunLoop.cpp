@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "app/RunLoop.h"
 
 #include <cstdio>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The app's frame loops: real time in a window, an exact clock headless.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The window a player left is the window they get back: size, place and full screen are
 // remembered in the data directory, unless the command line sets the window (--window,
 // --fullscreen) or the run is scripted (--frames, --screenshot). Header only, with no

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // tiltwick: the game in a window, or headless for screenshots and checks.
 #include <cstdio>
 #include <iostream>

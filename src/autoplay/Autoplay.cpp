@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "autoplay/Autoplay.h"
 
 #include <cstdio>

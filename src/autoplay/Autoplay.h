@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // `tiltwick --autoplay [--mode one|two]`: the autoplay bot plays a mode's levels in order,
 // in the real game, for anyone to watch. In a window the frames run in real time, one
 // physics step each; headless they run flat out. Either way one line per level goes to

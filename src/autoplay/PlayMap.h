@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The autoplay bot on a real mode scene: the level controller, the menu, the clock, the
 // tweens and the physics exactly as a player meets them. The bot only provides the input.
 //

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "base/BuildInfo.h"
 
 #include "platform/backend/Version.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Build settings the authored scenes read: the version, the copyright line, the store pages
 // and where the level packs live.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Where the in-play buttons and labels sit over the top of the board. The level's layout
 // places them from these, and the level tools warn about a piece drawn under one: on a tall
 // board the top cells lie beneath them, and a player cannot find an exit hidden there.

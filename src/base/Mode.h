@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The two game modes: one (Classic) and two (Keys). A mode is a value: a scene knows its
 // mode, and the components of its board and menu read it where the modes differ (a ball's
 // speed, the key and the exit's lock, the progress key, the achievement identifiers).

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // An event that only its owner raises. Pieces and the clock expose one of these as a
 // public member (OnTrigger, OutOfTime): anyone may subscribe and unsubscribe, but raising
 // it, or dropping its subscribers, is the owning component's business alone.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The countdown clock on the clock label's object: whole seconds left, white above 5 and
 // red at 5 and below. StartCount() places the label from the frame just drawn and, with
 // time left, ticks once a second of game time; at zero it raises OutOfTime once and sounds

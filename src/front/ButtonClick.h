@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Plays a click when a button is pressed: the button's binding calls ButtonClickSound. The
 // same in every scene.
 #pragma once

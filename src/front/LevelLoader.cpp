@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "front/LevelLoader.h"
 
 #include "base/BuildInfo.h"

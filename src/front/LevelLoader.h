@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The front screen's controller. It signs in to the game service, loads a game mode's scene
 // in the background behind a loading screen with a progress bar, opens and closes the info
 // and mode-select panels, opens the two store pages and shows the achievements list. Every

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "maps/MapDecoder.h"
 
 #include "platform/Engine.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The map decoders: turn one map image into the objects of a level, as direct children of
 // the level root that carries the decoder (and the level controller).
 //

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "maps/MapLimits.h"
 
 #include "maps/RealColor.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // How much a map and a level pack may hold. A map is at most kMaxMapSide pixels a side
 // (platform/PngFile.h); within that, a map of nothing but pieces would make a hundred
 // thousand balls and never finish a frame, and a pack of a million levels would take

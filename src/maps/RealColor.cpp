@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "maps/RealColor.h"
 
 #include <cmath>

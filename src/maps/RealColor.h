@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The map palette: the colours a map decoder recognises, and how a pixel is snapped onto
 // them. Both modes share the seven corner colours; only mode two reads cyan (its key): in
 // mode one a cyan pixel is an empty cell (see ModeHasKey in base/Mode.h).

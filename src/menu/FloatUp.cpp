@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "menu/FloatUp.h"
 
 #include <limits>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A floating text: a short message that rises, fades out and removes itself. It sits on an
 // object template next to its Text label; the game clones the template and never sets the
 // wording. Both the rise and the fade run in game time, so a pause freezes them.

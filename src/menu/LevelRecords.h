@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The player's records, per level and mode: the best time and the most stars won. They live
 // in the preference store beside the progress keys ("level", "levels", which keep their
 // meaning), under keys of their own, so a save from before records simply has none:

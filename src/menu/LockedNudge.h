@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A locked level's answer to a tap: the button shakes its head (a short sideways wobble
 // that dies away) and a soft, low knock plays, so the tap is not lost in silence.
 #pragma once

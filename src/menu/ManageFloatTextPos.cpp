@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "menu/ManageFloatTextPos.h"
 
 #include "platform/Engine.h"

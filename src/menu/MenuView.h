@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The menu controller of a mode scene, on the scene's UI canvas. It owns the level-select
 // grid, the level-complete and out-of-time panels and the stored progress of its mode; it
 // hands a chosen level to the level controller and takes control back when the level ends.

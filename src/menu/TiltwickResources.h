@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The identifiers of the 26 achievements on the game service, 13 per mode. The constant's
 // name is the achievement's key; its value is the identifier the game service knows it by.
 // Mode-two keys end in _ii.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "pieces/Ball.h"
 
 #include <cmath>

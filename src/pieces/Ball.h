@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The ball the player steers. Every physics step it turns the tilt (or, with keyboard
 // control, the two axes) into a smoothed control vector and pushes its Rigidbody2D with a
 // force along it, scaled by its speed: 44 for mode one, 50 for mode two.

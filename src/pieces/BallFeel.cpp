@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "pieces/BallFeel.h"
 
 #include <cmath>

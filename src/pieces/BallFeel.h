@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // What the player hears and feels of the ball: a rolling sound that swells with its speed,
 // a knock whose loudness follows the impact when it hits something, and a short rumble on
 // the hard hits. One for both modes: it reads only the ball's body and the contacts the

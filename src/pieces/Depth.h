@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Depth on the ball, drawn by separate pictures so that nothing allocates in a frame of play.
 // (A wall's shadow is its sprite's own: SpriteRenderer::shadow.)
 //

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "pieces/Exit.h"
 
 #include "pieces/PieceSound.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The exit. Every entry raises OnTrigger (the exit's object, then the object that entered)
 // and plays the exit's sound; there is no guard: the level controller decides whether the
 // ball counts.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "pieces/GlowBurst.h"
 
 #include "tween/Tweener.h"

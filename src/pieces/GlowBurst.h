@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The glow burst of the teleport exit, the time boost and the key: a clone of the piece's
 // "Glow" child that grows to scale 4 and fades out over 0.6 s, through the scene's tween
 // engine, and is destroyed 1 s after the call.

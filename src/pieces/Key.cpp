@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "pieces/Key.h"
 
 #include "pieces/GlowBurst.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The key of mode two. An entry raises OnTrigger with the key's own object (the level
 // controller opens the exit), then the key hides itself, plays the glow burst through the
 // scene's tween engine, and plays its sound. Shown again after a teleport, it is collected

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Which AudioSource a piece (or the clock) plays. A handle authored on a template would
 // still name the template's own source after cloning, since cloning copies handles as they
 // are; so the usual authoring leaves the handle empty and the component plays the

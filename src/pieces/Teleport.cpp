@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "pieces/Teleport.h"
 
 #include "pieces/PieceSound.h"

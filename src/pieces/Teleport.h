@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The teleport. An entry while `inPlay` raises OnTrigger (the teleport's object, then the
 // object that entered) - the level controller moves the ball inside that call - and then
 // plays the teleport's sound. Whatever `inPlay` holds, the teleport's own sprite flashes

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "pieces/TeleportExit.h"
 
 #include "pieces/GlowBurst.h"

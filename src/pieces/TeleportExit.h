@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Where a teleport sends the ball. It has no trigger reaction of its own: the level
 // controller calls Trigger() right after moving a ball onto it, and it answers with a
 // glow burst.

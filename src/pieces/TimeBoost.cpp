@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "pieces/TimeBoost.h"
 
 #include "pieces/GlowBurst.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The time boost: bonus seconds for the clock. While it waits on the board it makes one
 // turn every 4 s (the "Spin" task). The first entry raises OnTrigger with the piece's own
 // object (the level controller fades it and adds the seconds), plays its sound, stops

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "platform/Audio.h"
 
 #include "platform/Engine.h"

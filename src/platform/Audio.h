@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Sounds and the component that plays them. Sounds are synthesized by code (see
 // SoundSynth.h), mono 16-bit PCM, and shared: a playing sound holds its own reference.
 #pragma once

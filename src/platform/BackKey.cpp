@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "platform/BackKey.h"
 
 #include "platform/Engine.h"

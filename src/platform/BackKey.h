@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The back key: Escape, a phone's back button or gesture (and P, the pause key) all arrive
 // as Input::PausePressed(). Whatever screen is up, the key closes the panel the player sees
 // on top, or, with no such panel, does what the scene decides (pause a level in play) -

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The orthographic main camera, centred on the world origin. Its pixel size is the size of
 // the render target (the window's letterboxed view, or the headless target).
 #pragma once

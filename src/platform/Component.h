@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The base of every behaviour on a scene object.
 //
 // Hooks, called by the engine only while the object is active in the hierarchy:

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The one place that includes the coroutine header: the web toolchain only has the
 // experimental one, so everything else names tw::coro.
 #pragma once

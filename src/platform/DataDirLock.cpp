@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "platform/DataDirLock.h"
 
 #include <cerrno>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // One copy of the game per data directory. Two copies writing the same files would each
 // save its own idea of the player's progress over the other's; the second copy is told
 // that the game is already running there and does not start (see README).

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "platform/DataFile.h"
 
 #include <cctype>

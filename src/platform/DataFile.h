@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The player's data files (preferences, unlocked achievements, settings): read whole,
 // replaced atomically, and never lost. One implementation, so every file the game keeps
 // follows the same rules:

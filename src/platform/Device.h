@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Device settings and outlets: screen size, sleep timeout, orientation, the URL opener and
 // the log. The app fills in the screen size and the URL opener; tests read what was set.
 #pragma once

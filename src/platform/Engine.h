@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The engine: the scene hierarchy and its templates, game time, the frame loop and
 // destruction. It owns the task scheduler (TaskScheduler.h) and the scene loader
 // (SceneLoader.h) and holds its backends in one Systems struct (Systems.h); the player's

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A multicast event. Handlers are (object, member function) pairs, so the same pair can be
 // unsubscribed later; raising calls a snapshot of the handlers, so a handler may subscribe
 // or unsubscribe (itself or others) while it runs without upsetting the call in progress.

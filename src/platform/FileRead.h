@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Reading a file someone else made (a map, a level pack) without trusting it: only a
 // regular file is opened (a FIFO or a device would block or never end), and its size is
 // checked against a stated limit before a byte is read.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Weak references to scene objects and components. A handle reads as empty once its
 // object has been destroyed (at the end of the frame of the Destroy call), so anything
 // that may outlive an object - a tween, a task, a remembered key - holds one of these

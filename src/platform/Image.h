@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A picture read into memory as float RGBA, with the map decoders' conventions: (0, 0) is
 // the bottom-left pixel, channels are n/255 (n/65535 for 16-bit files), and a read outside
 // the picture clamps to the nearest edge pixel.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Player input as the game reads it: the axes "Horizontal" and "Vertical", the
 // accelerometer, and a few per-frame flags. Backends feed raw state; tests and the
 // autoplay bot set values directly.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Small value types shared by the engine and the game: vectors, colours and the
 // interpolation helpers the tweens use. Plain structs, no allocation.
 #pragma once

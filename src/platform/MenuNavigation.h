@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Menus without a pointer: a gamepad's d-pad or stick (or the arrow keys) moves a visible
 // focus between the buttons on screen, A (or Return) presses the focused one. B and Start
 // are not handled here: the input backend turns them into the back and pause keys, so

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Rigid bodies and colliders as the game sees them. The physics backend builds its bodies
 // from these fields and keeps them in step; gravity is 0, the tilt is the only pull.
 //

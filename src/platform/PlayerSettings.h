@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The player's settings: sound, tilt tuning, key and stick strength, vibration. Kept in the
 // preference store under keys of their own ("settings.*"), so they share its file, its
 // atomic writes and its damage handling; a store without them (an older save) reads as the

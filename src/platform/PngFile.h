@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Reading and writing PNG files (libspng behind this header).
 #pragma once
 

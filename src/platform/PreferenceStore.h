@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Integers by key, kept in one JSON file in the player's data directory.
 //
 // Every write saves the whole store at once through DataFile (platform/DataFile.h): a crash

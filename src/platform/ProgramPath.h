@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Where the running program lives, so an installed game finds the data installed beside it
 // wherever the whole installation was put (any --prefix, or a tree moved afterwards).
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // What the world draws: textures, sprites and the sprite renderer component. The backend
 // (platform/backend) turns these into draw calls; the game only sets fields.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A node of the scene hierarchy: name, active flag, transform, parent, ordered children
 // and components.
 //

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The mobile-services layer: a game service (sign-in, achievements) and adverts. The
 // desktop build plugs in a local game service and an advert network that is never ready;
 // tests plug in a recording double. Callbacks run on the main thread.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Sounds made from code: a few voices (tone, chirp, noise) with envelopes, mixed into one
 // mono clip. Pure computation, safe on a worker thread.
 #pragma once

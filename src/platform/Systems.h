@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The seams where backends plug into the frame loop, and the one struct (Systems) that holds
 // an engine's backends. The engine core runs without any of them (headless logic tests);
 // the SDL and Box2D backends implement them.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Resumable tasks: C++20 coroutines run by the engine's frame loop.
 //
 // A task function returns `Task` and suspends on one of three waits:

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "platform/UI.h"
 
 #include <algorithm>

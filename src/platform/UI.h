@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The UI layer: canvases drawn over the world, rect transforms, labels, images, buttons and
 // a slider. Layout and pointer hits live here (pure geometry, testable headless); the
 // render backend draws what Layout() reports.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The window's size, place, full-screen and maximised state, remembered between runs in window.json
 // in the player's data directory (atomically, through DataFile, like every data file).
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The level controller of a mode scene, on the level root next to the map decoder. It
 // builds a level from its map, wires the pieces' events to its handlers, runs the clock,
 // draws balls into the exit, ends the level one second after the last ball is in (or the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "play/PauseControl.h"
 
 #include "platform/BackKey.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The back and pause keys of a mode scene (Escape, P, a phone's back): they close the panel
 // on top (the pause card resumes, a finished level's panel gives way to the level list,
 // the level list goes home), and in play with no panel open they pause. The window losing

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A small toast when an achievement unlocks: the moment the mode's progress reaches one of
 // the thresholds (a first completion, never a replay), "Achievement unlocked: Ten Mazes"
 // slides up for a few seconds, one achievement after another.

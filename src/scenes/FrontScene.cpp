@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "scenes/FrontScene.h"
 
 #include <string>

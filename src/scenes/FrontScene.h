@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The front screen, scene 0: the title, Play (which opens the mode-select panel), how to
 // play, the achievements list, settings, about, the two store pages, and the loading screen
 // shown while a mode's scene loads behind it.

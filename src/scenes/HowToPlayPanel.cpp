@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "scenes/HowToPlayPanel.h"
 
 #include <memory>

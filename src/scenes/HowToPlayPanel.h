@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The How to play card: every piece drawn by the board's own picture code with one line on
 // what it does, the controls of the device the game runs on, and the two modes.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "scenes/LevelNumber.h"
 
 #include <charconv>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The caption of a level button. The menu names each grid button with its 0-based level
 // index and writes no caption, so the button's template carries this: it shows its own
 // object's name + 1 in the first Text under it ("0" reads "1"). Any other name shows nothing.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "scenes/LevelPack.h"
 
 #include <algorithm>

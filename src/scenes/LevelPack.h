@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A mode's level set on disk: assets/levels/<pack>/pack.json listing the maps in order with
 // their time limits, and the bonus seconds of a time boost:
 //   {"timeBoostAmount": 5, "levels": [{"map": "01.png", "timeLimit": 30}, ...]}

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The stars on a completed level's button. The menu names each grid button with its level
 // index, so this reads the record of the level its object is named after (LevelRecords.h)
 // and shows three small stars under the number, those won filled, the others faint. A

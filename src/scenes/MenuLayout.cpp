@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "scenes/MenuLayout.h"
 
 #include <string>

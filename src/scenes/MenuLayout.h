@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The UI of a mode scene, built by code: the canvas with the menu controller, the title,
 // level-select, level-complete and out-of-time panels, the level grid and its three button
 // templates, the clock's label, the in-play controls, the pause panel and (mode one) the

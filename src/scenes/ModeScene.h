@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The two mode scenes: the level root with its decoder and level controller, the board's
 // templates, the menu UI and the pause keys, fed by the mode's level pack.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The game's colours: one palette for the board, the pieces and the menus, so every screen
 // reads as the same game. Dark ink background, pure white walls, and one saturated hue per
 // piece (each piece also has its own shape, so colour is never the only cue).

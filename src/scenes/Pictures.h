@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The board's pictures, drawn by code with anti-aliased edges in the colours of Palette.h.
 // Textures are drawn once and shared (they are immutable); every call hands back a Sprite
 // that points at the shared texture.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // First-appearance hints: the first time a kind of piece is on a level's board, a short
 // bubble points at it ("This star adds 5 seconds"); in Keys mode the key's hint says the
 // exit is hidden until the ball takes it. Each kind is shown once per player (the bits

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "scenes/ResultCards.h"
 
 #include "menu/MenuView.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The settings panel, one for the front screen and the pause panel: sound and volume, tilt
 // sensitivity, invert, "set level here", keyboard and gamepad strength, vibration, and the
 // hints shown again. Every change applies at once and is kept (ApplyPlayerSettings).

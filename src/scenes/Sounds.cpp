@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "scenes/Sounds.h"
 
 #include <cmath>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The game's sounds, synthesized by code on first use and shared (a Sound is immutable, so
 // any thread may make or play them).
 #pragma once

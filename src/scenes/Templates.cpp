@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "scenes/Templates.h"
 
 #include <memory>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The board's object templates for one mode: what the map decoder clones for each wall run
 // and each piece. The ball takes the mode's speed; the key exists in mode two only. The templates
 // belong to the scene being built and go with it.

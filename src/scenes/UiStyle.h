@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The look of the game's UI: design size, colours, type sizes, and the few builders that
 // apply them, so the front screen and the mode scenes read as one game. Everything is in
 // canvas units of a 1080 x 1920 design, scaled to the window (540 x 960 halves it).

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Reading a decoded level back into cells: the walls by the extents of their colliders
 // (what the ball actually hits), the pieces by their components, all converted with the
 // decoder's own geometry (unit size and offset). Validate and the bot both see the board

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "solver/Bot.h"
 
 #include <algorithm>

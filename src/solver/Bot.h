@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The autoplay bot: plays a level the way a player would, by tilting or by the keyboard
 // axes, through the real physics. It plans a walk over the board's cells with the same
 // search as `validate` (CellGrid.h) and steers the ball along it with a waypoint follower:

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The board as the level tools reason about it: which cells a wall covers, where the pieces
 // stand, and the searches over the free cells that `validate` and the autoplay bot share, so
 // that what the validator calls winnable is exactly what the bot plans for.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // `tiltwick-level validate`: what a level author gets wrong, found on the board that the
 // game itself decodes from the map (the real decoder and templates), one finding per line
 // with the pixel it is about.

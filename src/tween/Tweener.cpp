@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "tween/Tweener.h"
 
 #include <cmath>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The tween engine of a scene: timed moves, scales, turns, fades and tint changes of scene
 // objects, each run as a task on the scene's root object named "Tweener". Every tween of
 // the scene runs there, so Stop() ends them all at once; the object goes with its scene, and

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The executable's options: what each one sets, and the one-line complaint for bad ones.
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The remembered window: how a damaged window.json is kept aside, and which runs use and
 // keep it (what the file may hold: tests/platform/WindowPlacementTest.cpp).
 #include <gtest/gtest.h>

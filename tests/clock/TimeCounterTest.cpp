@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The countdown clock: its ticks, its colours, its one out-of-time event and alarm, and the
 // placement of its label from the drawn frame.
 #include <gtest/gtest.h>

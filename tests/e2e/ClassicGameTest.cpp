@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Mode one played through the real scenes, buttons, physics and clock.
 #include "E2EKit.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Shared set-up of the end-to-end tests: small level packs written for the test, the real
 // game booted on them, and a few lookups into the running scene.
 #pragma once

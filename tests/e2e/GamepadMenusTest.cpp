@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The whole game with a gamepad only: from the front screen to a level and its pause
 // panel, through the real scenes, with the focus where a player would look for it.
 #include "E2EKit.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Mode two played through the real scenes: the key opens the exit, a teleport locks it.
 #include "E2EKit.h"
 

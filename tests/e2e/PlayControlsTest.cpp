@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The controls around a level, played through the real scenes: Restart (the pause card's
 // and the restart key), the back key
 // (Escape, a phone's back) on every screen, the level number in play, a tap on a locked

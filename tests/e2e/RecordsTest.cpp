@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Records and stars played through the real scenes: a win's time, best time and stars on
 // the level-complete panel, in the store and on the grid; a slower win keeping the record;
 // pauses left out of the time; an old save without records; the out-of-time panel's word

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The settings panel through the real scenes: reached from the front screen and the pause
 // panel, kept across restarts, and felt in play (sound, tilt tuning, vibration).
 #include <memory>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The game's screen is the same at every window size: the board, the ball's roll and the
 // clock's reading of the board's edge from the drawn frame come out exactly as headless at
 // 1080 x 1920, whether the window shows the screen smaller, larger or between bars.

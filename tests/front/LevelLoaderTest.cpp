@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The front screen on its real layout: sign-in, the panels, the achievements list, the store
 // pages, and loading a mode behind the loading bar.
 #include <gtest/gtest.h>

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Installs the build into a fresh prefix, moves the whole tree elsewhere, and plays the
 # moved copy: the game and the level tool must find their data from where they are, with
 # no variable set and nothing taken from the source tree.

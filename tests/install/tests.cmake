@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # The installation as a player gets it: installed into a temporary prefix and moved, then
 # played; and the launcher files as a desktop validates them.
 add_test(NAME install.moved_tree_plays

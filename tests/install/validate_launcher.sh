@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # The desktop entry and the AppStream metadata, as a desktop and a software centre read
 # them, and the icon they name at the launcher sizes.
 #   validate_launcher.sh BUILD_DIR APP_ID VERSION

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Every shipped level of both modes can be won, by the bot and by a person: the autoplay
 // bot plays each one in the real mode scene (loaded through RegisterScenes, opened from the
 // menu's grid, the real level controller, clock, tweens and physics) with keyboard-strength

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The shipped level packs as files: 60 levels a mode, plain 8-bit PNGs in pure colours that
 // any paint program opens, boards in the screen's portrait shape, every map clean under
 // `validate` in its own mode, no two alike, small boards first, and every piece shown on

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The mode-one map decoder: board fitting, pieces, wall runs, border walls, child order.
 #include <gtest/gtest.h>
 

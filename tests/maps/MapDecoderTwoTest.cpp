@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The mode-two map decoder: the locked exit and the key, and everything else as mode one.
 #include <gtest/gtest.h>
 

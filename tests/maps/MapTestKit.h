@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Shared by the map decoder tests: a level root with a decoder and the game's own templates
 // on a 1080 x 1920 camera, maps drawn as text, and the board read back in cell coordinates.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Snapping pixel colours onto the palette.
 #include <gtest/gtest.h>
 

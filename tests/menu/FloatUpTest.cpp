@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The floating text: opaque at first, fading at 1/fadeDuration per second of game time,
 // rising along its own up direction, gone in the frame its fade completes.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Records and stars: the thresholds, what a win changes in the store, damaged values, and
 // how a time reads.
 #include "menu/LevelRecords.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The mode scenes' UI as built for the game: the grid clear of every panel's header at the
 // smallest supported window, and the bindings of the panels and the in-play controls.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Shared by the menu tests: a mode scene's level root (decoder + level controller, with
 // `levels` empty maps) and the real mode UI built around it, on a headless engine with the
 // recording services; and a reading of the level grid as the player sees it.

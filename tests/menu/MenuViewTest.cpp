@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The level-select menu of both modes: stored progress, the grid, the panels, the adverts
 // and the achievement reports, on the real mode UI.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The ball's control step: tilt or keyboard to a smoothed force, and leaving play.
 #include <gtest/gtest.h>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The exit: every entry raises its event, then plays its sound; no guard.
 #include <gtest/gtest.h>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The glow burst, played by the teleport exit's Trigger(): a clone of the "Glow" child
 // under the piece's parent that grows to 4 and fades over 0.6 s, gone 1 s after the call.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The key: collected on entry - event, hidden, burst, sound - and again when shown again.
 #include <gtest/gtest.h>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A small board for the trigger pieces: a level root holding the piece, a ball that enters
 // it (by a direct trigger call), the scene's tween engine, and a recorder for the events.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The teleport: the event and sound while in play, and always the orange flash back to
 // white over half a second.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The time boost: a turn every 4 s while it waits, and one collection.
 #include <gtest/gtest.h>
 

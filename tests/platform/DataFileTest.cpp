@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The player's data files: an unreadable file is never taken for a missing one, every save
 // has a temporary file of its own, a damaged file is kept aside or (when that fails) left
 // in place with a true message, and stored numbers are read strictly.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The order of one frame, the start phase, and fixed physics steps.
 #include <gtest/gtest.h>
 

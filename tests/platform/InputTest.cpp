@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The axes as the game reads them: ramps, the stick, code overrides.
 #include <gtest/gtest.h>
 

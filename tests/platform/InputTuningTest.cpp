@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The player's tuning of the devices: calibration turns the chosen attitude to flat, invert
 // and sensitivity act on the tilt, strength on the keyboard and the stick; values set by
 // code are never tuned.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Menus without a pointer: focus moved by directions, pressed by submit, kept on what a
 // press could reach; and the repeat of a held direction, all through real frames.
 #include <gtest/gtest.h>

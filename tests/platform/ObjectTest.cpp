@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Scene objects: transforms through the hierarchy, templates and clones, destruction.
 #include <gtest/gtest.h>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The player's settings in the preference store: an older store reads as the defaults and
 // is left as it was, changes survive a restart, nonsense is clamped.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Pointer presses reach the topmost active button under them, through a real frame: the
 // press comes from an input backend's Poll, as the app's does.
 #include <gtest/gtest.h>

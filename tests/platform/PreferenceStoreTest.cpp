@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The preference store: absent keys, persistence, atomic saves, damaged files.
 #include "platform/PreferenceStore.h"
 #include "support/TestDir.h"

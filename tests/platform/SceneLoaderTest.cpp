@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Scene loading: by index, after the frame, survivors, background loads.
 #include <gtest/gtest.h>
 

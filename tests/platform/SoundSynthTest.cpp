@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Sounds made from code: length, level, pitch, envelope and determinism.
 #include <gtest/gtest.h>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Resumable tasks: when they run, how they wait, and every way they end.
 #include <gtest/gtest.h>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Saves that survive being killed: a child process saves in a loop, exactly as the game does
 // (holding the data directory's lock, preferences and achievements), and is killed with
 // SIGKILL at a random moment, over and over. Every file left must parse and hold the old

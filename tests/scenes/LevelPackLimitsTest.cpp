@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Hostile level packs: files that are not files, files too large to be maps, too many
 // pieces or levels, and numbers that wrap. Each is refused in one line, at once.
 #include <gmock/gmock.h>

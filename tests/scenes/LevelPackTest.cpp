@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A pack file that cannot be read says where: the line and column of the break, as an
 // editor shows them, after the file's path; and the mode's screen shows the reason where
 // its level grid would be.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Where the game looks for its level packs: the variable, then the installed copy found
 // from the program's own directory, then (for programs in the build tree only) the source.
 #include <gtest/gtest.h>

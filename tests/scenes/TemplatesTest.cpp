@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The board's templates: what each is made of in each mode, the pictures they draw, how
 // the pieces sit in their cells on real decoded boards, and the ball and trigger pieces
 // under real physics.

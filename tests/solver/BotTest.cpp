@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The bot wins ordinary mazes through the real mode scene: perfect mazes (corridors and
 // walls one cell wide, made by the recursive backtracker) from small to the largest board,
 // in both modes, by keyboard-strength axes and by tilt. Teleports make it plan again where

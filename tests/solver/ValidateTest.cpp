@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The validator on small maps made to show each mistake, decoded by the game's own decoder
 // and templates (the command around it: tests/tools/ValidateCommandTest.cpp).
 //

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Maps drawn as text for tests, top row first:
 //   '#' wall (exactly black)   'B' ball   'E' exit   'T' time boost   'P' teleport
 //   'X' teleport exit          'K' key    '.' or ' ' empty (white)

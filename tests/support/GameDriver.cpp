@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "support/GameDriver.h"
 
 #include <gtest/gtest.h>

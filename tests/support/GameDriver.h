@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Plays the real game headless for end-to-end tests: the real scenes on the real platform,
 // a recording double for the mobile services, and a scripted pointer that presses the real
 // buttons where they are drawn.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A test double for the mobile-services layer: readiness and outcomes are scripted by the
 // test, and every call is recorded in order, so a test can assert on the exact sequence
 // ("initialise, sign in, report first-level at 100, show interstitial").

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The recording double the game tests use in place of real mobile services.
 #include <gtest/gtest.h>
 

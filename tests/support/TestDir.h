@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A folder of its own for the running test, under the system's temp folder. The process id
 // keeps two runs of the suite at once (two checkouts on one machine, or ctest running the
 // cases of one suite side by side) out of each other's files.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // `tiltwick-level inspect`: the board of a map as the game decodes it, for level authors
 // and scripts.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // `tiltwick-level render`: the game's own renderer draws the board as a player sees it at
 // the start of the level, into a PNG of the screen's size.
 #include <gtest/gtest.h>

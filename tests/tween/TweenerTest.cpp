@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The tween engine of a scene: when it reads and writes, what it writes, and how tweens end.
 // Frame times are exact binary fractions, so that sums of frame times are exact too.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Measures the browser build against its budgets and prints them as a Markdown table (with
 // --write, into docs/web.md between its budget markers):
 //   - everything a first visit downloads, gzip-compressed (the service worker stores every

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // What the browser tests share: a local server for the built folder, Debian's Chromium
 // driven by playwright-core, emulated device motion, screenshots read as pixels, and a
 // player who finds the game's buttons and pieces by their colours and steers the ball by

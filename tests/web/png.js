@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Decodes the PNG screenshots the browser hands back (8-bit RGB or RGBA, not interlaced:
 // what Chromium writes) into RGBA pixels, top row first.
 'use strict';

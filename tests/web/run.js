@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The browser build played in headless Chromium: both modes won by emulated device motion
 // and remembered across a reload, two tabs on one save, the screen kept on in play, a
 // phone-sized touch page, a hidden page pausing the level, and a second visit with the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The save in the browser under attack: entries of the store in shapes the page never
 // writes, the origin's storage full, no IndexedDB at all, the page crashing in the middle
 // of saves, and the page's Content-Security-Policy. Driven through the DevTools protocol

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A static file server for the browser build's folder, on 127.0.0.1 only: scripts/web
 // --serve and the browser tests use it. Browsers treat 127.0.0.1 as a secure origin, so
 // the service worker and device motion work as they would over HTTPS.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A player who tilts the phone to roll the ball to a target: it looks at the screen, finds
 // the ball and the target by their colours and the walls as white, plans a way between the
 // walls (widened by the ball's size) and tilts towards a point ahead on that way, braking

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The order in which the levels teach, one line per level: the board's shape and size,
 // then its pieces. Each mode opens on small boards with wide corridors and introduces one
 // shape family after another in its first ten levels (open halls, long sweeps, mazes, open

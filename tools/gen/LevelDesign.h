@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The shipped levels, described as recipes: a maze of a given size and corridor width, and
 // which pieces to place where. BuildLevel turns a recipe and a seed into a map image; the
 // same recipe and seed make the same picture on every machine.

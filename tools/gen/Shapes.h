@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The shapes a level's rooms can be joined in, beyond the perfect maze. Each carves the
 // passages of one region of a Maze (its rooms of that region only), so a board cut into
 // chambers can hold a different shape in each.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // tiltwick-levelgen: makes the shipped level packs from the designs in Curriculum.cpp.
 //
 //   tiltwick-levelgen [--out DIR] [--mode one|two|both] [--seed N] [--no-timing] [--table DIR]

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // tiltwick-icon: draws the launcher icon at the desktop's usual sizes (or the sizes given:
 // the web page wants 192 and 512), at build time, into OUT/hicolor/NxN/apps/NAME.png. The icon is
 // the game's own picture code, so there is no binary art to keep in step with the pieces.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // tiltwick-level: tools for people who make levels. One subcommand per file in tools/lib;
 // add a row to kCommands to add one.
 #include <iostream>

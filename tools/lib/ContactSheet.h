@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // `tiltwick-level sheet PACK_DIR --out FILE.png [--mode one|two] [--screen WxH]
 // [--columns N]`: every level of a pack as the game shows it at the start, drawn by the
 // game's renderer (as `render` draws one) and laid out in play order on one picture, to

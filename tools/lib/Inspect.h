@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // `tiltwick-level inspect MAP.png [--mode one|two] [--screen WxH] [--json]`: decodes a map
 // with the game's own decoder and templates, on a headless camera of the given screen, and
 // shows the board the level controller would get: the fitted geometry and every object in

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "LevelCommand.h"
 
 #include "maps/MapLimits.h"

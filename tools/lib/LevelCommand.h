@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // What every `tiltwick-level` subcommand shares: its signature, its exit codes and the
 // options that mean the same everywhere (--mode, --screen). One file per subcommand in
 // tools/lib implements a LevelCommandMain; tools/level/main.cpp lists them.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "Maze.h"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Grid mazes drawn as map images, for the level generator and the tests that play them.
 //
 // A maze of C x R rooms with corridors `corridor` pixels wide and walls one pixel thick:

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // `tiltwick-level play MAP.png --window`: the map in the game's own level scene, in a
 // window, for its author to play by hand: the real clock, pieces, pause (Escape or P) and
 // the menu's retry. With no --limit the clock gets the limit a shipped level would get,

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // `tiltwick-level render MAP.png --out FILE.png [--mode one|two] [--screen WxH]
 // [--limit SECONDS]`: the board as a player sees it when the level starts, drawn by the
 // game's own renderer, headless. The map is decoded by the real mode scene (templates,

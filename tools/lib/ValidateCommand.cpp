@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "ValidateCommand.h"
 
 #include "Inspect.h"

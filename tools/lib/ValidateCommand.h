@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // `tiltwick-level validate MAP.png [--mode one|two]`: decodes the map with the game's own
 // decoder and templates, prints one line per finding (Validate.h) and a summary line.
 // Exit code 0 when there is no error (warnings allowed), 1 when there are errors, 2 when

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "platform/backend/Box2DPhysics.h"
 
 #include <box2d/box2d.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The physics backend on Box2D: one body per scene object that has a Rigidbody2D or a
 // collider, kept in step with the hierarchy by the engine's notifications and by Step.
 //

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "platform/backend/DataDir.h"
 
 #include <SDL.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Where the player's data lives (preferences, unlocked achievements): `--data-dir DIR`
 // beats the TILTWICK_DATA_DIR environment variable beats SDL's per-user pref path. When SDL
 // gives none although XDG_DATA_HOME or HOME names one (it cannot be made: a read-only

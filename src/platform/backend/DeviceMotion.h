@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A browser's device-motion reading turned into the game's accelerometer. Pure arithmetic,
 // so it is tested on every build; the browser build feeds it (WebPage.cpp).
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "platform/backend/FontFinder.h"
 
 #ifdef __EMSCRIPTEN__

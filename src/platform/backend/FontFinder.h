@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Finds the system's sans-serif font files through fontconfig. No font ships with the
 // desktop game; the browser build ships its own (web/).
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The app's real-time frame loop, the one place that knows how frames are paced.
 #pragma once
 

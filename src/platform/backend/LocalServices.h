@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The desktop build's mobile services: a local game service that signs in a local
 // profile, keeps unlocked achievements in DATA_DIR/achievements.json and lists them in an
 // overlay, and an advert network that is never ready.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "platform/backend/Platform.h"
 
 #include <SDL.h>

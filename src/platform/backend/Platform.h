@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The whole engine on its real backends, wired together in a safe order: the Engine,
 // Box2D physics, the SDL video (headless or windowed), the UI pointer dispatch, sound
 // (windowed and not muted), SDL input (windowed), the desktop mobile services and the

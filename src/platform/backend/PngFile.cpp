@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // PNG reading and writing on libspng.
 //
 // Maps arrive from level authors and may be anything: a renamed JPEG, a truncated upload, a

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "platform/backend/SdlAudio.h"
 
 #include <SDL.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Sound on SDL2_mixer. Sounds play fire and forget: a playing channel holds its own
 // reference to the sound and to the converted samples, so a sound keeps playing when the
 // object that started it is hidden or destroyed.

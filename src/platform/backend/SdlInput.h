@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Player input from SDL: keyboard (arrows and WASD), gamepads (left stick, hot-plugged),
 // the accelerometer (a phone's sensor, or a gamepad's motion sensor when the player asked
 // for tilt), pointer presses (mouse and touch) and window events. Feeds engine.input()

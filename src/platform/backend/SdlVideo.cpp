@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The SDL render backend: what a frame is and which target it is drawn into. The pieces of
 // a frame live beside it:
 //  - VideoWindow: the window, its place on the desktop and its letterbox;

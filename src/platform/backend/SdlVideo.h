@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The SDL render backend: draws the world's sprites and the UI, headless into an offscreen
 // surface or into a resizable portrait window.
 //

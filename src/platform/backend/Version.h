@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The version string the executables print for --version.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "platform/backend/WebPage.h"
 
 #ifdef __EMSCRIPTEN__

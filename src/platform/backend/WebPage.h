@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The browser page around the game (the browser build only; web/ holds the page's side):
 // device motion, the page being hidden, the phone's back gesture, vibration, the screen's
 // wake lock, and the storage that keeps the player's data files.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Rigid bodies: mass and drag, body types switched in play, moves by code.
 #include <gtest/gtest.h>
 

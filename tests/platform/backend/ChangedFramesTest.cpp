@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Only what changed is drawn: a frame that would draw what the target already holds is not
 // drawn or presented again, every kind of change (sprite, text, UI element, camera) draws,
 // a small change only where it lands, and what is read back is always the true frame. A

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Solid contacts: each new touch is reported once, to both objects, with the speed the two
 // met at along the contact normal (what a hit sound's loudness and a rumble follow).
 #include <gtest/gtest.h>

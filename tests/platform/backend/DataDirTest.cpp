@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Which data directory the game uses, and making it.
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>

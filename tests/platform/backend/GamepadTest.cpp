@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Gamepads through the real SDL backend, on SDL's virtual joystick driver: buttons that
 // press, go back and pause, the d-pad moving menu focus, hot-plug, and mappings read from
 // SDL_GAMECONTROLLERCONFIG for a device SDL does not know.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Bodies follow their objects' lives: destroyed objects leave the world, objects made before
 // the backend are adopted, and nothing is followed after it is gone. Run under ASan.
 #include <gtest/gtest.h>

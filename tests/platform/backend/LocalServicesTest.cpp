@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The desktop's local game service: unlocks kept on disk, damaged files kept aside,
 // callbacks on a later poll, and the achievements overlay.
 #include <gmock/gmock.h>

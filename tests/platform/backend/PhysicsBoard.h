@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A headless board built the way the game's scenes build theirs: walls are square pictures
 // with the pivot at the middle of the bottom edge (a BoxCollider2D of size 1 offset up by
 // half, sized by the transform's scale), pieces are trigger boxes in their cell, and the ball

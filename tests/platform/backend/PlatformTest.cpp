@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The platform facade: a headless engine with no display, services and preferences wired
 // in, and answers delivered by the frame loop.
 #include <gmock/gmock.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Reading maps and writing pictures. The fixtures in tests/fixtures/png come from
 // make_fixtures.py, which writes the chunks itself with zlib: one picture in every colour type
 // and bit depth.

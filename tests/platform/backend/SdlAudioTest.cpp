@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Sound on SDL2_mixer: silent without a device, fire and forget with one.
 #include <gtest/gtest.h>
 

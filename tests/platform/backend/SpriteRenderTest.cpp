@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // World sprites drawn headless and read back: colour, placement, mirroring, order, the
 // still layer, screenshots and the window's letterboxing.
 #include <gtest/gtest.h>

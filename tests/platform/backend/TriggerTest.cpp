@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Trigger entries: when they are delivered, how often, and to whom.
 #include <gtest/gtest.h>
 

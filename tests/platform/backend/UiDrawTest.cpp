@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The UI as drawn: labels placed by a scaled canvas, alignment, colour, the pressed look,
 // the slider's fill and rounded panels, read back from a headless 540 x 960 frame.
 #include <gtest/gtest.h>

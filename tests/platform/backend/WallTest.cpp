@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Walls: sized by their world scale (mirrored by a negative one), zero-length walls, and no
 // tunnelling at a speed beyond the game's fastest ball.
 #include <gtest/gtest.h>
