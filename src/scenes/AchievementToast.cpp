@@ -29,6 +29,14 @@ void AchievementToast::Update() {
   }
   lastTop_ = top;
 
+  const SceneObject* controls = inPlay.Get();
+  if (controls && controls->ActiveInHierarchy()) {
+    if (shownFor_ >= 0) {
+      shownFor_ = -1;
+      if (SceneObject* t = toast.Get()) t->SetActive(false);
+    }
+    return;
+  }
   if (shownFor_ >= 0) {
     shownFor_ += Engine::Current().DeltaTime();
     float left = kShowSeconds - shownFor_;
@@ -39,10 +47,11 @@ void AchievementToast::Update() {
       SetAlpha(left < kFadeSeconds ? left / kFadeSeconds : 1.0f);
     }
   }
-  if (shownFor_ < 0 && !pending_.empty()) {
+  while (shownFor_ < 0 && !pending_.empty()) {
     int next = pending_.front();
     pending_.erase(pending_.begin());
-    Show(next);
+    // A win taken back (restarted in the second after the last ball) earned nothing.
+    if (kAchievementThresholds[static_cast<std::size_t>(next)] <= top) Show(next);
   }
 }
 

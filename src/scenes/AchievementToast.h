@@ -1,7 +1,9 @@
 // SPDX-License-Identifier: MIT
 // A small toast when an achievement unlocks: the moment the mode's progress reaches one of
 // the thresholds (a first completion, never a replay), "Achievement unlocked: Ten Mazes"
-// slides up for a few seconds, one achievement after another.
+// slides up for a few seconds, one achievement after another. It belongs to the menu screen
+// where it was earned: it never shows over a level in play (a win in the second before the
+// result card waits for the card), and one still up when the next level starts goes.
 #pragma once
 
 #include <vector>
@@ -21,6 +23,8 @@ class AchievementToast : public Behaviour<AchievementToast> {
   ComponentHandle<MenuView> menu;  // its mode is the toast's
   // The toast: a canvas element with a UIImage and a "Text" child label; hidden at rest.
   ObjectHandle toast;
+  // The in-play controls: while they show, a level is in play.
+  ObjectHandle inPlay;
 
   void Update() override;
   void ResetComputedState() override;

@@ -129,6 +129,7 @@ ModeUI BuildModeUI(Engine& engine, GameView& game, const std::string& packError)
   menu.floatUpText = floatUpText;
   select.progress.menu = &menu;
   toaster.menu = &menu;
+  toaster.inPlay = hud;
   complete.menu = &menu;
   timeUp.menu = &menu;
 

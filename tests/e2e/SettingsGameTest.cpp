@@ -290,6 +290,40 @@ TEST_F(AchievementToastTest, AFirstUnlockIsToastedAndAReplayIsNot) {
   EXPECT_FALSE(game().IsShown("UI/AchievementToast"));
 }
 
+// The toast belongs to the screen where the achievement was earned: not over the board in the
+// second before the card, and gone when the next level starts.
+TEST_F(AchievementToastTest, StaysOnTheScreenWhereItWasEarned) {
+  Start(1);
+  ASSERT_TRUE(game().Click("0"));
+  Roll(1);
+  ASSERT_TRUE(game().RunUntil([&] { return Controller().BallsLeft() == 0; }, 20));
+  Roll(0);
+  game().Frames(5);
+  EXPECT_FALSE(game().IsShown("UI/AchievementToast")) << "the board is still up";
+  ASSERT_TRUE(ShownWithin("LevelComplete", 2));
+  game().Frames(1);
+  ASSERT_TRUE(game().IsShown("UI/AchievementToast")) << "with the card";
+  ASSERT_TRUE(game().Click("LevelComplete/Next"));
+  game().Frames(1);
+  ASSERT_TRUE(game().IsShown("UI/ReturnMenu"));
+  EXPECT_FALSE(game().IsShown("UI/AchievementToast")) << "not over the next level";
+  game().Frames(2);
+  EXPECT_FALSE(game().IsShown("UI/AchievementToast"));
+}
+
+TEST_F(AchievementToastTest, AWinTakenBackIsNotToasted) {
+  Start(1);
+  ASSERT_TRUE(game().Click("0"));
+  Roll(1);
+  ASSERT_TRUE(game().RunUntil([&] { return Controller().BallsLeft() == 0; }, 20));
+  Roll(0);
+  game().PressRestart();  // in the second after the last ball: the level does not count
+  game().Frames(1);
+  ASSERT_TRUE(game().Click("UI/ReturnMenu/Levels"));
+  game().Frames(2);
+  EXPECT_FALSE(game().IsShown("UI/AchievementToast"));
+}
+
 TEST(AchievementText, SaysWhatEachAsksAndHowFarThePlayerIs) {
   const AchievementInfo& ten = *FindAchievement(TiltwickResources::achievement_ten);
   EXPECT_EQ(AchievementGoal(ten), "Ten Mazes: 10 Classic levels");
