@@ -10,6 +10,10 @@
 
 namespace tw {
 
+std::string AchievementToast::Caption(const char* title) {
+  return std::string("Achievement unlocked\n") + title;
+}
+
 void AchievementToast::Update() {
   MenuView* m = menu.Get();
   // A level from outside earns nothing.
@@ -64,7 +68,7 @@ void AchievementToast::Show(int index) {
   if (!a) return;
   if (SceneObject* text = t->FindChild("Text")) {
     if (Text* label = text->GetComponent<Text>()) {
-      label->text = std::string("Achievement unlocked: ") + a->title;
+      label->text = Caption(a->title);
     }
   }
   shownFor_ = 0;

@@ -1,11 +1,12 @@
 // SPDX-License-Identifier: MIT
 // A small toast when an achievement unlocks: the moment the mode's progress reaches one of
-// the thresholds (a first completion, never a replay), "Achievement unlocked: Ten Mazes"
+// the thresholds (a first completion, never a replay), "Achievement unlocked" over "Ten Mazes"
 // slides up for a few seconds, one achievement after another. It belongs to the menu screen
 // where it was earned: it never shows over a level in play (a win in the second before the
 // result card waits for the card), and one still up when the next level starts goes.
 #pragma once
 
+#include <string>
 #include <vector>
 
 #include "platform/Component.h"
@@ -25,6 +26,9 @@ class AchievementToast : public Behaviour<AchievementToast> {
   ObjectHandle toast;
   // The in-play controls: while they show, a level is in play.
   ObjectHandle inPlay;
+
+  // What the toast says for an achievement: two lines, so that the longest name fits.
+  static std::string Caption(const char* title);
 
   void Update() override;
   void ResetComputedState() override;

@@ -8,6 +8,7 @@
 #include "pieces/BallFeel.h"
 #include "platform/Audio.h"
 #include "platform/Systems.h"
+#include "scenes/AchievementToast.h"
 #include "scenes/PieceHints.h"
 
 namespace tw::e2e {
@@ -280,7 +281,7 @@ TEST_F(AchievementToastTest, AFirstUnlockIsToastedAndAReplayIsNot) {
   game().Frames(1);
   ASSERT_TRUE(game().IsShown("UI/AchievementToast"));
   EXPECT_EQ(game().Get("UI/AchievementToast/Text").GetComponent<Text>()->text,
-            "Achievement unlocked: First Roll");
+            "Achievement unlocked\nFirst Roll");
   game().Frames(200);
   EXPECT_FALSE(game().IsShown("UI/AchievementToast")) << "gone after a few seconds";
 
@@ -322,6 +323,44 @@ TEST_F(AchievementToastTest, AWinTakenBackIsNotToasted) {
   ASSERT_TRUE(game().Click("UI/ReturnMenu/Levels"));
   game().Frames(2);
   EXPECT_FALSE(game().IsShown("UI/AchievementToast"));
+}
+
+// Every achievement's toast keeps its text inside its pill: showing it changes no pixel
+// outside the pill's rectangle, drawn by the real text backend.
+TEST_F(AchievementToastTest, EveryNameFitsItsPill) {
+  Start(1);
+  game().Frames(2);
+  SceneObject& toast = game().Get("UI/AchievementToast");
+  Text& label = *game().Get("UI/AchievementToast/Text").GetComponent<Text>();
+  Engine& engine = game().engine();
+  const Camera& cam = engine.mainCamera();
+  auto frame = [&](PixelRect& out) {
+    engine.RequestRender();
+    game().Frames(1);
+    return engine.ReadPixels(0, 0, cam.pixelWidth, cam.pixelHeight, out);
+  };
+  // The pill with no text is what every caption is compared with.
+  toast.SetActive(true);
+  label.text = "";
+  PixelRect without;
+  ASSERT_TRUE(frame(without));
+  for (const AchievementInfo& a : AllAchievements()) {
+    label.text = AchievementToast::Caption(a.title);
+    PixelRect with;
+    ASSERT_TRUE(frame(with));
+    ScreenRect pill = RectOnScreen(toast, cam.pixelWidth, cam.pixelHeight);
+    int outside = 0;
+    for (int y = 0; y < with.height; ++y) {
+      for (int x = 0; x < with.width; ++x) {
+        // Read back rows count up from the bottom, as the UI's rectangles do.
+        float uy = static_cast<float>(y);
+        bool inPill = x >= pill.x - 1 && x <= pill.x + pill.width + 1 && uy >= pill.y - 1 &&
+                      uy <= pill.y + pill.height + 1;
+        if (!inPill && !(with.At(x, y) == without.At(x, y))) ++outside;
+      }
+    }
+    EXPECT_EQ(outside, 0) << label.text;
+  }
 }
 
 TEST(AchievementText, SaysWhatEachAsksAndHowFarThePlayerIs) {
