@@ -11,6 +11,7 @@
 #include <nlohmann/json.hpp>
 #include <vector>
 
+#include "platform/FileRead.h"
 #include "platform/Quote.h"
 #include "platform/SaveNotice.h"
 
@@ -138,26 +139,16 @@ DataFileRead ReadDataFile(const std::string& path) {
     return result;
   }
   result.text.reserve(static_cast<std::size_t>(st.st_size));
-  char buffer[16384];
-  for (;;) {
-    ssize_t n = read(fd, buffer, sizeof buffer);
-    if (n < 0 && errno == EINTR) continue;
-    if (n < 0) {
-      int err = errno;
-      close(fd);
-      return unreadable(Reason(err));
-    }
-    if (n == 0) break;
-    result.text.append(buffer, static_cast<std::size_t>(n));
-    if (result.text.size() > kMaxDataFileBytes) {  // it grew while being read
-      close(fd);
-      result.text.clear();
-      result.status = DataFileStatus::TOO_LARGE;
-      result.size = kMaxDataFileBytes + 1;
-      return result;
-    }
-  }
+  int err = 0;
+  const ReadAllResult read = ReadAll(fd, kMaxDataFileBytes, result.text, err);
   close(fd);
+  if (read == ReadAllResult::FAILED) return unreadable(Reason(err));
+  if (read == ReadAllResult::TOO_LARGE) {  // it grew while being read
+    result.text.clear();
+    result.status = DataFileStatus::TOO_LARGE;
+    result.size = kMaxDataFileBytes + 1;
+    return result;
+  }
 #else
   std::error_code ec;
   fs::file_status status = fs::status(path, ec);

@@ -26,6 +26,23 @@ std::string TooLarge(const std::string& path, unsigned long long size, std::size
 
 }  // namespace
 
+#ifdef TILTWICK_HAVE_POSIX_FILES
+ReadAllResult ReadAll(int fd, std::size_t maxBytes, std::string& out, int& err) {
+  char buffer[65536];
+  for (;;) {
+    ssize_t n = read(fd, buffer, sizeof buffer);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) {
+      err = errno;
+      return ReadAllResult::FAILED;
+    }
+    if (n == 0) return ReadAllResult::OK;
+    out.append(buffer, static_cast<std::size_t>(n));
+    if (out.size() > maxBytes) return ReadAllResult::TOO_LARGE;
+  }
+}
+#endif
+
 bool ReadRegularFile(const std::string& path, std::size_t maxBytes, const char* what,
                      std::string& out, std::string& error) {
   out.clear();
@@ -49,28 +66,16 @@ bool ReadRegularFile(const std::string& path, std::size_t maxBytes, const char* 
     return false;
   }
   out.reserve(static_cast<std::size_t>(st.st_size));
-  char buffer[65536];
-  for (;;) {
-    ssize_t n = read(fd, buffer, sizeof buffer);
-    if (n < 0 && errno == EINTR) continue;
-    if (n < 0) {
-      int err = errno;
-      close(fd);
-      error = Quoted(path) + ": cannot read file (" + std::strerror(err) + ")";
-      out.clear();
-      return false;
-    }
-    if (n == 0) break;
-    out.append(buffer, static_cast<std::size_t>(n));
-    if (out.size() > maxBytes) {
-      close(fd);
-      error = TooLarge(path, out.size(), maxBytes, what);
-      out.clear();
-      return false;
-    }
-  }
+  int err = 0;
+  const ReadAllResult read = ReadAll(fd, maxBytes, out, err);
   close(fd);
-  return true;
+  if (read == ReadAllResult::FAILED) {
+    error = Quoted(path) + ": cannot read file (" + std::strerror(err) + ")";
+  } else if (read == ReadAllResult::TOO_LARGE) {
+    error = TooLarge(path, out.size(), maxBytes, what);
+  }
+  if (read != ReadAllResult::OK) out.clear();
+  return read == ReadAllResult::OK;
 #else
   std::FILE* f = std::fopen(path.c_str(), "rb");
   if (!f) {

@@ -16,4 +16,10 @@ namespace tw {
 bool ReadRegularFile(const std::string& path, std::size_t maxBytes, const char* what,
                      std::string& out, std::string& error);
 
+// The rest of an open file descriptor into `out` (appended), up to `maxBytes` in all: the
+// one read loop of every file the game reads whole. TOO_LARGE when the file held more (it
+// grew after its size was checked); FAILED with the errno in `err`. The caller closes `fd`.
+enum class ReadAllResult { OK, TOO_LARGE, FAILED };
+ReadAllResult ReadAll(int fd, std::size_t maxBytes, std::string& out, int& err);
+
 }  // namespace tw

@@ -34,12 +34,7 @@ namespace fs = std::filesystem;
 
 constexpr std::int32_t kRefused = -1;  // reported by a child that did not get the lock
 
-std::string Read(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
+std::string Read(const fs::path& path) { return ReadWholeFile(path); }
 
 // Reads one report; false at end of file (the child is gone).
 bool ReadReport(int fd, std::int32_t& value) {

@@ -8,6 +8,8 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <fstream>
+#include <sstream>
 #include <string>
 #include <system_error>
 
@@ -45,5 +47,13 @@ class ScratchDir {
  private:
   std::filesystem::path path_;
 };
+
+// The whole of a file the test wrote (or the game did), as bytes; empty when it is missing.
+inline std::string ReadWholeFile(const std::filesystem::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::stringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
 
 }  // namespace tw
