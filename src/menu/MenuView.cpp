@@ -228,15 +228,11 @@ void MenuView::EndOfLevel(int level, bool complete) {
     ShowMenu(MenuStyle::OUTOFTIME);
     return;
   }
-  const bool kept = keptWin_ == level;
-  keptWin_ = -1;
-  keptUndo_.clear();
   // A controller that did not say so at the moment of the win (a test driving the menu
   // alone) gets its win kept here.
-  if (!kept) {
-    LevelWon(level);
-    keptWin_ = -1;
-  }
+  if (keptWin_ != level) LevelWon(level);
+  keptWin_ = -1;
+  keptUndo_.clear();
   lastResult_ = keptResult_;
   PreferenceStore& prefs = Records();
   if (const GameView* controller = game.Get()) {

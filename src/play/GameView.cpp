@@ -68,7 +68,6 @@ void GameView::CreateLevel(int level) {
   if (timeCounter) timeCounter->SetTime(limit);
   run_ = LevelRun{};
   timedOut_ = false;
-  winKept_ = false;
   run_.timeLimit = limit > 0 ? limit : 0;
   teleportExits_.clear();
   SceneObject& root = gameObject();
@@ -124,10 +123,7 @@ void GameView::HandleExit(SceneObject& exit, SceneObject& ball) {
   if (numBalls_ <= 0) {
     run_.finished = true;
     run_.seconds = Engine::Current().GameTime() - startedAt_;
-    if (menu && !timedOut_) {
-      menu->LevelWon(level_);
-      winKept_ = true;
-    }
+    if (menu && !timedOut_) menu->LevelWon(level_);
     StartTask(EndLevel(true));
   }
 }
@@ -278,9 +274,9 @@ void GameView::MainScreen() {
 }
 
 void GameView::TakeBackWin() {
-  // Only within the end's wait: once it is over, the menu has shown the win and it stands.
-  if (winKept_ && menu && gameObject().ActiveSelf()) menu->WinTakenBack(level_);
-  winKept_ = false;
+  // The menu holds a kept win only within the end's wait; once the card shows, the win
+  // stands and this does nothing.
+  if (menu) menu->WinTakenBack(level_);
 }
 
 void GameView::ResetComputedState() {

@@ -96,7 +96,6 @@ class GameView : public Behaviour<GameView> {
   int level_ = 0;
   double startedAt_ = 0;   // game time at StartLevel
   bool timedOut_ = false;  // the clock ran out: a ball reaching an exit after it does not win
-  bool winKept_ = false;   // the menu has stored this level's win (LevelMenu::LevelWon)
   LevelRun run_;
 };
 

@@ -18,7 +18,8 @@ class LevelMenu : public Component {
   virtual void LevelWon(int level) = 0;
   // The player restarted or left for the front screen during that second: by the rules of
   // play the level then does not count, and the win kept is taken back. (Leaving for the
-  // list says so through EndOfLevel, complete false.)
+  // list says so through EndOfLevel, complete false.) Nothing when no win of `level` is held:
+  // none was won, or its card has shown and it stands.
   virtual void WinTakenBack(int level) = 0;
   // The clock ran out, before the level's end is reported.
   virtual void TimeRanOut() {}
