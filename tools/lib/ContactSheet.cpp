@@ -67,6 +67,7 @@ int RunSheet(const std::vector<std::string>& args, std::ostream& out, std::ostre
   for (int i = 0; i < count; ++i) {
     RenderOptions one = options;
     one.timeLimit = pack.levels[static_cast<std::size_t>(i)].timeLimit;
+    one.level = i;
     Image frame;
     if (!RenderMapToPng(*pack.maps[static_cast<std::size_t>(i)], one, scratch, error) ||
         !LoadPng(scratch, frame, error, 1 << 14)) {

@@ -32,11 +32,17 @@ bool DrawLevel(Platform& platform, const Image& map, const RenderOptions& option
   Engine& engine = platform.engine();
   // The board itself, without the hints a first-time player gets over new pieces.
   engine.prefs().SetInt(kHintsSeenKey, 0x7fffffff);
+  // The level stands at its own place in a pack of copies, so the in-play number in the
+  // corner is its own: a contact sheet's tiles are numbered as the game numbers them.
+  const int level = options.level > 0 ? options.level : 0;
   LevelPack pack;
-  pack.levels.push_back({map.name().empty() ? "map.png" : map.name(), options.timeLimit});
-  pack.maps.push_back(std::make_shared<Image>(map));
+  const auto shared = std::make_shared<Image>(map);
+  for (int i = 0; i <= level; ++i) {
+    pack.levels.push_back({map.name().empty() ? "map.png" : map.name(), options.timeLimit});
+    pack.maps.push_back(shared);
+  }
   BuildModeScene(engine, options.mode, pack);
-  if (!OpenLevel(engine, 0)) {
+  if (!OpenLevel(engine, level)) {
     error = "the mode scene did not open its level";
     return false;
   }

@@ -20,6 +20,7 @@ struct RenderOptions {
   Mode mode = Mode::ONE;
   ScreenSize screen;
   int timeLimit = 0;  // shows the clock when not 0
+  int level = 0;      // the level's place in its pack (0-based), for the number in the corner
 };
 
 // Draws `map` and writes the frame to `outPath` as a PNG. False with a one-line `error`
