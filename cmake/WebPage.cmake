@@ -1,6 +1,6 @@
 # SPDX-License-Identifier: MIT
 # The browser build's page: tiltwick.js, tiltwick.wasm and tiltwick.data (the level packs and
-# the cut-down font), and the static folder scripts/web assembles from them and web/.
+# the cut-down font, the translations), and the static folder scripts/web assembles from them and web/.
 set(TILTWICK_WEB_FONT_DIR "" CACHE PATH "The cut-down fonts scripts/web-font made")
 if(NOT EXISTS "${TILTWICK_WEB_FONT_DIR}/DejaVuSans.ttf")
   message(FATAL_ERROR "TILTWICK_WEB_FONT_DIR must hold the fonts scripts/web-font made")
@@ -33,6 +33,7 @@ target_link_options(tiltwick PRIVATE
   -lidbfs.js
   "--pre-js=${CMAKE_SOURCE_DIR}/web/storage.js"
   "--preload-file=${CMAKE_SOURCE_DIR}/assets/levels@/levels"
+  "--preload-file=${CMAKE_SOURCE_DIR}/data/locale@/locale"
   "--preload-file=${TILTWICK_WEB_FONT_DIR}/DejaVuSans.ttf@/font/DejaVuSans.ttf"
   "--preload-file=${TILTWICK_WEB_FONT_DIR}/DejaVuSans-Bold.ttf@/font/DejaVuSans-Bold.ttf")
 set_property(TARGET tiltwick APPEND PROPERTY LINK_DEPENDS

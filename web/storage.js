@@ -20,6 +20,7 @@ Module.preRun.push(function () {
   var page = Module.tiltwickPage || {};
   ENV.TILTWICK_DATA_DIR = dir;
   ENV.TILTWICK_LEVELS_DIR = '/levels';
+  ENV.TILTWICK_LOCALE_DIR = '/locale';
   // ?renderer=software or =opengles2 picks SDL's renderer, for trying a phone's browser.
   var renderer = new URLSearchParams(location.search).get('renderer');
   if (renderer && /^[a-z0-9]+$/.test(renderer)) ENV.SDL_RENDER_DRIVER = renderer;

@@ -11,4 +11,6 @@ const char* AppStoreUrl() { return TILTWICK_APP_URL; }
 const char* SourceLevelsDir() { return TILTWICK_SOURCE_LEVELS; }
 const char* BuildTreeDir() { return TILTWICK_BUILD_TREE; }
 const char* InstalledLevelsFromProgram() { return TILTWICK_LEVELS_FROM_PROGRAM; }
+const char* SourceLocaleDir() { return TILTWICK_SOURCE_LOCALE; }
+const char* InstalledLocaleFromProgram() { return TILTWICK_LOCALE_FROM_PROGRAM; }
 }  // namespace tw

@@ -16,4 +16,8 @@ const char* SourceLevelsDir();
 const char* BuildTreeDir();
 // Where `cmake --install` puts the packs, relative to the installed executable's directory.
 const char* InstalledLevelsFromProgram();
+// The same two for the translations: the source tree's data/locale, and where
+// `cmake --install` puts them relative to the executable's directory.
+const char* SourceLocaleDir();
+const char* InstalledLocaleFromProgram();
 }  // namespace tw
