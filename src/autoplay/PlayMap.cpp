@@ -168,6 +168,9 @@ bool PlayPackOn(Engine& engine, Mode mode, int first, int count, const BotStyle&
     run.timeLimit = level < static_cast<int>(game->timeLimits.size())
                         ? game->timeLimits[static_cast<std::size_t>(level)]
                         : 0;
+    run.par = level < static_cast<int>(game->parTimes.size())
+                  ? game->parTimes[static_cast<std::size_t>(level)]
+                  : 0;
     // Twice the limit is plenty to tell a slow win from a lost cause.
     const double give = run.timeLimit > 0 ? 2.0 * run.timeLimit + 5 : 900;
     run.result = PlayLevel(engine, *game, level, input, give, onFrame, context);

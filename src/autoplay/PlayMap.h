@@ -78,6 +78,7 @@ constexpr int kLevelsPerRun = 10;
 struct PackLevelRun {
   int level = 0;      // 0-based
   int timeLimit = 0;  // from the pack
+  int par = 0;        // from the pack; 0: none
   PlayResult result;
 };
 

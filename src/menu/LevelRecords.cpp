@@ -25,9 +25,13 @@ int ToMilliseconds(double seconds) {
 
 }  // namespace
 
-int StarsFor(double secondsLeft, int timeLimit) {
-  if (timeLimit <= 0) return kMaxStars;
-  const double share = secondsLeft / static_cast<double>(timeLimit);
+int StarsFor(double seconds, double secondsLeft, const StarRule& rule) {
+  if (rule.timeLimit <= 0) return kMaxStars;
+  const double share = secondsLeft / static_cast<double>(rule.timeLimit);
+  if (rule.par > 0) {
+    if (seconds <= static_cast<double>(rule.par)) return 3;
+    return share >= kNewcomerShare ? 2 : 1;
+  }
   if (share >= kThreeStarShare) return 3;
   if (share >= kTwoStarShare) return 2;
   return 1;
@@ -57,12 +61,13 @@ int StarsWon(const PreferenceStore& prefs, Mode mode, int levelCount) {
 }
 
 LevelResult ScoreWin(const PreferenceStore& prefs, Mode mode, int level, double seconds,
-                     double secondsLeft, int timeLimit, PreferenceWrites& writes) {
+                     double secondsLeft, const StarRule& rule, PreferenceWrites& writes) {
   const LevelRecord before = ReadRecord(prefs, mode, level);
   LevelResult result;
   result.level = level;
   result.timeMs = ToMilliseconds(seconds);
-  result.stars = StarsFor(secondsLeft, timeLimit);
+  result.stars = StarsFor(seconds, secondsLeft, rule);
+  result.par = rule.par;
   result.newBest = before.bestMs == 0 || result.timeMs < before.bestMs;
   result.bestMs = result.newBest ? result.timeMs : before.bestMs;
   if (result.newBest) writes.emplace_back(BestTimeKey(mode, level), result.timeMs);
@@ -80,6 +85,19 @@ std::string FormatLevelTime(int ms) {
     std::snprintf(text, sizeof text, "%d:%02d.%02d", minutes, rest / 100, rest % 100);
   } else {
     std::snprintf(text, sizeof text, "%d.%02d s", rest / 100, rest % 100);
+  }
+  return text;
+}
+
+std::string FormatShortTime(int ms) {
+  if (ms < 0) ms = 0;
+  const int tenths = (ms + 99) / 100;
+  char text[32];
+  if (tenths < 600) {
+    std::snprintf(text, sizeof text, "%d.%d s", tenths / 10, tenths % 10);
+  } else {
+    const int seconds = (ms + 999) / 1000;
+    std::snprintf(text, sizeof text, "%d:%02d", seconds / 60, seconds % 60);
   }
   return text;
 }

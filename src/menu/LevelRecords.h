@@ -6,12 +6,14 @@
 //   "classic.<i>.stars",  "keys.<i>.stars"   the most stars won, 1 to 3
 // with <i> the 0-based level index, as the progress keys count levels.
 //
-// Stars come from the seconds still on the clock at the finish (the limit, plus the time
-// boosts' seconds, less the time taken), as a share of the level's limit. The packs give
-// each level at least 1.3 times the time of a person who knows the route (and at least 2.5
-// times the bot's), so such a player finishes with 23% of the limit left or more: three
-// stars are theirs from 20%, and a boost on a detour pays off in stars only when it costs less time
-// than it gives. A level without a limit gives three stars to every win.
+// Stars are earned by skill. A level of the shipped packs has a par time: what a fast run
+// that knows the way takes (the bot's time with a person's margin). Three stars for a win at
+// or under par; two for a win at a newcomer's pace, with a fifth of the limit still on the
+// clock (the limit, plus the time boosts' seconds, less the time taken), which a person who
+// knows the route reaches on every shipped level (its limit is at least 1.3 times their
+// time); one for any win. A level without a par (a player's own map, a shared link) keeps the
+// clock's rule: three stars from a fifth of the limit left, two from a tenth. A level without
+// a limit gives three stars to every win.
 #pragma once
 
 #include <string>
@@ -25,11 +27,19 @@ namespace tw {
 class PreferenceStore;
 
 inline constexpr int kMaxStars = 3;
-// The share of the limit left on the clock that wins two and three stars; any win earns one.
+// The share of the limit left on the clock that wins two stars on a level with a par (a
+// newcomer's pace), and on a level without one two and three stars; any win earns one.
+inline constexpr double kNewcomerShare = 0.20;
 inline constexpr double kTwoStarShare = 0.10;
 inline constexpr double kThreeStarShare = 0.20;
 
-int StarsFor(double secondsLeft, int timeLimit);
+// What a level's stars are measured against: its limit and its par, in seconds (0: none).
+struct StarRule {
+  int timeLimit = 0;
+  int par = 0;
+};
+
+int StarsFor(double seconds, double secondsLeft, const StarRule& rule);
 
 std::string BestTimeKey(Mode mode, int level);
 std::string StarsKey(Mode mode, int level);
@@ -50,6 +60,7 @@ struct LevelResult {
   int stars = 0;   // this win
   int bestMs = 0;  // the record after this win
   bool newBest = false;
+  int par = 0;  // the level's par in seconds; 0: none
 };
 
 using PreferenceWrites = std::vector<std::pair<std::string, int>>;
@@ -58,9 +69,12 @@ using PreferenceWrites = std::vector<std::pair<std::string, int>>;
 // appends the record's changed keys to `writes` for the caller to save in one go with the
 // progress. A slower win keeps the better time; stars only ever grow.
 LevelResult ScoreWin(const PreferenceStore& prefs, Mode mode, int level, double seconds,
-                     double secondsLeft, int timeLimit, PreferenceWrites& writes);
+                     double secondsLeft, const StarRule& rule, PreferenceWrites& writes);
 
 // "12.34 s", or "1:05.20" from a minute on.
 std::string FormatLevelTime(int ms);
+// The short form a level button has room for: "9.8 s", "59.9 s", then "1:05" (tenths and
+// seconds rounded up, so a time under par never reads as over it).
+std::string FormatShortTime(int ms);
 
 }  // namespace tw

@@ -199,8 +199,8 @@ void MenuView::LevelWon(int level) {
   const GameView* controller = game.Get();
   if (controller && controller->LastRun().finished && controller->CurrentLevel() == level) {
     const LevelRun& run = controller->LastRun();
-    keptResult_ =
-        ScoreWin(prefs, mode_, level, run.seconds, run.SecondsLeft(), run.timeLimit, writes);
+    keptResult_ = ScoreWin(prefs, mode_, level, run.seconds, run.SecondsLeft(),
+                           {run.timeLimit, run.par}, writes);
   }
   keptUndo_.clear();
   for (const auto& [key, value] : writes) keptUndo_.emplace_back(key, prefs.GetInt(key));

@@ -69,6 +69,8 @@ void GameView::CreateLevel(int level) {
   run_ = LevelRun{};
   timedOut_ = false;
   run_.timeLimit = limit > 0 ? limit : 0;
+  run_.par =
+      level < static_cast<int>(parTimes.size()) ? parTimes[static_cast<std::size_t>(level)] : 0;
   teleportExits_.clear();
   SceneObject& root = gameObject();
   for (std::size_t i = 0; i < root.ChildCount(); ++i) {

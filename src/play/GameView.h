@@ -31,6 +31,7 @@ struct LevelRun {
   double seconds = 0;     // from the start to the last ball's exit (or to the end of the time)
   int timeLimit = 0;      // the level's limit; 0 for a level without one
   int bonusSeconds = 0;   // added by the time boosts collected
+  int par = 0;            // the level's par time in seconds; 0 for none
   // Out of time: how far the ball still was from where it had to go, in cells (the exit,
   // or in mode two the key while the exit is still locked); -1 when it cannot be told.
   int cellsLeft = -1;
@@ -49,6 +50,7 @@ class GameView : public Behaviour<GameView> {
   int timeBoostAmount = 5;
   std::vector<std::shared_ptr<const Image>> maps;
   std::vector<int> timeLimits;
+  std::vector<int> parTimes;  // per level, 0 where a level has none
   ObjectHandle returnMenu;
   ObjectHandle pauseMenu;
 

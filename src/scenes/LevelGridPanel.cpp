@@ -67,6 +67,10 @@ SceneObject& LevelTemplate(MenuBuilder& b, std::string name, Color fill, Color i
       picture.blocksPointer = false;
       star.SetActive(false);
     }
+    // The best time beside the number, over the stars.
+    Label(engine, tpl, "Best", "", 22, ink, kCentre, LevelStars::kBestTime, {76, 34})
+        .gameObject()
+        .SetActive(false);
     auto& stars = tpl.AddComponent<LevelStars>();
     stars.mode = b.game.mode();
     stars.won = ink;

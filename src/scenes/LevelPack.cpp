@@ -24,6 +24,12 @@ std::vector<int> LevelPack::TimeLimits() const {
   return limits;
 }
 
+std::vector<int> LevelPack::ParTimes() const {
+  std::vector<int> pars;
+  for (const LevelEntry& e : levels) pars.push_back(e.par);
+  return pars;
+}
+
 namespace {
 
 // A number of seconds as a pack states it: a whole number from 0 to kMaxSeconds. Unsigned
@@ -159,6 +165,15 @@ bool LoadLevelPack(const std::string& directory, LevelPack& out, std::string& er
         return false;
       }
       level.timeLimit = *seconds;
+    }
+    if (entry.contains("par")) {
+      std::optional<int> seconds = Seconds(entry["par"]);
+      if (!seconds) {
+        error =
+            Quoted(path) + ": par of " + Quoted(level.map) + " must be a whole number of seconds";
+        return false;
+      }
+      level.par = *seconds;
     }
     auto image = std::make_shared<Image>();
     std::string file = (fs::path(directory) / level.map).string();

@@ -1,8 +1,9 @@
 // SPDX-License-Identifier: MIT
 // A mode's level set on disk: assets/levels/<pack>/pack.json listing the maps in order with
 // their time limits, and the bonus seconds of a time boost:
-//   {"timeBoostAmount": 5, "levels": [{"map": "01.png", "timeLimit": 30}, ...]}
-// A timeLimit of 0 or absent means no limit.
+//   {"timeBoostAmount": 5, "levels": [{"map": "01.png", "timeLimit": 30, "par": 9}, ...]}
+// A timeLimit of 0 or absent means no limit; a par of 0 or absent means none (the stars
+// then come from the clock alone, LevelRecords.h).
 #pragma once
 
 #include <functional>
@@ -17,6 +18,7 @@ namespace tw {
 struct LevelEntry {
   std::string map;  // file name, relative to the pack's folder
   int timeLimit = 0;
+  int par = 0;  // seconds a quick run that knows the way takes; 0: none
 };
 
 struct LevelPack {
@@ -27,6 +29,7 @@ struct LevelPack {
   std::vector<LevelEntry> levels;
   std::vector<std::shared_ptr<const Image>> maps;  // one per level, in order
   std::vector<int> TimeLimits() const;
+  std::vector<int> ParTimes() const;
 };
 
 // Reads pack.json and every map it names. A bad pack file or map gives a one-line message

@@ -35,7 +35,10 @@ void LevelStars::Refresh() {
   const char* last = first + shownFor_.size();
   auto [end, error] = std::from_chars(first, last, index);
   bool named = !shownFor_.empty() && error == std::errc() && end == last && index >= 0;
-  stars_ = named ? ReadRecord(Records(button.engine()), mode, index).stars : 0;
+  const LevelRecord record =
+      named ? ReadRecord(Records(button.engine()), mode, index) : LevelRecord{};
+  stars_ = record.stars;
+  bestMs_ = stars_ > 0 ? record.bestMs : 0;
 
   if (SceneObject* number = button.FindChild("Number")) {
     if (auto* rect = number->GetComponent<RectTransform>()) {
@@ -43,6 +46,11 @@ void LevelStars::Refresh() {
     }
   }
   if (SceneObject* check = button.FindChild("Check")) check->SetActive(stars_ == 0);
+  if (SceneObject* best = button.FindChild("Best")) {
+    best->SetActive(bestMs_ > 0);
+    if (auto* text = best->GetComponent<Text>())
+      text->text = bestMs_ > 0 ? FormatShortTime(bestMs_) : "";
+  }
   for (int i = 0; i < kMaxStars; ++i) {
     SceneObject* star = button.FindChild("Star" + std::to_string(i));
     if (!star) continue;

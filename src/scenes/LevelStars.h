@@ -1,11 +1,12 @@
 // SPDX-License-Identifier: MIT
-// The stars on a completed level's button. The menu names each grid button with its level
-// index, so this reads the record of the level its object is named after (LevelRecords.h)
-// and shows three small stars under the number, those won filled, the others faint. A
-// level completed before records began has none: the button keeps its check mark.
+// The stars and best time on a completed level's button. The menu names each grid button
+// with its level index, so this reads the record of the level its object is named after
+// (LevelRecords.h) and shows three small stars under the number, those won filled, the
+// others faint, and the best time beside the number. A level completed before records
+// began has none: the button keeps its check mark.
 //
-// Looks for the button's children by name: "Number" (the caption), "Check" and "Star0" to
-// "Star2".
+// Looks for the button's children by name: "Number" (the caption), "Check", "Best" and
+// "Star0" to "Star2".
 #pragma once
 
 #include <string>
@@ -29,9 +30,11 @@ class LevelStars : public Behaviour<LevelStars> {
     written_ = false;
   }
   int Shown() const { return stars_; }
+  int ShownBestMs() const { return bestMs_; }
 
   // Where the caption sits with stars under it, and without.
-  static constexpr Vec2 kNumberWithStars{0, 14};
+  static constexpr Vec2 kNumberWithStars{-34, 14};
+  static constexpr Vec2 kBestTime{26, 13};
   static constexpr Vec2 kNumberWithCheck{-18, 0};
 
  private:
@@ -39,6 +42,7 @@ class LevelStars : public Behaviour<LevelStars> {
   std::string shownFor_;
   bool written_ = false;
   int stars_ = 0;
+  int bestMs_ = 0;
 };
 
 }  // namespace tw

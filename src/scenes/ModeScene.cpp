@@ -52,6 +52,7 @@ void BuildModeScene(Engine& engine, Mode mode, const LevelPack& pack) {
   auto& game = levelRoot.AddComponent<GameView>(mode);
   game.maps = pack.maps;
   game.timeLimits = pack.TimeLimits();
+  game.parTimes = pack.ParTimes();
   game.timeBoostAmount = pack.timeBoostAmount;
 
   BuildModeUI(engine, game, pack.error);

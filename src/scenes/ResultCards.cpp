@@ -14,8 +14,9 @@ constexpr int kSoCloseCells = 2;
 
 std::string LevelCompleteCard::TimeLine(const LevelResult& result) {
   std::string line = FormatLevelTime(result.timeMs);
-  return result.newBest ? line + "   New best!"
-                        : line + "   Best " + FormatLevelTime(result.bestMs);
+  line =
+      result.newBest ? line + "   New best!" : line + "   Best " + FormatLevelTime(result.bestMs);
+  return result.par > 0 ? line + "   Par " + std::to_string(result.par) + " s" : line;
 }
 
 void LevelCompleteCard::Refresh() {

@@ -30,7 +30,7 @@ class LevelCompleteCard : public Behaviour<LevelCompleteCard> {
   void Update() override { Refresh(); }
   void ResetComputedState() override { shownVersion_ = -1; }
 
-  // "12.34 s  Best 11.02 s", or "12.34 s  New best!"
+  // "12.34 s  Best 11.02 s", or "12.34 s  New best!", then "  Par 12 s" on a level with a par
   static std::string TimeLine(const LevelResult& result);
 
  private:

@@ -21,12 +21,13 @@ namespace {
 class RecordsTest : public E2ETest {
  protected:
   // 0 rolls right into the exit; 1 has its exit 13 cells from the ball and a second to get
-  // there; 2 is a plain level without a time limit.
+  // there; 2 is a plain level without a time limit; 3 is 0 again with a par of 2 s.
   std::vector<AsciiLevel> ClassicPack() const override {
     return {
         {{"........", "........", ".B..E...", "........", "........"}, 30},
         {{"................", "................", ".B............E.", "................"}, 1},
         {{"........", "........", ".B..E...", "........", "........"}, 0},
+        {{"........", "........", ".B..E...", "........", "........"}, 30, 2},
     };
   }
   // 0: the key lies 5 cells from the ball, and a second to take it.
@@ -57,7 +58,7 @@ class RecordsTest : public E2ETest {
 
 TEST_F(RecordsTest, AWinStoresAndShowsItsTimeItsBestAndItsStars) {
   Start(1);
-  EXPECT_EQ(TextOf("SelectLevel/Stars/Count"), "0 of 9");
+  EXPECT_EQ(TextOf("SelectLevel/Stars/Count"), "0 of 12");
   const int best = WinLevelZero();
   const LevelRun& run = Controller().LastRun();
   ASSERT_TRUE(run.finished);
@@ -74,7 +75,7 @@ TEST_F(RecordsTest, AWinStoresAndShowsItsTimeItsBestAndItsStars) {
   EXPECT_EQ(game().Get("0").GetComponent<LevelStars>()->Shown(), 3);
   EXPECT_FALSE(game().Get("0/Check").ActiveSelf()) << "the stars take the check's place";
   Start(1);  // the game again, from its saved file
-  EXPECT_EQ(TextOf("SelectLevel/Stars/Count"), "3 of 9");
+  EXPECT_EQ(TextOf("SelectLevel/Stars/Count"), "3 of 12");
   EXPECT_EQ(game().Get("0").GetComponent<LevelStars>()->Shown(), 3);
 }
 
@@ -86,7 +87,7 @@ TEST_F(RecordsTest, ASlowerWinKeepsTheBetterRecordAndShowsItsOwnStars) {
   WinLevelZero(1250);
   const LevelRun& run = Controller().LastRun();
   EXPECT_GT(run.seconds, 25.0);
-  EXPECT_EQ(StarsFor(run.SecondsLeft(), 30), 2);
+  EXPECT_EQ(StarsFor(run.seconds, run.SecondsLeft(), StarRule{30, 0}), 2);
   EXPECT_EQ(Stored("classic.0.bestMs"), best);
   EXPECT_EQ(Stored("classic.0.stars"), 3) << "stars won stay won";
   EXPECT_EQ(TextOf("LevelComplete/Time"),
@@ -107,6 +108,39 @@ TEST_F(RecordsTest, PausesDoNotCountInTheTime) {
   ASSERT_TRUE(ShownWithin("LevelComplete", 20));
   EXPECT_LT(Controller().LastRun().seconds, 3.0);
   EXPECT_LT(Stored("classic.0.bestMs"), 3000);
+}
+
+// With a par, three stars are for a quick run and two for a person's pace; the panel says
+// the par, and the grid the best time.
+TEST_F(RecordsTest, ALevelWithAParGivesThreeStarsOnlyAtOrUnderIt) {
+  Start(1);
+  game().engine().prefs().SetInt("level", 3);
+  Restart();
+  Start(1);
+  struct Case {
+    int framesStill;
+    int stars;
+  };
+  // Straight in; then ten seconds standing still (two thirds of the limit left).
+  for (const Case& c : {Case{0, 3}, Case{500, 2}}) {
+    SCOPED_TRACE(c.framesStill);
+    ASSERT_TRUE(game().Click("3"));
+    Roll(0);
+    game().Frames(c.framesStill);
+    Roll(1);
+    ASSERT_TRUE(ShownWithin("LevelComplete", 40));
+    Roll(0);
+    EXPECT_EQ(PanelStars(), c.stars);
+    const std::string time = TextOf("LevelComplete/Time");
+    EXPECT_EQ(time.substr(time.size() - 10), "   Par 2 s") << time;
+    Start(1);
+  }
+  EXPECT_EQ(Stored("classic.3.stars"), 3) << "the quick win's stars stay";
+  game().Frames(1);
+  SceneObject& best = game().Get("3/Best");
+  EXPECT_TRUE(best.ActiveSelf());
+  EXPECT_EQ(best.GetComponent<Text>()->text, FormatShortTime(Stored("classic.3.bestMs")));
+  EXPECT_FALSE(game().Get("1/Best").ActiveSelf()) << "no record, no time";
 }
 
 TEST_F(RecordsTest, ALevelWithoutALimitGivesThreeStars) {
@@ -170,7 +204,7 @@ TEST_F(RecordsTest, AnOldSaveWithoutRecordsLoadsAndPlays) {
   }
   EXPECT_NE(game().Get("2").GetComponent<Button>(), nullptr);
   EXPECT_FALSE(IsLocked("2"));
-  EXPECT_EQ(TextOf("SelectLevel/Stars/Count"), "0 of 9");
+  EXPECT_EQ(TextOf("SelectLevel/Stars/Count"), "0 of 12");
   // A replay of a level done before records gets its first record.
   WinLevelZero();
   EXPECT_GT(Stored("classic.0.bestMs"), 0);

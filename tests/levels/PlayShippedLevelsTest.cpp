@@ -3,7 +3,8 @@
 // bot plays each one in the real mode scene (loaded through RegisterScenes, opened from the
 // menu's grid, the real level controller, clock, tweens and physics) with keyboard-strength
 // control and must finish with at least a quarter of the level's time limit to spare, and
-// the limit must be at least two and a half times its time; then the human model (the
+// the limit must be at least two and a half times its time, and its time within the level's
+// par (the bot earns three stars everywhere); then the human model (the
 // bot's route steered with a person's reaction, keys and aim) plays the same levels and
 // must finish each within its limit too.
 //
@@ -52,6 +53,9 @@ TEST_P(PlayShippedLevels, BotWinsEachWithinItsLimit) {
     EXPECT_GE(r.timeLimit, kBotShare * r.result.seconds - 1e-6)
         << "a limit of " << r.timeLimit << " s is less than " << kBotShare << " times the bot's "
         << r.result.seconds << " s";
+    ASSERT_GT(r.par, 0) << "every shipped level has a par";
+    EXPECT_LT(r.par, r.timeLimit);
+    EXPECT_LE(r.result.seconds, r.par) << "the bot earns three stars";
   }
 }
 

@@ -10,6 +10,30 @@
 namespace tw {
 namespace {
 
+// A level with a par: three stars at or under par, two with a fifth of the limit left, one
+// for any win. Boosts count towards the clock's share, never towards par.
+TEST(LevelRecordsTest, StarsOnALevelWithAParAreEarnedBySkill) {
+  struct Case {
+    double seconds;
+    double left;
+    int stars;
+  };
+  const StarRule rule{60, 15};
+  const Case cases[] = {
+      {10, 50, 3},       {15, 45, 3}, {15.01, 44.99, 2}, {20, 40, 2}, {48, 12, 2},
+      {48.01, 11.99, 1}, {59, 1, 1},  {59, 21, 2},  // a boost's seconds keep two stars
+      {14, 0, 3},                                   // under par whatever the clock says
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(StarsFor(c.seconds, c.left, rule), c.stars)
+        << c.seconds << " s, " << c.left << " s left";
+  }
+  // The pace of a person who knows the route (the limit is at least 1.3 times it) is two
+  // stars, not three.
+  EXPECT_EQ(StarsFor(60 / 1.3, 60 - 60 / 1.3, rule), 2);
+  EXPECT_EQ(StarsFor(5, 55, StarRule{0, 15}), 3) << "no limit: nothing to beat";
+}
+
 TEST(LevelRecordsTest, StarsFollowTheShareOfTheLimitLeftOnTheClock) {
   struct Case {
     double left;
@@ -22,17 +46,19 @@ TEST(LevelRecordsTest, StarsFollowTheShareOfTheLimitLeftOnTheClock) {
       {0, 0, 3},     {-5, 0, 3},                 // no limit: nothing to beat
   };
   for (const Case& c : cases) {
-    EXPECT_EQ(StarsFor(c.left, c.limit), c.stars) << c.left << " s left of " << c.limit;
+    EXPECT_EQ(StarsFor(1, c.left, StarRule{c.limit, 0}), c.stars)
+        << c.left << " s left of " << c.limit;
   }
-  // A player as quick as the timing model finishes with 23% of a tight limit left.
-  EXPECT_EQ(StarsFor(30 - 30 / 1.3, 30), 3);
+  // Without a par, a player as quick as the timing model finishes with 23% of a tight limit
+  // left.
+  EXPECT_EQ(StarsFor(30 / 1.3, 30 - 30 / 1.3, StarRule{30, 0}), 3);
 }
 
 TEST(LevelRecordsTest, AWinWritesOnlyWhatItImproves) {
   PreferenceStore prefs;
   auto win = [&](double seconds, double left) {
     PreferenceWrites writes;
-    LevelResult r = ScoreWin(prefs, Mode::ONE, 4, seconds, left, 30, writes);
+    LevelResult r = ScoreWin(prefs, Mode::ONE, 4, seconds, left, StarRule{30, 0}, writes);
     prefs.SetInts(writes);
     return std::make_pair(r, writes);
   };
@@ -58,6 +84,23 @@ TEST(LevelRecordsTest, AWinWritesOnlyWhatItImproves) {
   EXPECT_EQ(StarsWon(prefs, Mode::ONE, 4), 0) << "only the levels counted";
 }
 
+// A save from before par times keeps its stars: a slower win under the new rule never takes
+// any away, and a win under par adds the third.
+TEST(LevelRecordsTest, OldStarsStayWhenParArrives) {
+  PreferenceStore prefs;
+  prefs.SetInts({{"classic.2.bestMs", 30000}, {"classic.2.stars", 3}, {"keys.2.stars", 2}});
+  const StarRule rule{60, 12};
+  PreferenceWrites writes;
+  LevelResult r = ScoreWin(prefs, Mode::ONE, 2, 28.0, 32.0, rule, writes);
+  EXPECT_EQ(r.stars, 2);
+  EXPECT_EQ(r.par, 12);
+  EXPECT_EQ(writes, (PreferenceWrites{{"classic.2.bestMs", 28000}}));
+  writes.clear();
+  r = ScoreWin(prefs, Mode::TWO, 2, 11.5, 48.5, rule, writes);
+  EXPECT_EQ(r.stars, 3);
+  EXPECT_EQ(writes, (PreferenceWrites{{"keys.2.bestMs", 11500}, {"keys.2.stars", 3}}));
+}
+
 TEST(LevelRecordsTest, DamagedValuesReadAsNoRecord) {
   PreferenceStore prefs;
   prefs.SetInts({{"keys.0.bestMs", -40}, {"keys.0.stars", 9}, {"keys.1.stars", -1}});
@@ -65,7 +108,7 @@ TEST(LevelRecordsTest, DamagedValuesReadAsNoRecord) {
   EXPECT_EQ(ReadRecord(prefs, Mode::TWO, 0).stars, 0);
   EXPECT_EQ(StarsWon(prefs, Mode::TWO, 2), 0);
   PreferenceWrites writes;
-  LevelResult r = ScoreWin(prefs, Mode::TWO, 0, 0.0, 10, 10, writes);
+  LevelResult r = ScoreWin(prefs, Mode::TWO, 0, 0.0, 10, StarRule{10, 0}, writes);
   EXPECT_TRUE(r.newBest);
   EXPECT_EQ(r.timeMs, 1) << "a stored time is never 0, which means none";
 }
@@ -76,6 +119,11 @@ TEST(LevelRecordsTest, TimesReadInHundredthsAndMinutes) {
       {59994, "59.99 s"}, {59995, "1:00.00"}, {65200, "1:05.20"}, {3600000, "60:00.00"},
   };
   for (auto [ms, text] : cases) EXPECT_EQ(FormatLevelTime(ms), text) << ms;
+  const std::pair<int, const char*> shortCases[] = {
+      {0, "0.0 s"},    {9801, "9.9 s"}, {9800, "9.8 s"},    {59900, "59.9 s"},
+      {59901, "1:00"}, {65001, "1:06"}, {3600000, "60:00"},
+  };
+  for (auto [ms, text] : shortCases) EXPECT_EQ(FormatShortTime(ms), text) << ms;
 }
 
 }  // namespace

@@ -104,7 +104,7 @@ TEST_F(LevelPackLimitsTest, APackHoldsAtMostTheStatedLevelsAndAMapTheStatedPiece
   EXPECT_EQ(Load(), "");
 }
 
-TEST_F(LevelPackLimitsTest, TimeBoostAmountIsCheckedLikeTimeLimit) {
+TEST_F(LevelPackLimitsTest, TimeBoostAmountAndParAreCheckedLikeTimeLimit) {
   struct Case {
     const char* value;
     bool accepted;
@@ -122,13 +122,11 @@ TEST_F(LevelPackLimitsTest, TimeBoostAmountIsCheckedLikeTimeLimit) {
       {"null", false},
   };
   for (const Case& c : cases) {
-    for (const char* key : {"timeBoostAmount", "timeLimit"}) {
-      std::string level =
-          std::string(R"({"map": "level1.png")") +
-          (std::string(key) == "timeLimit" ? std::string(", \"timeLimit\": ") + c.value : "") + "}";
-      std::string boost = std::string(key) == "timeBoostAmount"
-                              ? std::string(R"("timeBoostAmount": )") + c.value + ", "
-                              : "";
+    for (const std::string key : {"timeBoostAmount", "timeLimit", "par"}) {
+      std::string level = std::string(R"({"map": "level1.png")") +
+                          (key != "timeBoostAmount" ? ", \"" + key + "\": " + c.value : "") + "}";
+      std::string boost =
+          key == "timeBoostAmount" ? std::string(R"("timeBoostAmount": )") + c.value + ", " : "";
       WritePack("{" + boost + R"("levels": [)" + level + "]}");
       std::string error = Load();
       EXPECT_EQ(error.empty(), c.accepted) << key << " " << c.value << ": " << error;

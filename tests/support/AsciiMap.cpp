@@ -61,7 +61,9 @@ void WriteAsciiPack(const std::string& directory, const std::vector<AsciiLevel>&
     ASSERT_TRUE(
         SaveImagePng((fs::path(directory) / name).string(), AsciiMap(levels[i].rows), error))
         << error;
-    pack["levels"].push_back({{"map", name}, {"timeLimit", levels[i].timeLimit}});
+    nlohmann::json entry = {{"map", name}, {"timeLimit", levels[i].timeLimit}};
+    if (levels[i].par > 0) entry["par"] = levels[i].par;
+    pack["levels"].push_back(entry);
   }
   std::ofstream(fs::path(directory) / "pack.json") << pack.dump(2) << "\n";
 }

@@ -16,6 +16,7 @@ Image AsciiMap(const std::vector<std::string>& rows);
 struct AsciiLevel {
   std::vector<std::string> rows;
   int timeLimit = 0;
+  int par = 0;  // written to the pack only when not 0
 };
 
 // Writes a level pack folder (PNG maps and pack.json) as the game reads it.

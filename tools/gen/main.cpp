@@ -7,10 +7,12 @@
 // the first seed whose map the game's own decoder accepts with no error and no warning
 // (validate) and that differs from every level before it in more than a tenth of its
 // pixels. Then the autoplay bot and the human model play the pack through the real level
-// controller with keyboard-strength control, and each time limit follows from their times
-// (FairTimeLimit). Writes DIR/classic and DIR/keys: NN.png and pack.json; with --table, the
-// packs' tables for docs/levels.md. The same seed makes the same packs.
+// controller with keyboard-strength control, each time limit follows from their times
+// (FairTimeLimit) and each par from the bot's. Writes DIR/classic and DIR/keys: NN.png and
+// pack.json; with --table, the packs' tables for docs/levels.md. The same seed makes the
+// same packs.
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -39,6 +41,12 @@ using namespace tw;
 constexpr int kTimeBoostAmount = 5;
 constexpr int kAttempts = 400;
 constexpr unsigned kExtraDraws = 4;
+// Par: the bot's time with a person's margin, rounded up to the second (LevelRecords.h).
+constexpr double kParMargin = 1.3;
+
+int ParTime(double botSeconds) {
+  return static_cast<int>(std::ceil(botSeconds * kParMargin - 1e-9));
+}
 
 // Two boards of one size that differ in no more than a tenth of their pixels: a moved
 // piece, not a new level (the pack tests hold the packs to the same rule).
@@ -61,6 +69,7 @@ struct Made {
   LevelMap map;
   unsigned seed = 0;
   int timeLimit = 0;
+  int par = 0;
   double botSeconds = 0;
   double humanSeconds = 0;
   std::string family;
@@ -146,6 +155,7 @@ bool TimePack(Mode mode, const fs::path& root, std::vector<Made>& levels) {
         return false;
       }
       levels[i].botSeconds = r.seconds;
+      levels[i].par = ParTime(r.seconds);
       // Teleports draw their exit at random: a few more draws, so that the limit is fair
       // to a player whose luck is worse than the bot's.
       double worst = r.seconds;
@@ -204,6 +214,7 @@ bool WritePack(const fs::path& dir, const std::vector<Made>& levels) {
     nlohmann::ordered_json entry;
     entry["map"] = MapName(i);
     entry["timeLimit"] = levels[i].timeLimit;
+    if (levels[i].par > 0) entry["par"] = levels[i].par;
     pack["levels"].push_back(entry);
   }
   // One level per line: a pack file is read and edited by people.
