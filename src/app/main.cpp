@@ -16,6 +16,7 @@
 #include "menu/TiltwickResources.h"
 #include "platform/DataDirLock.h"
 #include "platform/Engine.h"
+#include "platform/Languages.h"
 #include "platform/SceneLoader.h"
 #include "platform/backend/DataDir.h"
 #include "platform/backend/LocalServices.h"
@@ -23,6 +24,7 @@
 #include "platform/backend/SdlVideo.h"
 #include "platform/backend/StartupMessage.h"
 #include "platform/backend/Version.h"
+#include "scenes/GameLanguage.h"
 #include "scenes/ModeScene.h"
 #include "scenes/Scenes.h"
 #include "scenes/SharedLevel.h"
@@ -90,6 +92,12 @@ int main(int argc, char** argv) {
   }
 
   tw::Engine& engine = platform->engine();
+  // Every text is looked up from here on: the language comes before the first scene.
+  std::string languageError;
+  tw::StartLanguage(engine.settings().language, tw::SystemLanguages(), languageError);
+  if (!languageError.empty()) {
+    std::fprintf(stderr, "tiltwick: %s; the game is in English\n", languageError.c_str());
+  }
   // Teleports pick their exit at random: a player gets a fresh sequence every game, while
   // headless runs keep the engine's fixed seed and repeat exactly.
   if (!options.headless) engine.random().seed(std::random_device{}());

@@ -28,6 +28,34 @@ void WriteInt(PreferenceStore& store, const std::string& key, int value, int fal
 
 int Milli(float v) { return static_cast<int>(std::lround(v * kMilli)); }
 
+// a-z 1..26, '_' 27, A-Z 28..53: five of them fit in 30 bits.
+int LetterValue(char c) {
+  if (c >= 'a' && c <= 'z') return c - 'a' + 1;
+  if (c == '_') return 27;
+  if (c >= 'A' && c <= 'Z') return c - 'A' + 28;
+  return 0;
+}
+char ValueLetter(int v) {
+  if (v >= 1 && v <= 26) return static_cast<char>('a' + v - 1);
+  if (v == 27) return '_';
+  if (v >= 28 && v <= 53) return static_cast<char>('A' + v - 28);
+  return 0;
+}
+bool IsLanguageCode(const std::string& code) {
+  // Two or three lower-case letters, then maybe '_' and two or three upper-case ones.
+  std::size_t i = 0;
+  while (i < code.size() && code[i] >= 'a' && code[i] <= 'z') ++i;
+  if (i < 2 || i > 3) return false;
+  if (i == code.size()) return true;
+  if (code[i] != '_') return false;
+  std::size_t region = code.size() - i - 1;
+  if (region < 2 || region > 3) return false;
+  for (++i; i < code.size(); ++i) {
+    if (code[i] < 'A' || code[i] > 'Z') return false;
+  }
+  return true;
+}
+
 }  // namespace
 
 void PlayerSettings::Clamp() {
@@ -36,6 +64,25 @@ void PlayerSettings::Clamp() {
   keyboardStrength = ClampInt(keyboardStrength, kMinStrength, kMaxStrength);
   gamepadStrength = ClampInt(gamepadStrength, kMinStrength, kMaxStrength);
   if (!IsUsableLevel(level)) level = {0, 0, -1};
+  if (PackLanguageCode(language) == 0) language.clear();
+}
+
+int PackLanguageCode(const std::string& code) {
+  if (code.size() > 5 || !IsLanguageCode(code)) return 0;
+  int packed = 0;
+  for (char c : code) packed = packed * 64 + LetterValue(c);
+  return packed;
+}
+
+std::string UnpackLanguageCode(int packed) {
+  std::string code;
+  while (packed > 0) {
+    char c = ValueLetter(packed % 64);
+    if (!c) return {};
+    code.insert(code.begin(), c);
+    packed /= 64;
+  }
+  return IsLanguageCode(code) ? code : std::string();
 }
 
 bool IsUsableLevel(Vec3 reading) {
@@ -64,6 +111,7 @@ PlayerSettings LoadPlayerSettings(const PreferenceStore& store) {
   s.keyboardStrength = ReadInt(store, "settings.keyboardStrength", s.keyboardStrength);
   s.gamepadStrength = ReadInt(store, "settings.gamepadStrength", s.gamepadStrength);
   s.haptics = ReadInt(store, "settings.haptics", 1) != 0;
+  s.language = UnpackLanguageCode(ReadInt(store, "settings.language", 0));
   s.Clamp();
   return s;
 }
@@ -88,6 +136,7 @@ void SavePlayerSettings(PreferenceStore& store, const PlayerSettings& settings) 
   WriteInt(store, "settings.keyboardStrength", s.keyboardStrength, d.keyboardStrength);
   WriteInt(store, "settings.gamepadStrength", s.gamepadStrength, d.gamepadStrength);
   WriteInt(store, "settings.haptics", s.haptics ? 1 : 0, 1);
+  WriteInt(store, "settings.language", PackLanguageCode(s.language), 0);
 }
 
 void ApplyPlayerSettings(Engine& engine, const PlayerSettings& settings) {

@@ -6,6 +6,8 @@
 // input's tuning is set from them, and the engine keeps them for its sounds and rumbles.
 #pragma once
 
+#include <string>
+
 #include "platform/Math.h"
 
 namespace tw {
@@ -31,6 +33,8 @@ struct PlayerSettings {
   int keyboardStrength = 100;  // percent of the keyboard's push; 100 is the classic quarter
   int gamepadStrength = 100;   // percent of the stick's push
   bool haptics = true;
+  // The language the player chose ("de", "pt_BR"); empty: the system's or browser's own.
+  std::string language;
 
   // 0..1, what every sound's volume is multiplied by.
   float SoundScale() const { return soundOn ? static_cast<float>(volume) / 100.0f : 0.0f; }
@@ -38,6 +42,11 @@ struct PlayerSettings {
   void Clamp();
   bool operator==(const PlayerSettings&) const = default;
 };
+
+// The store holds integers: a language code is kept as its letters packed six bits each
+// (0 for none). Codes that cannot be packed give 0, and 0 or nonsense reads as "".
+int PackLanguageCode(const std::string& code);
+std::string UnpackLanguageCode(int packed);
 
 // Absent keys give the defaults; out-of-range values are clamped, never refused.
 PlayerSettings LoadPlayerSettings(const PreferenceStore& store);

@@ -5,10 +5,14 @@
 
 #include "menu/Hints.h"
 #include "platform/BackKey.h"
+#include "platform/Catalogue.h"
 #include "platform/Engine.h"
+#include "platform/Languages.h"
 #include "platform/PlayerSettings.h"
+#include "platform/SceneLoader.h"
 #include "platform/SceneObject.h"
 #include "platform/UI.h"
+#include "scenes/GameLanguage.h"
 #include "scenes/UiStyle.h"
 
 namespace tw {
@@ -18,9 +22,12 @@ namespace {
 using namespace ui;
 
 constexpr const char* kPanelName = "SettingsPanel";
+constexpr int kFrontScene = 0;
+// The front screen is built again in a new language at once, with this panel open on it.
+bool reopenAfterLanguage = false;
 constexpr Vec2 kCardSize{1000, 1720};
 constexpr float kFirstRowY = -210;
-constexpr float kRowStep = 122;
+constexpr float kRowStep = 112;  // eleven rows and the Close button in the card
 constexpr Vec2 kRowSize{920, 108};
 constexpr Vec2 kSmallButton{100, 96};
 
@@ -170,6 +177,44 @@ struct PanelBuilder {
     Note(row);
   }
 
+  // The languages the game ships, one press to the next; the name is in its own language.
+  void Language() {
+    SceneObject& row = Row("Language", "Language");
+    // Not through Change: the front screen is rebuilt at the end, this panel with it, so
+    // nothing of the panel is touched after the load is asked for.
+    ObjectHandle handle = panel;
+    SceneObject& button =
+        MakeButton(engine, row, "Next", "", kSecondary, kInk, {1, 0.5f}, {0, 0}, {420, 96},
+                   [handle](SceneObject&) {
+                     SettingsView* view = ViewOf(handle);
+                     if (!view) return;
+                     if (AudioSource* click = view->click.Get()) click->Play();
+                     std::string root = LocaleRoot();
+                     std::vector<LanguageChoice> all = ListLanguages(root);
+                     std::size_t next = 0;
+                     for (std::size_t i = 0; i < all.size(); ++i) {
+                       if (all[i].code == CurrentLanguage()) next = (i + 1) % all.size();
+                     }
+                     Engine& e = Engine::Current();
+                     PlayerSettings s = e.settings();
+                     s.language = all[next].code;
+                     std::string error;
+                     if (!UseLanguage(root, s.language, error)) s.language = "en";
+                     ApplyPlayerSettings(e, s);
+                     view->Refresh();
+                     if (!error.empty()) {
+                       view->Note("Language", error.c_str());
+                     } else if (e.scenes().ActiveIndex() != kFrontScene) {
+                       view->Note("Language", "Every screen speaks it from the next one on");
+                     } else {
+                       reopenAfterLanguage = true;
+                       e.scenes().Load(kFrontScene);
+                     }
+                   });
+    Label(engine, button, "Value", "", kBodySize, kInk, kCentre, {0, 0}, {410, 90}, true);
+    Note(row);
+  }
+
   // A quiet line under a row for the feedback of its button.
   void Note(SceneObject& row) {
     Text& note = Label(engine, row, "Note", "", 30, kInkSoft, {0, 0}, {10, -22}, {900, 44});
@@ -212,6 +257,15 @@ void SettingsView::Refresh() {
       text->text = std::to_string(s.*def.field) + "%";
     }
   }
+  if (SceneObject* row = card->FindChild("Language")) {
+    SceneObject* next = row->FindChild("Next");
+    SceneObject* value = next ? next->FindChild("Value") : nullptr;
+    if (Text* text = value ? value->GetComponent<Text>() : nullptr) {
+      for (const LanguageChoice& language : ListLanguages(LocaleRoot())) {
+        if (language.code == CurrentLanguage()) text->text = language.name;
+      }
+    }
+  }
   if (SceneObject* row = card->FindChild("Level")) {
     if (SceneObject* label = row->FindChild("Label")) {
       bool flat = s.level == Vec3{0, 0, -1};
@@ -228,7 +282,7 @@ void SettingsView::Note(const char* rowName, const char* text) {
 }
 
 void SettingsView::Close() {
-  for (const char* row : {"Level", "Hints"}) Note(row, "");
+  for (const char* row : {"Level", "Hints", "Language"}) Note(row, "");
   gameObject().SetActive(false);
 }
 
@@ -259,6 +313,7 @@ SceneObject& BuildSettingsPanel(Engine& engine, SceneObject& canvas,
   b.Stepper(*Find(kSteps, "Gamepad"));
   b.Toggle(*Find(kToggles, "Vibration"));
   b.Hints();
+  b.Language();
 
   ObjectHandle handle(panel);
   b.MakeButton(engine, card, "Close", "Close", kSecondary, kInk, kBottomCentre, {0, 50}, {420, 120},
@@ -268,7 +323,9 @@ SceneObject& BuildSettingsPanel(Engine& engine, SceneObject& canvas,
                  if (AudioSource* c = v->click.Get()) c->Play();
                  v->Close();
                });
-  panel.SetActive(false);
+  panel.SetActive(reopenAfterLanguage);
+  if (reopenAfterLanguage) view.Refresh();  // shown before its rows were built
+  reopenAfterLanguage = false;
   return panel;
 }
 

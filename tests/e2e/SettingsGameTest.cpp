@@ -7,6 +7,7 @@
 #include "menu/Hints.h"
 #include "pieces/BallFeel.h"
 #include "platform/Audio.h"
+#include "platform/Catalogue.h"
 #include "platform/Systems.h"
 #include "scenes/AchievementToast.h"
 #include "scenes/PieceHints.h"
@@ -65,6 +66,49 @@ class SettingsGameTest : public E2ETest {
   }
   Ball& Ball0() { return *Balls().at(0)->GetComponent<Ball>(); }
 };
+
+TEST_F(SettingsGameTest, TheLanguageRebuildsTheFrontScreenAtOnceAndIsKept) {
+  Start(0);
+  ASSERT_TRUE(game().Click("Settings"));
+  auto shownLanguage = [&] {
+    return game().Get("SettingsPanel/Card/Language/Next/Value").GetComponent<Text>()->text;
+  };
+  EXPECT_EQ(shownLanguage(), "English");
+  struct Step {
+    const char* code;
+    const char* name;
+  } steps[] = {{"de", "Deutsch"}, {"es", "Español"}, {"fr", "Français"}};
+  for (const Step& step : steps) {
+    ASSERT_TRUE(Press("Language", "Next")) << step.code;
+    game().Frames(1);
+    EXPECT_EQ(CurrentLanguage(), step.code);
+    EXPECT_EQ(game().engine().settings().language, step.code);
+    ASSERT_TRUE(game().IsShown("SettingsPanel")) << "open again on the rebuilt screen";
+    EXPECT_EQ(shownLanguage(), step.name);
+  }
+  ASSERT_TRUE(game().Click("SettingsPanel/Card/Close"));
+  EXPECT_FALSE(game().IsShown("SettingsPanel"));
+
+  Restart();
+  UseEnglish();
+  Start(0);
+  EXPECT_EQ(CurrentLanguage(), "fr") << "the player's choice comes back at the next start";
+  ASSERT_TRUE(game().Click("Settings"));
+  EXPECT_EQ(shownLanguage(), "Français");
+}
+
+TEST_F(SettingsGameTest, TheLanguageChangedInALevelLeavesTheLevelInPlay) {
+  Start(1);
+  ASSERT_TRUE(game().Click("0"));
+  SettingsFromPause();
+  ASSERT_TRUE(Press("Language", "Next"));
+  game().Frames(1);
+  EXPECT_EQ(game().engine().scenes().ActiveIndex(), 1);
+  EXPECT_EQ(CurrentLanguage(), "de");
+  EXPECT_TRUE(game().IsShown("SettingsPanel"));
+  EXPECT_FALSE(game().Get("SettingsPanel/Card/Language/Note").GetComponent<Text>()->text.empty());
+  CloseSettingsAndResume();
+}
 
 TEST_F(SettingsGameTest, SoundOffPlaysNothingAndIsKeptAcrossARestart) {
   Start(0);

@@ -182,13 +182,15 @@ TEST_F(LevelLoaderTest, EveryButtonClicks) {
   auto* click = loader->bClick.Get();
   ASSERT_NE(click, nullptr);
   ASSERT_NE(click->clip, nullptr);
-  // All but the mode buttons, which would leave the scene.
+  // All but the mode buttons, which would leave the scene, and the language's, which builds
+  // it again.
   std::vector<SceneObject*> buttons;
   std::vector<SceneObject*> stack{ui};
   while (!stack.empty()) {
     SceneObject* o = stack.back();
     stack.pop_back();
-    if (o->GetComponent<Button>() && o->name != "Classic" && o->name != "Keys")
+    bool rebuilds = o->Parent() && o->Parent()->name == "Language";
+    if (o->GetComponent<Button>() && o->name != "Classic" && o->name != "Keys" && !rebuilds)
       buttons.push_back(o);
     for (const auto& c : o->Children()) stack.push_back(c.get());
   }

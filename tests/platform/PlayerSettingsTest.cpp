@@ -59,6 +59,7 @@ TEST_F(PlayerSettingsTest, ChangesAreKeptAndApplyToTheInputAtTheNextStart) {
   changed.keyboardStrength = 200;
   changed.gamepadStrength = 75;
   changed.haptics = false;
+  changed.language = "pt_BR";
   {
     Engine engine;
     engine.SetPreferenceStore(std::make_unique<PreferenceStore>(dir_.string()));
@@ -92,6 +93,25 @@ TEST_F(PlayerSettingsTest, OutOfRangeValuesAreClampedNotRefused) {
   EXPECT_EQ(s.keyboardStrength, PlayerSettings::kMinStrength);
   EXPECT_EQ(s.level, (Vec3{0, 0, -1})) << "face down is no level: back to flat";
   EXPECT_EQ(store.GetInt("level"), 3);
+}
+
+TEST(LanguageCode, PacksIntoTheStoresIntegersAndBack) {
+  struct Case {
+    const char* code;
+    bool kept;
+  } cases[] = {{"de", true},     {"pt_BR", true}, {"fil", true},     {"es_419", false},
+               {"", false},      {"d", false},    {"DE", false},     {"de_", false},
+               {"../de", false}, {"de_D", false}, {"deutsch", false}};
+  for (const Case& c : cases) {
+    int packed = PackLanguageCode(c.code);
+    EXPECT_EQ(packed != 0, c.kept) << c.code;
+    EXPECT_GE(packed, 0) << c.code;
+    EXPECT_EQ(UnpackLanguageCode(packed), c.kept ? c.code : "") << c.code;
+  }
+  // What a hand-edited store may hold reads as no choice.
+  for (int nonsense : {-1, 1, 27, 63, 64 * 64 * 64 * 64 * 27}) {
+    EXPECT_EQ(UnpackLanguageCode(nonsense), "") << nonsense;
+  }
 }
 
 TEST(UsableLevel, OnlyARealAttitudeHeldStill) {

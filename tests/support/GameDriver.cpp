@@ -7,6 +7,7 @@
 #include <optional>
 
 #include "platform/UI.h"
+#include "scenes/GameLanguage.h"
 #include "scenes/Scenes.h"
 
 namespace tw {
@@ -60,6 +61,10 @@ GameDriver::~GameDriver() {
 }
 
 void GameDriver::Boot(int scene) {
+  // As the game starts: the player's language, else English (the machine's own languages
+  // are left out, so every test reads the same words).
+  std::string error;
+  StartLanguage(engine().settings().language, {}, error);
   RegisterScenes(engine());
   engine().scenes().Load(scene);
 }
