@@ -26,8 +26,12 @@ constexpr int kFrontScene = 0;
 // The front screen is built again in a new language at once, with this panel open on it.
 bool reopenAfterLanguage = false;
 constexpr Vec2 kCardSize{1000, 1720};
-constexpr float kFirstRowY = -210;
-constexpr float kRowStep = 112;  // eleven rows and the Close button in the card
+// The section tabs under the heading; each section's rows start under them.
+constexpr float kTabsY = -190;
+constexpr Vec2 kTabSize{300, 100};
+constexpr float kTabStep = 316;
+constexpr float kFirstRowY = -330;
+constexpr float kRowStep = 122;
 constexpr Vec2 kRowSize{920, 108};
 constexpr Vec2 kSmallButton{100, 96};
 
@@ -99,9 +103,39 @@ struct PanelBuilder {
     return button;
   }
 
+  // Starts a section: its tab, and the rows made after it until the next one.
+  void Section(const char* name, std::string caption) {
+    SettingsView& view = *ViewOf(panel);
+    SceneObject* tabs = card.FindChild("Tabs");
+    if (!tabs) tabs = &Element(engine, card, "Tabs", kTopCentre, {0, kTabsY}, {960, kTabSize.y});
+    auto index = static_cast<int>(view.sections.size());
+    ObjectHandle handle = panel;
+    SceneObject& tab = MakeButton(
+        engine, *tabs, name, std::move(caption), kSecondary, kInk, kCentre, {0, 0}, kTabSize,
+        [handle, index](SceneObject&) {
+          SettingsView* v = ViewOf(handle);
+          if (!v) return;
+          if (AudioSource* c = v->click.Get()) c->Play();
+          v->ShowSection(index);
+        },
+        kSmallSize);
+    view.sections.push_back({name, ObjectHandle(tab), {}});
+    // The tabs sit side by side, centred as a row, whatever their number.
+    float first = -kTabStep * static_cast<float>(view.sections.size() - 1) * 0.5f;
+    for (std::size_t i = 0; i < view.sections.size(); ++i) {
+      if (SceneObject* t = view.sections[i].tab.Get()) {
+        t->GetComponent<RectTransform>()->anchoredPosition = {
+            first + kTabStep * static_cast<float>(i), 0};
+      }
+    }
+    y = kFirstRowY;
+  }
+
   SceneObject& Row(const char* name, const char* label) {
     SceneObject& row = Element(engine, card, name, kTopCentre, {0, y}, kRowSize);
     y -= kRowStep;
+    SettingsView& view = *ViewOf(panel);
+    if (!view.sections.empty()) view.sections.back().rows.push_back(ObjectHandle(row));
     Text& text = Label(engine, row, "Label", label, kBodySize, kInk, {0, 0.5f}, {10, 0}, {520, 90});
     text.alignment = TextAlign::LEFT;
     return row;
@@ -274,6 +308,32 @@ void SettingsView::Refresh() {
   }
 }
 
+void SettingsView::ShowSection(int index) {
+  if (index < 0 || index >= static_cast<int>(sections.size())) return;
+  shown_ = index;
+  for (std::size_t i = 0; i < sections.size(); ++i) {
+    bool on = static_cast<int>(i) == index;
+    for (const ObjectHandle& row : sections[i].rows) {
+      if (SceneObject* r = row.Get()) r->SetActive(on);
+    }
+    if (SceneObject* tab = sections[i].tab.Get()) {
+      if (UIImage* fill = tab->GetComponent<UIImage>()) fill->color = on ? kAccent : kSecondary;
+      if (SceneObject* caption = tab->FindChild("Caption")) {
+        caption->GetComponent<Text>()->color = on ? kInkDark : kInk;
+      }
+    }
+  }
+}
+
+std::string SettingsView::SectionOf(std::string_view row) const {
+  for (const Section& section : sections) {
+    for (const ObjectHandle& r : section.rows) {
+      if (const SceneObject* obj = r.Get(); obj && obj->name == row) return section.name;
+    }
+  }
+  return {};
+}
+
 void SettingsView::Note(const char* rowName, const char* text) {
   SceneObject* card = gameObject().FindChild("Card");
   SceneObject* row = card ? card->FindChild(rowName) : nullptr;
@@ -302,18 +362,23 @@ SceneObject& BuildSettingsPanel(Engine& engine, SceneObject& canvas,
     if (auto* v = self.GetComponent<SettingsView>()) v->Close();
   };
 
+  // Rows go in sections, one shown at a time under its tab, so the card keeps its size as
+  // rows are added (and at the larger text): a new row joins the section it belongs to.
   PanelBuilder b{engine, card, ObjectHandle(panel), eachButton};
+  b.Section("General", Tr("General"));
   b.Toggle(*Find(kToggles, "Sound"));
   b.Stepper(*Find(kSteps, "Volume"));
+  b.Toggle(*Find(kToggles, "Vibration"));
+  b.Hints();
+  b.Language();
+  b.Section("Controls", Tr("Controls"));
   b.Stepper(*Find(kSteps, "Sensitivity"));
   b.Toggle(*Find(kToggles, "InvertX"));
   b.Toggle(*Find(kToggles, "InvertY"));
   b.Level();
   b.Stepper(*Find(kSteps, "Keyboard"));
   b.Stepper(*Find(kSteps, "Gamepad"));
-  b.Toggle(*Find(kToggles, "Vibration"));
-  b.Hints();
-  b.Language();
+  view.ShowSection(0);
 
   ObjectHandle handle(panel);
   b.MakeButton(engine, card, "Close", "Close", kSecondary, kInk, kBottomCentre, {0, 50}, {420, 120},

@@ -5,6 +5,9 @@
 #pragma once
 
 #include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
 
 #include "platform/Audio.h"
 #include "platform/Component.h"
@@ -16,10 +19,23 @@ class Engine;
 class SceneObject;
 
 // On the panel's root: writes the shown values from the engine's settings. Escape or back
-// closes the panel (it carries ClosesOnBack).
+// closes the panel (it carries ClosesOnBack). The rows are grouped in sections, one shown at
+// a time under a row of tabs ("Card/Tabs/<section>"); a row stays "Card/<row>" whichever
+// section holds it. The panel opens on the section it was last left on.
 class SettingsView : public Behaviour<SettingsView> {
  public:
+  struct Section {
+    std::string name;
+    ObjectHandle tab;
+    std::vector<ObjectHandle> rows;
+  };
   ComponentHandle<AudioSource> click;
+  std::vector<Section> sections;  // in tab order, filled by the builder
+
+  void ShowSection(int index);
+  int ShownSection() const { return shown_; }
+  // The name of the section that holds `row` ("" for none).
+  std::string SectionOf(std::string_view row) const;
 
   void Refresh();
   void Close();
@@ -27,6 +43,9 @@ class SettingsView : public Behaviour<SettingsView> {
   void Note(const char* row, const char* text);
 
   void OnEnable() override { Refresh(); }
+
+ private:
+  int shown_ = 0;
 };
 
 // Built hidden under `canvas`, above everything built before it. The root is named

@@ -172,49 +172,69 @@ TEST_F(MenuFocusTest, TheFrontScreenAndItsPanels) {
                          {"Close", kRight, "Close"}});
 }
 
-TEST_F(MenuFocusTest, SettingsGoRowByRow) {
+// The settings go row by row within the section shown, and up from its first row to the
+// tabs, which go sideways; pressing a tab by the gamepad shows its section.
+TEST_F(MenuFocusTest, SettingsGoRowByRowAndTabByTab) {
   Start(0);
   ASSERT_TRUE(game().Click("Settings"));
   ASSERT_TRUE(game().IsShown("SettingsPanel"));
-  Check("settings", {
-                        {"Sound/Toggle", kUp, "Sound/Toggle"},
-                        {"Sound/Toggle", kLeft, "Sound/Toggle"},
-                        {"Sound/Toggle", kDown, "Volume/More"},
-                        {"Volume/Less", kUp, "Sound/Toggle"},
-                        {"Volume/Less", kRight, "Volume/More"},
-                        {"Volume/Less", kLeft, "Volume/Less"},
-                        {"Volume/Less", kDown, "Sensitivity/Less"},
-                        {"Volume/More", kLeft, "Volume/Less"},
-                        {"Volume/More", kRight, "Volume/More"},
-                        {"Volume/More", kDown, "Sensitivity/More"},
-                        {"Sensitivity/Less", kDown, "InvertX/Toggle"},
-                        {"Sensitivity/More", kDown, "InvertX/Toggle"},
-                        {"InvertX/Toggle", kUp, "Sensitivity/More"},
-                        {"InvertX/Toggle", kDown, "InvertY/Toggle"},
-                        {"InvertY/Toggle", kDown, "Reset"},
-                        {"Reset", kUp, "InvertY/Toggle"},
-                        {"Reset", kLeft, "SetLevel"},
-                        {"Reset", kDown, "Keyboard/More"},
-                        {"SetLevel", kRight, "Reset"},
-                        {"SetLevel", kLeft, "SetLevel"},
-                        {"SetLevel", kUp, "InvertY/Toggle"},
-                        {"SetLevel", kDown, "Keyboard/Less"},
-                        {"Keyboard/Less", kUp, "SetLevel"},
-                        {"Keyboard/Less", kDown, "Gamepad/Less"},
-                        {"Keyboard/More", kUp, "Reset"},
-                        {"Gamepad/Less", kDown, "Vibration/Toggle"},
-                        {"Gamepad/More", kDown, "Vibration/Toggle"},
-                        {"Vibration/Toggle", kUp, "Gamepad/More"},
-                        {"Vibration/Toggle", kDown, "ShowAgain"},
-                        {"ShowAgain", kUp, "Vibration/Toggle"},
-                        {"ShowAgain", kDown, "Next"},
-                        {"Next", kUp, "ShowAgain"},
-                        {"Next", kDown, "Close"},
-                        {"Close", kUp, "Next"},
-                        {"Close", kLeft, "Close"},
-                        {"Close", kRight, "Close"},
-                        {"Close", kDown, "Close"},
-                    });
+  Check("settings, general", {
+                                 {"General", kUp, "General"},
+                                 {"General", kLeft, "General"},
+                                 {"General", kRight, "Controls"},
+                                 {"General", kDown, "Sound/Toggle"},
+                                 {"Controls", kLeft, "General"},
+                                 {"Controls", kDown, "Sound/Toggle"},
+                                 {"Sound/Toggle", kUp, "Controls"},
+                                 {"Sound/Toggle", kLeft, "Sound/Toggle"},
+                                 {"Sound/Toggle", kDown, "More"},
+                                 {"Less", kUp, "Sound/Toggle"},
+                                 {"Less", kRight, "More"},
+                                 {"Less", kLeft, "Less"},
+                                 {"Less", kDown, "Vibration/Toggle"},
+                                 {"More", kLeft, "Less"},
+                                 {"More", kRight, "More"},
+                                 {"More", kDown, "Vibration/Toggle"},
+                                 {"Vibration/Toggle", kUp, "More"},
+                                 {"Vibration/Toggle", kDown, "ShowAgain"},
+                                 {"ShowAgain", kUp, "Vibration/Toggle"},
+                                 {"ShowAgain", kDown, "Next"},
+                                 {"Next", kUp, "ShowAgain"},
+                                 {"Next", kDown, "Close"},
+                                 {"Close", kUp, "Next"},
+                                 {"Close", kLeft, "Close"},
+                                 {"Close", kRight, "Close"},
+                                 {"Close", kDown, "Close"},
+                             });
+  // From the first row up to the tabs, over to the next one, and pressed.
+  Walk("settings", {kDown, kUp}, {"Toggle", "Controls"});
+  game().PressSubmit();
+  ASSERT_TRUE(game().IsShown("SettingsPanel/Card/Keyboard"));
+  EXPECT_FALSE(game().IsShown("SettingsPanel/Card/Sound"));
+  EXPECT_EQ(game().Focused(), "Controls") << "focus stays on the tab pressed";
+  Check("settings, controls", {
+                                  {"Controls", kDown, "Sensitivity/Less"},
+                                  {"General", kDown, "Sensitivity/Less"},
+                                  {"Sensitivity/Less", kUp, "Controls"},
+                                  {"Sensitivity/Less", kDown, "InvertX/Toggle"},
+                                  {"Sensitivity/More", kDown, "InvertX/Toggle"},
+                                  {"InvertX/Toggle", kUp, "Sensitivity/More"},
+                                  {"InvertX/Toggle", kDown, "InvertY/Toggle"},
+                                  {"InvertY/Toggle", kDown, "Reset"},
+                                  {"Reset", kUp, "InvertY/Toggle"},
+                                  {"Reset", kLeft, "SetLevel"},
+                                  {"Reset", kDown, "Keyboard/More"},
+                                  {"SetLevel", kRight, "Reset"},
+                                  {"SetLevel", kLeft, "SetLevel"},
+                                  {"SetLevel", kUp, "InvertY/Toggle"},
+                                  {"SetLevel", kDown, "Keyboard/Less"},
+                                  {"Keyboard/Less", kUp, "SetLevel"},
+                                  {"Keyboard/Less", kDown, "Gamepad/Less"},
+                                  {"Keyboard/More", kUp, "Reset"},
+                                  {"Gamepad/Less", kDown, "Close"},
+                                  {"Gamepad/More", kDown, "Close"},
+                                  {"Close", kUp, "Gamepad/Less"},
+                              });
 }
 
 TEST_F(MenuFocusTest, TheLevelGridsGoByRowAndColumn) {

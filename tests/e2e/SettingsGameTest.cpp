@@ -11,6 +11,7 @@
 #include "platform/Systems.h"
 #include "scenes/AchievementToast.h"
 #include "scenes/PieceHints.h"
+#include "scenes/SettingsPanel.h"
 
 namespace tw::e2e {
 namespace {
@@ -37,7 +38,10 @@ class SettingsGameTest : public E2ETest {
     }
     E2ETest::TearDown();
   }
+  // Presses a row's control as a player would: its section's tab first.
   bool Press(const std::string& row, const char* control, int times = 1) {
+    std::string section = game().Get("SettingsPanel").GetComponent<SettingsView>()->SectionOf(row);
+    if (section.empty() || !game().Click("SettingsPanel/Card/Tabs/" + section)) return false;
     for (int i = 0; i < times; ++i) {
       if (!game().Click("SettingsPanel/Card/" + row + "/" + control)) return false;
     }
@@ -242,6 +246,54 @@ TEST_F(SettingsGameTest, ABallHittingAWallKnocksAsHardAsItHits) {
   EXPECT_LT(feel->LastHitLoudness(), 1.0f);
   ASSERT_EQ(felt.strengths.size(), 1u) << "one hard hit, one rumble";
   EXPECT_GT(felt.strengths[0], 0.5f);
+}
+
+// Each tab, pressed, shows its own rows and only them, all inside the card above the Close
+// button and none over another; the panel opens again on the section it was left on.
+TEST_F(SettingsGameTest, EachTabShowsItsRowsAndTheyFitTheCard) {
+  Start(0);
+  ASSERT_TRUE(game().Click("Settings"));
+  SettingsView& view = *game().Get("SettingsPanel").GetComponent<SettingsView>();
+  ASSERT_GE(view.sections.size(), 2u);
+  const Camera& cam = game().engine().mainCamera();
+  auto rect = [&](const std::string& path) {
+    return RectOnScreen(game().Get(path), cam.pixelWidth, cam.pixelHeight);
+  };
+  for (std::size_t i = 0; i < view.sections.size(); ++i) {
+    const SettingsView::Section& section = view.sections[i];
+    ASSERT_TRUE(game().Click("SettingsPanel/Card/Tabs/" + section.name));
+    EXPECT_EQ(view.ShownSection(), static_cast<int>(i));
+    ScreenRect card = rect("SettingsPanel/Card");
+    ScreenRect tabs = rect("SettingsPanel/Card/Tabs");
+    ScreenRect close = rect("SettingsPanel/Card/Close");
+    float above = close.y + close.height;
+    for (const SettingsView::Section& other : view.sections) {
+      for (const ObjectHandle& row : other.rows) {
+        std::string path = "SettingsPanel/Card/" + row.Get()->name;
+        bool mine = &other == &section;
+        EXPECT_EQ(game().IsShown(path), mine) << section.name << ": " << path;
+        EXPECT_EQ(view.SectionOf(row.Get()->name), other.name) << "one section a row";
+        if (!mine) continue;
+        ScreenRect r = rect(path);
+        EXPECT_GE(r.x, card.x) << path;
+        EXPECT_LE(r.x + r.width, card.x + card.width) << path;
+        EXPECT_LE(r.y + r.height, tabs.y) << path << " runs into the tabs";
+        EXPECT_GE(r.y, above) << path << " runs into the Close button";
+      }
+    }
+    for (std::size_t a = 0; a < section.rows.size(); ++a) {
+      for (std::size_t b = a + 1; b < section.rows.size(); ++b) {
+        ScreenRect ra = rect("SettingsPanel/Card/" + section.rows[a].Get()->name);
+        ScreenRect rb = rect("SettingsPanel/Card/" + section.rows[b].Get()->name);
+        EXPECT_TRUE(ra.y >= rb.y + rb.height || rb.y >= ra.y + ra.height)
+            << section.rows[a].Get()->name << " over " << section.rows[b].Get()->name;
+      }
+    }
+  }
+  ASSERT_TRUE(game().Click("SettingsPanel/Card/Close"));
+  ASSERT_TRUE(game().Click("Settings"));
+  EXPECT_EQ(view.ShownSection(), static_cast<int>(view.sections.size()) - 1)
+      << "back where the player left it";
 }
 
 TEST_F(SettingsGameTest, EscapeClosesTheSettingsAndLeavesThePausePanel) {
