@@ -8,10 +8,12 @@
 #include "front/LevelLoader.h"
 #include "platform/Audio.h"
 #include "platform/BackKey.h"
+#include "platform/Catalogue.h"
 #include "platform/Engine.h"
 #include "platform/SceneObject.h"
 #include "platform/UI.h"
 #include "scenes/AboutPanel.h"
+#include "scenes/EditorScene.h"
 #include "scenes/HowToPlayPanel.h"
 #include "scenes/Palette.h"
 #include "scenes/SettingsPanel.h"
@@ -110,8 +112,12 @@ void BuildFrontScreen(FrontBuilder& b, SceneObject& canvas) {
         kTopCentre, {0, -430}, {1000, 70});
   b.Illustration(screen, {0, -560});
   b.Button(
-      screen, "Play", "Play", kAccent, kInkDark, kTopCentre, {0, -1140}, kWideButtonSize,
+      screen, "Play", "Play", kAccent, kInkDark, kTopCentre, {-150, -1140}, {460, 150},
       [](LevelLoader& l, int) { l.SelectAGameBtn(); }, 0, 72);
+  // Making a level of one's own: the editor.
+  b.Button(
+      screen, "Make", Tr("Make"), kOpen, kInkDark, kTopCentre, {240, -1140}, {280, 150},
+      [](LevelLoader& l, int index) { l.LoadLevel(index); }, kEditorScene, 64);
   b.Button(
       screen, "HowToPlay", "How to play", kSecondary, kInk, kTopCentre, {-190, -1350}, {360, 120},
       [](LevelLoader& l, int) { l.InfoButton(); }, 0, kBodySize);

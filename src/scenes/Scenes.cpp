@@ -3,6 +3,7 @@
 
 #include "platform/Engine.h"
 #include "platform/SceneLoader.h"
+#include "scenes/EditorScene.h"
 #include "scenes/FrontScene.h"
 #include "scenes/LevelPack.h"
 #include "scenes/ModeScene.h"
@@ -30,6 +31,10 @@ void RegisterScenes(Engine& engine) {
   engine.scenes().Register(0, front);
   engine.scenes().Register(1, ModeSceneDefinition(Mode::ONE, "classic"));
   engine.scenes().Register(2, ModeSceneDefinition(Mode::TWO, "keys"));
+  SceneDefinition editor;
+  editor.name = "editor";
+  editor.build = [](Engine& e, const SceneAssets&) { BuildEditorScene(e); };
+  engine.scenes().Register(kEditorScene, editor);
 }
 
 }  // namespace tw

@@ -5,6 +5,7 @@
 
 #include <cstdlib>
 #include <optional>
+#include <utility>
 
 #include "platform/UI.h"
 #include "scenes/GameLanguage.h"
@@ -19,7 +20,9 @@ class GameDriver::ScriptedPointer : public InputBackend {
   bool restart = false;
   std::optional<NavDirection> navigation;
   bool submit = false;
+  std::optional<std::pair<Vec2, bool>> pointer;  // where it is and whether it is down
   bool Poll(Engine& engine, float) override {
+    if (pointer) engine.input().SetPointer(pointer->first, pointer->second);
     if (pause) engine.input().NotePausePressed();
     if (restart) engine.input().NoteRestartPressed();
     if (navigation) engine.input().NoteNavigation(*navigation);
@@ -107,6 +110,29 @@ void GameDriver::PressRestart() {
 void GameDriver::Navigate(NavDirection direction) {
   pointer_->navigation = direction;
   engine().Frame(Engine::kFixedDeltaTime);
+}
+
+void GameDriver::PointerDown(Vec2 screen) {
+  pointer_->pointer = std::pair{screen, true};
+  pointer_->presses.push_back(screen);
+  engine().Frame(Engine::kFixedDeltaTime);
+}
+
+void GameDriver::PointerMove(Vec2 screen) {
+  pointer_->pointer = std::pair{screen, true};
+  engine().Frame(Engine::kFixedDeltaTime);
+}
+
+void GameDriver::PointerUp() {
+  Vec2 at = pointer_->pointer ? pointer_->pointer->first : Vec2{};
+  pointer_->pointer = std::pair{at, false};
+  engine().Frame(Engine::kFixedDeltaTime);
+}
+
+Vec2 GameDriver::CentreOf(const SceneObject& obj) {
+  const Camera& cam = engine().mainCamera();
+  ScreenRect rect = RectOnScreen(obj, cam.pixelWidth, cam.pixelHeight);
+  return {rect.x + rect.width / 2, rect.y + rect.height / 2};
 }
 
 void GameDriver::PressSubmit() {

@@ -42,6 +42,13 @@ class GameDriver {
   // runs that frame. False when the button is missing or hidden.
   bool Click(std::string_view buttonName);
   bool Click(SceneObject& button);
+  // A finger (or the mouse's button) put down at a screen point (pixels, y up), moved while
+  // held, and lifted: each during the next frame, which runs. A drag is Down, Move..., Up.
+  void PointerDown(Vec2 screen);
+  void PointerMove(Vec2 screen);
+  void PointerUp();
+  // The middle of an object's drawn rectangle, in screen pixels.
+  Vec2 CentreOf(const SceneObject& obj);
   // Escape (or P) during the next frame, which runs.
   void PressPause();
   // R (or a gamepad's Y) during the next frame, which runs.

@@ -1,0 +1,363 @@
+// SPDX-License-Identifier: MIT
+#include "editor/EditorController.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/Catalogue.h"
+#include "platform/Engine.h"
+#include "platform/Input.h"
+#include "platform/SceneObject.h"
+
+namespace tw {
+
+CellKind ToolCell(EditorTool tool) {
+  switch (tool) {
+    case EditorTool::WALL:
+      return CellKind::WALL;
+    case EditorTool::BALL:
+      return CellKind::BALL;
+    case EditorTool::EXIT:
+      return CellKind::EXIT;
+    case EditorTool::TIME_BOOST:
+      return CellKind::TIME_BOOST;
+    case EditorTool::TELEPORT:
+      return CellKind::TELEPORT;
+    case EditorTool::TELEPORT_EXIT:
+      return CellKind::TELEPORT_EXIT;
+    case EditorTool::KEY:
+      return CellKind::KEY;
+    case EditorTool::ERASE:
+    case EditorTool::MOVE:
+      break;
+  }
+  return CellKind::EMPTY;
+}
+
+namespace {
+
+// Screen pixels per canvas unit of an element laid out `size` canvas units wide.
+float PixelsPerUnit(const ScreenRect& rect, Vec2 size) {
+  return size.x > 0 ? rect.width / size.x : 1;
+}
+
+RectTransform& Rect(SceneObject& obj) {
+  if (RectTransform* rt = obj.GetComponent<RectTransform>()) return *rt;
+  return obj.AddComponent<RectTransform>();
+}
+
+}  // namespace
+
+void EditorController::Start() {
+  board_.TakeChanged();
+  BuildCells();
+  Redraw();
+  Captions();
+  SelectTool(tool_);
+  Revalidate();
+}
+
+void EditorController::Load(const EditorBoard& board) {
+  board_ = board;
+  zoom_ = 1;
+  pan_ = {};
+  stroking_ = false;
+  dirtyReport_ = true;
+  if (SceneObject* b = boardObj.Get(); b && !cells_.empty()) {
+    BuildCells();
+    Redraw();
+    Captions();
+    SelectTool(tool_);
+    Revalidate();
+  }
+}
+
+void EditorController::BuildCells() {
+  SceneObject* b = boardObj.Get();
+  SceneObject* view = viewport.Get();
+  if (!b || !view) return;
+  Engine& engine = Engine::Current();
+  for (ObjectHandle& cell : cells_) {
+    if (SceneObject* c = cell.Get()) engine.Destroy(*c);
+  }
+  for (ObjectHandle& marker : markers_) {
+    if (SceneObject* m = marker.Get()) engine.Destroy(*m);
+  }
+  cells_.clear();
+  markers_.clear();
+  const int w = board_.width();
+  const int h = board_.height();
+  const Vec2 area = Rect(*view).sizeDelta;
+  fitCell_ = std::min(area.x / static_cast<float>(w + 1), area.y / static_cast<float>(h + 1));
+  Rect(*b).Anchor({0.5f, 0.5f}, {0, 0},
+                  {fitCell_ * static_cast<float>(w + 1), fitCell_ * static_cast<float>(h + 1)});
+  if (SceneObject* floor = b->FindChild("Floor")) {
+    Rect(*floor).Anchor({0.5f, 0.5f}, {0, 0},
+                        {fitCell_ * static_cast<float>(w), fitCell_ * static_cast<float>(h)});
+  }
+  const float half = fitCell_ * 0.5f;
+  ComponentHandle<EditorController> self(this);
+  cells_.reserve(static_cast<std::size_t>(w) * static_cast<std::size_t>(h));
+  // Row by row from the bottom: cell (x, y) is cells_[y * w + x].
+  for (int y = 0; y < h; ++y) {
+    for (int x = 0; x < w; ++x) {
+      SceneObject& cell =
+          engine.CreateObject("Cell " + std::to_string(x) + "," + std::to_string(y));
+      cell.SetParent(b, false);
+      cell.AddComponent<RectTransform>().Anchor(
+          {0, 0},
+          {half + fitCell_ * static_cast<float>(x), half + fitCell_ * static_cast<float>(y)},
+          {fitCell_, fitCell_});
+      UIImage& image = cell.AddComponent<UIImage>();
+      image.color = {0, 0, 0, 0};
+      Button& button = cell.AddComponent<Button>();
+      button.focusColor = look.focus;
+      button.pressedTint = {1, 1, 1, 1};
+      button.onClick = [self, x, y](SceneObject&) {
+        EditorController* editor = self.Get();
+        // A pointer's press is the drag's to handle; this is the gamepad's A.
+        if (!editor || !Engine::Current().input().PointerPresses().empty()) return;
+        editor->ApplyAt(x, y);
+      };
+      cells_.emplace_back(cell);
+    }
+  }
+  built_ = board_.size();
+  ApplyZoom();
+}
+
+SceneObject* EditorController::CellObject(int x, int y) const {
+  if (!board_.Contains(x, y) || cells_.size() != static_cast<std::size_t>(board_.width()) *
+                                                     static_cast<std::size_t>(board_.height())) {
+    return nullptr;
+  }
+  return cells_[static_cast<std::size_t>(y) * static_cast<std::size_t>(board_.width()) +
+                static_cast<std::size_t>(x)]
+      .Get();
+}
+
+void EditorController::Redraw() {
+  if (!(board_.size() == built_)) BuildCells();
+  for (int y = 0; y < board_.height(); ++y) {
+    for (int x = 0; x < board_.width(); ++x) {
+      SceneObject* cell = CellObject(x, y);
+      if (!cell) continue;
+      UIImage& image = *cell->GetComponent<UIImage>();
+      const CellKind kind = board_.At(x, y);
+      image.sprite = look.pieces[static_cast<std::size_t>(kind)];
+      if (kind == CellKind::WALL) {
+        image.color = board_.IsLoneWall(x, y) ? look.loneWall : look.wall;
+      } else if (kind == CellKind::EMPTY) {
+        image.color = {0, 0, 0, 0};  // drawn as nothing: the floor shows
+      } else {
+        image.color = {1, 1, 1, 1};
+      }
+    }
+  }
+}
+
+void EditorController::DrawMarkers() {
+  SceneObject* b = boardObj.Get();
+  if (!b) return;
+  Engine& engine = Engine::Current();
+  std::size_t used = 0;
+  for (const Finding& finding : report_.findings) {
+    if (!finding.hasCell || !board_.Contains(finding.cell.x, finding.cell.y)) continue;
+    if (used == markers_.size()) {
+      SceneObject& marker = engine.CreateObject("Finding");
+      marker.SetParent(b, false);
+      marker.AddComponent<RectTransform>();
+      UIImage& image = marker.AddComponent<UIImage>();
+      image.blocksPointer = false;
+      markers_.emplace_back(marker);
+    }
+    SceneObject* marker = markers_[used++].Get();
+    if (!marker) continue;
+    const float half = fitCell_ * 0.5f;
+    Rect(*marker).Anchor({0, 0},
+                         {half + fitCell_ * static_cast<float>(finding.cell.x) - fitCell_ * 0.1f,
+                          half + fitCell_ * static_cast<float>(finding.cell.y) - fitCell_ * 0.1f},
+                         {fitCell_ * 1.2f, fitCell_ * 1.2f});
+    UIImage& image = *marker->GetComponent<UIImage>();
+    Color c = finding.severity == Severity::ERROR ? look.error : look.warning;
+    c.a = 0.55f;
+    image.color = c;
+    image.cornerRadius = fitCell_ * 0.3f;
+    marker->SetActive(true);
+  }
+  for (std::size_t i = used; i < markers_.size(); ++i) {
+    if (SceneObject* m = markers_[i].Get()) m->SetActive(false);
+  }
+}
+
+void EditorController::Revalidate() {
+  dirtyReport_ = false;
+  report_ = {};
+  if (validate) report_ = validate(board_.ToImage("the level"), board_.mode());
+  DrawMarkers();
+  Text* line = status.Get();
+  if (!line) return;
+  if (report_.findings.empty()) {
+    line->text = Tr("No problems found: try it with Play");
+    line->color = look.toolOn;
+    return;
+  }
+  const Finding& first = report_.findings.front();
+  line->text = first.message;
+  line->color = first.severity == Severity::ERROR ? look.error : look.warning;
+}
+
+void EditorController::Captions() {
+  if (Text* t = sizeCaption.Get()) {
+    t->text = std::to_string(board_.width()) + " x " + std::to_string(board_.height());
+  }
+  if (Text* t = modeCaption.Get()) {
+    t->text = ModeHasKey(board_.mode()) ? Tr("Keys") : Tr("Classic");
+  }
+  if (Text* t = zoomCaption.Get()) t->text = zoom_ > 1 ? Tr("Zoom out") : Tr("Zoom in");
+  // Keys belong to mode two only.
+  if (SceneObject* key = toolButtons[static_cast<std::size_t>(EditorTool::KEY)].Get()) {
+    key->SetActive(ModeHasKey(board_.mode()));
+  }
+}
+
+void EditorController::SelectTool(EditorTool tool) {
+  if (tool == EditorTool::KEY && !ModeHasKey(board_.mode())) tool = EditorTool::WALL;
+  tool_ = tool;
+  for (int i = 0; i < kEditorToolCount; ++i) {
+    SceneObject* button = toolButtons[static_cast<std::size_t>(i)].Get();
+    if (!button) continue;
+    if (UIImage* image = button->GetComponent<UIImage>()) {
+      image->color = i == static_cast<int>(tool) ? look.toolOn : look.toolOff;
+    }
+  }
+}
+
+void EditorController::Paint(int x, int y) {
+  if (tool_ != EditorTool::MOVE) board_.Set(x, y, ToolCell(tool_));
+}
+
+void EditorController::ApplyAt(int x, int y) {
+  board_.BeginStroke();
+  Paint(x, y);
+  board_.EndStroke();
+  dirtyReport_ = true;
+}
+
+void EditorController::Undo() {
+  if (board_.Undo()) dirtyReport_ = true;
+}
+
+void EditorController::Redo() {
+  if (board_.Redo()) dirtyReport_ = true;
+}
+
+void EditorController::NextSize() {
+  const std::vector<BoardSize>& presets = BoardPresets();
+  std::size_t next = 0;
+  for (std::size_t i = 0; i < presets.size(); ++i) {
+    if (presets[i] == board_.size()) next = (i + 1) % presets.size();
+  }
+  if (board_.Resize(presets[next])) {
+    zoom_ = 1;
+    pan_ = {};
+    dirtyReport_ = true;
+  }
+}
+
+void EditorController::ToggleMode() {
+  board_.SetMode(ModeHasKey(board_.mode()) ? Mode::ONE : Mode::TWO);
+  if (!ModeHasKey(board_.mode()) && tool_ == EditorTool::KEY) SelectTool(EditorTool::WALL);
+  dirtyReport_ = true;
+}
+
+void EditorController::ToggleZoom() {
+  zoom_ = zoom_ > 1 ? 1 : 2;
+  pan_ = {};
+  ApplyZoom();
+  Captions();
+}
+
+void EditorController::ApplyZoom() {
+  SceneObject* b = boardObj.Get();
+  SceneObject* view = viewport.Get();
+  if (!b || !view) return;
+  RectTransform& rt = Rect(*b);
+  // The zoomed board still covers the viewport where it can: no panning past its edges.
+  const Vec2 area = Rect(*view).sizeDelta;
+  const float maxX = std::max(0.0f, (rt.sizeDelta.x * zoom_ - area.x) * 0.5f);
+  const float maxY = std::max(0.0f, (rt.sizeDelta.y * zoom_ - area.y) * 0.5f);
+  pan_.x = std::clamp(pan_.x, -maxX, maxX);
+  pan_.y = std::clamp(pan_.y, -maxY, maxY);
+  rt.anchoredPosition = pan_;
+  b->SetLocalScale({zoom_, zoom_, 1});
+}
+
+bool EditorController::CellAt(Vec2 screen, int& x, int& y) const {
+  const SceneObject* b = boardObj.Get();
+  const SceneObject* view = viewport.Get();
+  if (!b || !view) return false;
+  const Camera& cam = Engine::Current().mainCamera();
+  if (!RectOnScreen(*view, cam.pixelWidth, cam.pixelHeight).Contains(screen)) return false;
+  const ScreenRect r = RectOnScreen(*b, cam.pixelWidth, cam.pixelHeight);
+  if (r.width <= 0 || r.height <= 0) return false;
+  const float cx = (screen.x - r.x) / r.width * static_cast<float>(board_.width() + 1) - 0.5f;
+  const float cy = (screen.y - r.y) / r.height * static_cast<float>(board_.height() + 1) - 0.5f;
+  x = static_cast<int>(std::floor(cx));
+  y = static_cast<int>(std::floor(cy));
+  return board_.Contains(x, y);
+}
+
+void EditorController::Pointer() {
+  Input& input = Engine::Current().input();
+  const std::vector<Vec2>& presses = input.PointerPresses();
+  if (!stroking_) {
+    if (presses.empty()) return;
+    const Vec2 p = presses.back();
+    int x = 0;
+    int y = 0;
+    if (!CellAt(p, x, y)) return;
+    stroking_ = true;
+    board_.BeginStroke();
+    lastX_ = x;
+    lastY_ = y;
+    lastPointer_ = p;
+    Paint(x, y);
+  } else if (input.PointerDown()) {
+    const Vec2 p = input.PointerPosition();
+    if (tool_ == EditorTool::MOVE) {
+      const SceneObject* view = viewport.Get();
+      const Camera& cam = Engine::Current().mainCamera();
+      const float ppu = view ? PixelsPerUnit(RectOnScreen(*view, cam.pixelWidth, cam.pixelHeight),
+                                             view->GetComponent<RectTransform>()->sizeDelta)
+                             : 1;
+      pan_ = pan_ + (p - lastPointer_) * (1 / ppu);
+      ApplyZoom();
+    } else if (tool_ == EditorTool::WALL || tool_ == EditorTool::ERASE) {
+      int x = 0;
+      int y = 0;
+      if (CellAt(p, x, y) && (x != lastX_ || y != lastY_)) {
+        board_.SetLine(lastX_, lastY_, x, y, ToolCell(tool_));
+        lastX_ = x;
+        lastY_ = y;
+      }
+    }
+    lastPointer_ = p;
+  }
+  if (stroking_ && !input.PointerDown()) {
+    stroking_ = false;
+    board_.EndStroke();
+    dirtyReport_ = true;
+  }
+}
+
+void EditorController::Update() {
+  Pointer();
+  if (board_.TakeChanged()) {
+    Redraw();
+    Captions();
+  }
+  if (dirtyReport_ && !stroking_) Revalidate();
+}
+
+}  // namespace tw

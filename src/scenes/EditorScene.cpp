@@ -1,0 +1,205 @@
+// SPDX-License-Identifier: MIT
+#include "scenes/EditorScene.h"
+
+#include <memory>
+#include <string>
+#include <tuple>
+
+#include "editor/EditorController.h"
+#include "platform/BackKey.h"
+#include "platform/Catalogue.h"
+#include "platform/Input.h"
+#include "platform/SceneLoader.h"
+#include "scenes/BoardDecoder.h"
+#include "scenes/Pictures.h"
+#include "scenes/UiStyle.h"
+
+namespace tw {
+
+namespace {
+
+using namespace ui;
+
+// The back key closes what is open over the editor, else leaves for the front screen.
+class EditorBackKey : public Behaviour<EditorBackKey> {
+ public:
+  void Update() override {
+    Engine& engine = Engine::Current();
+    if (!engine.input().PausePressed() || CloseTopmostPanel(engine)) return;
+    engine.scenes().Load(0);
+  }
+};
+
+// Canvas units of the design screen: the bars above and below, the board between them.
+constexpr float kTopBar = 330;
+constexpr float kToolBar = 390;
+constexpr float kRowHeight = 100;
+
+EditorLook Look() {
+  EditorLook look;
+  look.pieces[static_cast<std::size_t>(CellKind::BALL)] = BallSprite();
+  look.pieces[static_cast<std::size_t>(CellKind::EXIT)] = ExitSprite();
+  look.pieces[static_cast<std::size_t>(CellKind::TIME_BOOST)] = TimeBoostSprite();
+  look.pieces[static_cast<std::size_t>(CellKind::TELEPORT)] = TeleportSprite();
+  look.pieces[static_cast<std::size_t>(CellKind::TELEPORT_EXIT)] = TeleportExitSprite();
+  look.pieces[static_cast<std::size_t>(CellKind::KEY)] = KeySprite();
+  look.floor = palette::kBackground;
+  look.wall = palette::kWall;
+  look.loneWall = palette::Rgb(255, 255, 255, 90);
+  look.error = palette::kExit;
+  look.warning = palette::kAccent;
+  look.focus = palette::kAccent;
+  look.toolOn = palette::kBall;
+  look.toolOff = kSecondary;
+  return look;
+}
+
+// The board's area between the bars: the viewport, the board's frame (its border walls) and
+// its floor. The controller makes the cells.
+void BuildBoard(Engine& engine, SceneObject& canvas, EditorController& editor) {
+  SceneObject& view = Element(engine, canvas, "Viewport", kTopCentre, {0, -kTopBar},
+                              {1060, kReference.y - kTopBar - kToolBar - 10});
+  SceneObject& board = Element(engine, view, "Board", kCentre, {0, 0}, {100, 100});
+  Paint(board, palette::kWall).blocksPointer = false;
+  SceneObject& floor = Element(engine, board, "Floor", kCentre, {0, 0}, {90, 90});
+  Paint(floor, palette::kBackground).blocksPointer = false;
+  editor.viewport = view;
+  editor.boardObj = board;
+}
+
+struct ToolSpec {
+  EditorTool tool;
+  const char* name;
+  std::string caption;
+  std::shared_ptr<const Sprite> icon;
+};
+
+// The tools, two rows along the bottom: the walls and the common pieces first.
+void BuildTools(Engine& engine, SceneObject& canvas, EditorController& editor,
+                ComponentHandle<AudioSource> click) {
+  SceneObject& bar =
+      Element(engine, canvas, "Tools", kBottomCentre, {0, 0}, {kReference.x, kToolBar});
+  Paint(bar, kBackdrop);
+  const ToolSpec tools[] = {
+      {EditorTool::WALL, "Wall", Tr("Wall"), nullptr},
+      {EditorTool::ERASE, "Erase", Tr("Erase"), nullptr},
+      {EditorTool::BALL, "Ball", Tr("Ball"), BallSprite()},
+      {EditorTool::EXIT, "Exit", Tr("Exit"), ExitSprite()},
+      {EditorTool::TIME_BOOST, "TimeBoost", Tr("Time"), TimeBoostSprite()},
+      {EditorTool::TELEPORT, "Teleport", Tr("Teleport"), TeleportSprite()},
+      {EditorTool::TELEPORT_EXIT, "TeleportExit", Tr("Teleport exit"), TeleportExitSprite()},
+      {EditorTool::KEY, "Key", Tr("Key"), KeySprite()},
+      {EditorTool::MOVE, "Move", Tr("Move"), nullptr},
+  };
+  ComponentHandle<EditorController> e(&editor);
+  int i = 0;
+  for (const ToolSpec& spec : tools) {
+    const bool top = i < 5;
+    const float width = top ? 200 : 250;
+    const float x = top ? -420.0f + 210.0f * static_cast<float>(i)
+                        : -390.0f + 260.0f * static_cast<float>(i - 5);
+    SceneObject& button = MakeButton(engine, bar, spec.name, "", kSecondary, kInk, kBottomCentre,
+                                     {x, top ? 200.0f : 24.0f}, {width, 164},
+                                     [e, click, tool = spec.tool](SceneObject&) {
+                                       if (AudioSource* sound = click.Get()) sound->Play();
+                                       if (EditorController* ed = e.Get()) ed->SelectTool(tool);
+                                     });
+    if (spec.icon) {
+      SceneObject& icon = Element(engine, button, "Icon", kTopCentre, {0, -14}, {84, 84});
+      icon.AddComponent<UIImage>().sprite = spec.icon;
+      icon.GetComponent<UIImage>()->blocksPointer = false;
+    } else if (spec.tool == EditorTool::WALL) {
+      Shape(engine, button, "Icon", kTopCentre, {0, -26}, {60, 60}, palette::kWall, 4);
+    } else if (spec.tool == EditorTool::ERASE) {
+      Shape(engine, button, "Icon", kTopCentre, {0, -26}, {60, 60}, palette::kWall, 4);
+      Shape(engine, button, "Hole", kTopCentre, {0, -34}, {44, 44}, palette::kBackground, 2);
+    } else {
+      Shape(engine, button, "Icon", kTopCentre, {0, -26}, {60, 60}, palette::kTextDim, 30);
+      Shape(engine, button, "Hole", kTopCentre, {0, -44}, {24, 24}, kSecondary, 12);
+    }
+    Label(engine, button, "Caption", spec.caption, 32, kInk, kBottomCentre, {0, 10},
+          {width - 10, 50}, true);
+    editor.toolButtons[static_cast<std::size_t>(spec.tool)] = button;
+    ++i;
+  }
+}
+
+// Two rows of commands along the top, and the status line under them.
+void BuildCommands(Engine& engine, SceneObject& canvas, EditorController& editor,
+                   ComponentHandle<AudioSource> click) {
+  SceneObject& bar =
+      Element(engine, canvas, "Commands", kTopCentre, {0, 0}, {kReference.x, kTopBar});
+  Paint(bar, kBackdrop);
+  ComponentHandle<EditorController> e(&editor);
+  using Act = void (*)(EditorController&);
+  struct Command {
+    const char* name;
+    std::string caption;
+    int row, column;
+    Act act;
+  };
+  const Command commands[] = {
+      {"Back", Tr("Back"), 0, 0, nullptr},
+      {"Size", "", 0, 1, [](EditorController& c) { c.NextSize(); }},
+      {"Mode", "", 0, 2, [](EditorController& c) { c.ToggleMode(); }},
+      {"Zoom", "", 0, 3, [](EditorController& c) { c.ToggleZoom(); }},
+      {"Undo", Tr("Undo"), 1, 0, [](EditorController& c) { c.Undo(); }},
+      {"Redo", Tr("Redo"), 1, 1, [](EditorController& c) { c.Redo(); }},
+  };
+  for (const Command& command : commands) {
+    const float x = -390.0f + 260.0f * static_cast<float>(command.column);
+    const float y = -24.0f - 116.0f * static_cast<float>(command.row);
+    MakeButton(
+        engine, bar, command.name, command.caption, kSecondary, kInk, kTopCentre, {x, y},
+        {244, kRowHeight},
+        [e, click, act = command.act](SceneObject&) {
+          if (AudioSource* sound = click.Get()) sound->Play();
+          if (!act) {
+            Engine::Current().scenes().Load(0);
+            return;
+          }
+          if (EditorController* ed = e.Get()) act(*ed);
+        },
+        36);
+  }
+  // The captions that follow the board: its size, its mode, the zoom.
+  for (auto [name, slot] :
+       {std::tuple{"Size", &editor.sizeCaption}, std::tuple{"Mode", &editor.modeCaption},
+        std::tuple{"Zoom", &editor.zoomCaption}}) {
+    SceneObject* button = bar.FindChild(name);
+    Text& caption =
+        Label(engine, *button, "Caption", "", 36, kInk, kCentre, {0, 0}, {236, 90}, true);
+    *slot = &caption;
+  }
+  Text& status = Label(engine, bar, "Status", "", 34, kInk, kTopCentre, {0, -258}, {1040, 60});
+  editor.status = &status;
+}
+
+}  // namespace
+
+void BuildEditorScene(Engine& engine) {
+  engine.mainCamera().backgroundColor = palette::kBackground;
+  UICanvas ui = MakeUICanvas(engine, "EditorUI");
+  SceneObject& canvas = ui.object;
+  Paint(Fill(engine, canvas, "Backdrop"), kBackdrop);
+
+  SceneObject& controllerObj = engine.CreateObject("Editor");
+  controllerObj.SetParent(&canvas, false);
+  EditorController& editor = controllerObj.AddComponent<EditorController>();
+  editor.look = Look();
+  // One decoder a mode, their templates made once in this scene.
+  auto classic = std::make_shared<BoardDecoder>(engine, Mode::ONE);
+  auto keys = std::make_shared<BoardDecoder>(engine, Mode::TWO);
+  editor.validate = [classic, keys](const Image& map, Mode mode) {
+    return ValidateMap(ModeHasKey(mode) ? *keys : *classic, map);
+  };
+
+  // Bottom to top: the bars cover whatever of a zoomed board reaches under them.
+  BuildBoard(engine, canvas, editor);
+  ComponentHandle<AudioSource> click(&ui.click);
+  BuildTools(engine, canvas, editor, click);
+  BuildCommands(engine, canvas, editor, click);
+  canvas.AddComponent<EditorBackKey>();
+}
+
+}  // namespace tw
