@@ -12,8 +12,6 @@ namespace tw {
 namespace {
 constexpr int kRedFrom = 5;  // 5 and below show red
 constexpr Color kRed{1, 0, 0, 1};
-// The label sits this many layout units below the edge that the scan finds.
-constexpr int kLabelGap = 2;
 
 int SaturatingAdd(int a, int b) {
   long long sum = static_cast<long long>(a) + b;
@@ -51,7 +49,6 @@ void TimeCounter::AddTime(int time) {
 }
 
 void TimeCounter::StartCount() {
-  StartTask(SetPosition(), "SetPosition");
   if (time_ >= 1) StartTask(Count(), "Count");
 }
 
@@ -77,36 +74,6 @@ Task TimeCounter::Count() {
       OutOfTime.Raise();
       StopTask("Count");
       PlayPieceSound(alarmFX, *this);
-      co_return;
-    }
-  }
-}
-
-Task TimeCounter::SetPosition() {
-  // After the frame is drawn, so the board that was just built is on screen.
-  co_await EndOfFrame();
-  Engine& engine = gameObject().engine();
-  const Camera& camera = engine.mainCamera();
-  const int hh = camera.pixelHeight / 2;
-  const int ww = camera.pixelWidth / 2;
-  PixelRect strip;
-  if (hh <= 0 || !engine.ReadPixels(ww, 0, 2, hh, strip)) co_return;
-  // A read-back shorter than asked for is not scanned past its end.
-  if (strip.width < 1 || strip.rgba.size() < static_cast<std::size_t>(strip.width) *
-                                                 static_cast<std::size_t>(hh) * 4) {
-    co_return;
-  }
-  bool seenWhite = false;
-  for (int r = 0; r < hh; ++r) {
-    const bool white = strip.At(0, r) == Color::White();
-    if (white) seenWhite = true;
-    if (seenWhite && !white) {
-      // The first row above the bottom white band: the board's bottom edge, r rows up. The
-      // board is centred, so its top edge is r rows down from the top of the screen, where
-      // the label is anchored.
-      if (auto* rect = GetComponent<RectTransform>()) {
-        rect->anchoredPosition = Vec2{0, -static_cast<float>(r + kLabelGap)};
-      }
       co_return;
     }
   }

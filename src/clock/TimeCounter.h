@@ -1,11 +1,11 @@
 // SPDX-License-Identifier: MIT
 // The countdown clock on the clock label's object: whole seconds left, white above 5 and
-// red at 5 and below. StartCount() places the label from the frame just drawn and, with
-// time left, ticks once a second of game time; at zero it raises OutOfTime once and sounds
-// the alarm.
+// red at 5 and below. StartCount(), with time left, ticks once a second of game time; at
+// zero it raises OutOfTime once and sounds the alarm. The label stays where the in-play
+// strip puts it (base/HudLayout.h), above the board.
 //
-// Tasks: "Count" (the ticks) and "SetPosition" (the label placement), stopped by name.
-// Hiding the clock's object ends both; showing it again does not restart them.
+// Task: "Count" (the ticks), stopped by name. Hiding the clock's object ends it; showing it
+// again does not restart it.
 #pragma once
 
 #include "base/OwnedEvent.h"
@@ -28,7 +28,7 @@ class TimeCounter : public Behaviour<TimeCounter> {
   // Adds seconds (negative takes them away); does not show or hide the label, and does
   // not restart a count that has already reached zero.
   void AddTime(int time);
-  // Places the label, and starts a count when there is a second or more left. A second
+  // Starts a count when there is a second or more left. A second
   // StartCount while one count runs starts another beside it: stop before starting again.
   void StartCount();
   void StopCount();
@@ -45,7 +45,6 @@ class TimeCounter : public Behaviour<TimeCounter> {
   void WriteTime();
   Text* Label();
   Task Count();
-  Task SetPosition();
 
   Text* timeText_ = nullptr;  // on this object, so it lives exactly as long as the clock
   int time_ = 0;

@@ -2,10 +2,12 @@
 // How the board meets the screen: one world unit is 100 screen pixels, so the main camera
 // shows half the screen's height over 100 units above and below the origin. The level
 // controller sets the game's camera so as a level scene starts, and the map decoder fits
-// the board to what that camera shows (MapDecoder.h). What decodes maps without the game's
-// window (the tools, the tests, the benchmarks) sets its camera with FitBoardCamera.
+// the board to what that camera shows (MapDecoder.h) with FitBoard. What decodes maps
+// without the game's window (the tools, the tests, the benchmarks) sets its camera with
+// FitBoardCamera.
 #pragma once
 
+#include "base/HudLayout.h"
 #include "platform/Camera.h"
 
 namespace tw {
@@ -25,5 +27,16 @@ inline void FitBoardCamera(Camera& camera, int width, int height) {
   camera.pixelHeight = height;
   camera.orthographicSize = BoardOrthographicSize(height);
 }
+
+// A W x H map's board on a screen: (W + 1) x (H + 1) square cells, the border walls
+// included, as large as the room below the in-play strip allows (BoardRoom), centred in it.
+struct BoardFit {
+  float cellPixels = 0;  // a cell's side, in screen pixels
+  HudBox board;          // all its cells, in screen pixels from the bottom-left corner
+};
+
+// The one fit of a board to a screen: the game's, the tools' and the tests'. A screen
+// without height fits the board to its width, centred on its bottom edge.
+BoardFit FitBoard(int mapWidth, int mapHeight, float screenWidth, float screenHeight);
 
 }  // namespace tw

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "maps/MapDecoder.h"
 
+#include "maps/BoardCamera.h"
 #include "platform/Engine.h"
 #include "platform/Render.h"
 #include "platform/SceneObject.h"
@@ -42,27 +43,7 @@ void MapDecoder::LoadMap(const Image& map) {
   if (W <= 0 || H <= 0) return;
   const Camera& camera = gameObject().engine().mainCamera();
 
-  // Fit the board of (W + 1) x (H + 1) cells to the screen.
-  mapSize = {static_cast<float>(W + 1), static_cast<float>(H + 1)};
-  width = static_cast<float>(camera.pixelWidth);
-  height = static_cast<float>(camera.pixelHeight);
-  mapRatio = static_cast<float>(W) / static_cast<float>(H);
-  // A camera without height (a collapsed view) fits to its width rather than dividing by 0.
-  screenRatio = height > 0 ? width / height : 0;
-  if (mapRatio < screenRatio) {
-    unitSize = height / 100 / mapSize.y;
-    pixelSize = height / mapSize.y;
-    objScale = 100.0f / static_cast<float>(H);
-  } else {
-    // Equal ratios land here too, and then take 60 / W rather than 100 / H.
-    unitSize = width / 100 / mapSize.x;
-    pixelSize = width / mapSize.x;
-    objScale = 60.0f / static_cast<float>(W);
-  }
-  objScale = objScale * (camera.orthographicSize / 4.8f);
-  offset.y = height * 0.5f / 100 + unitSize * 0.5f -
-             (height - pixelSize * static_cast<float>(H)) * 0.5f / 100;
-  offset.x = width * 0.5f / 100 - (width - pixelSize * static_cast<float>(W)) * 0.5f / 100;
+  Fit(W, H, camera);
 
   // The pixel scan, column by column, bottom to top.
   mapWidth = W;
@@ -103,6 +84,30 @@ void MapDecoder::LoadMap(const Image& map) {
   CreateWall({0, 0}, {w, 0});
   CreateWall({w, h + 1}, {w, 0});
   CreateWall({w + 1, h}, {0, h});
+}
+
+void MapDecoder::Fit(int W, int H, const Camera& camera) {
+  mapSize = {static_cast<float>(W + 1), static_cast<float>(H + 1)};
+  width = static_cast<float>(camera.pixelWidth);
+  height = static_cast<float>(camera.pixelHeight);
+  mapRatio = static_cast<float>(W) / static_cast<float>(H);
+  screenRatio = height > 0 ? width / height : 0;
+  const BoardFit fit = FitBoard(W, H, width, height);
+  pixelSize = fit.cellPixels;
+  unitSize = pixelSize / 100;
+  // Pieces keep the share of their cell they have on the game's 1080 x 1920 screen, where
+  // a map narrower than the screen was fitted to its height (100 / H) and any other to its
+  // width (60 / W); a camera zoomed away from the game's own scales them with it.
+  const float w = static_cast<float>(W);
+  const float h = static_cast<float>(H);
+  const float share = mapRatio < kHudScreen.x / kHudScreen.y ? 200 / h / (kHudScreen.y / (h + 1))
+                                                             : 120 / w / (kHudScreen.x / (w + 1));
+  const float zoom =
+      height > 0 ? camera.orthographicSize / BoardOrthographicSize(camera.pixelHeight) : 1;
+  objScale = share * pixelSize * zoom;
+  // Cell (x, y) stands at the middle of its bottom edge: cell (0, 0) on the board's corner.
+  offset.x = (width * 0.5f - fit.board.left - pixelSize * 0.5f) / 100;
+  offset.y = (height * 0.5f - fit.board.bottom) / 100;
 }
 
 void MapDecoder::PlaceExit(Vec2 pos) {

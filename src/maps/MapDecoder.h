@@ -9,7 +9,7 @@
 // Only exactly opaque black pixels join wall runs: each straight horizontal or vertical run
 // becomes one stretched wall object, a lone black pixel none. Four border walls frame the
 // board, which has one more column and row than the image, and the board is fitted to the
-// main camera (to its height when the map is narrower than the screen, else to its width).
+// main camera below the in-play strip (FitBoard in BoardCamera.h).
 //
 // The level controller walks the children in creation order: the scan goes column by column
 // from the left, bottom to top, each wall made when its run is found, then the border walls.
@@ -35,6 +35,7 @@
 
 namespace tw {
 
+class Camera;
 class SceneObject;
 
 // Wall pictures are read for their width; a template without one counts as this wide.
@@ -84,6 +85,8 @@ class MapDecoder : public Behaviour<MapDecoder> {
   void ResetComputedState() override;
 
  private:
+  // The board's geometry for a W x H map on `camera` (FitBoard).
+  void Fit(int W, int H, const Camera& camera);
   // Clones one piece at cell `pos`; returns the clone, or nullptr without a template.
   SceneObject* CreateObject(const ObjectHandle& obj, Vec2 pos);
   // One wall from `startPos` up to, not including, `endPos` (cell coordinates).

@@ -39,9 +39,8 @@ class LevelInPlayLabel : public Behaviour<LevelInPlayLabel> {
   int shown_ = -1;
 };
 
-// The clock puts its number wherever the board's edge is, over dark cells or the white wall
-// alike: a dark pill behind the number keeps it readable there, and disappears with the
-// number when a level without a time limit hides it.
+// The clock's number sits on a pill like the buttons beside it in the strip, and the pill
+// disappears with the number when a level without a time limit hides it.
 class ClockBacking : public Behaviour<ClockBacking> {
  public:
   Color color = kHud;
@@ -97,8 +96,7 @@ SceneObject& BuildInPlayControls(MenuBuilder& b) {
   pauseBtn.GetComponent<Button>()->navigable = false;
   Shape(engine, pauseBtn, "BarLeft", kCentre, {-15, 0}, {18, 56}, kInk, 6);
   Shape(engine, pauseBtn, "BarRight", kCentre, {15, 0}, {18, 56}, kInk, 6);
-  // Left of the centre line, which the clock keeps clear to measure the board's margin; on
-  // a dark pill like the buttons, since the board's white edge may lie under it.
+  // Between the level list button and the clock, on a pill like theirs.
   Text& levelNumber = Label(engine, hud, "LevelNumber", "", 40, kInk, kLevelNumber.anchor,
                             kLevelNumber.pos, kLevelNumber.size, true);
   Paint(levelNumber.gameObject(), kHud, 44).blocksPointer = false;

@@ -9,8 +9,8 @@ namespace tw {
 
 class TimeCounter;
 
-// The clock's label, at the top centre, hidden until a level with a time limit starts; the
-// clock moves it down to the board's edge.
+// The clock's label, at the top centre of the in-play strip, hidden until a level with a
+// time limit starts.
 TimeCounter& BuildClockLabel(MenuBuilder& b);
 
 // The in-play controls, "ReturnMenu", over the whole screen: the stick steers the ball, so

@@ -3,9 +3,9 @@
 // reads as the same game. Dark ink background, pure white walls, and one saturated hue per
 // piece (each piece also has its own shape, so colour is never the only cue).
 //
-// Pure white (255, 255, 255, 255) is reserved for the walls: the countdown clock finds the
-// board's edge by looking for exactly that colour in the drawn frame. Nothing else on the
-// board may be drawn in it.
+// Pure white (255, 255, 255, 255) is reserved for the walls: the browser tests' player finds
+// them by exactly that colour in the drawn frame. Nothing else on the board may be drawn in
+// it.
 #pragma once
 
 #include "platform/Math.h"

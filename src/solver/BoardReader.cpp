@@ -5,7 +5,6 @@
 #include <cmath>
 #include <iterator>
 
-#include "base/HudLayout.h"
 #include "maps/MapDecoder.h"
 #include "pieces/Ball.h"
 #include "pieces/Exit.h"
@@ -71,46 +70,6 @@ bool PieceOf(const SceneObject& obj, bool withKey, PieceKind& kind) {
   return true;
 }
 
-// The cells that the in-play buttons and labels cover by a quarter or more, on the game's
-// own portrait screen (other screens' layouts are not the game's and are left alone).
-void MarkHiddenCells(const Camera& camera, const BoardGeometry& g, CellGrid& grid) {
-  const float w = static_cast<float>(camera.pixelWidth);
-  const float h = static_cast<float>(camera.pixelHeight);
-  if (w <= 0 || h <= 0 || camera.orthographicSize <= 0 ||
-      std::fabs(w / h - kHudScreen.x / kHudScreen.y) > 0.01f) {
-    return;
-  }
-  // World units to layout units: the canvas is the 1080 x 1920 screen, scaled to the camera.
-  const float perUnit = h / (2 * camera.orthographicSize) * kHudScreen.y / h;
-  auto layout = [&](Vec2 world) {
-    return Vec2{kHudScreen.x / 2 + world.x * perUnit, kHudScreen.y / 2 + world.y * perUnit};
-  };
-  // The clock settles below the top edge by the board's bottom margin up to the top of the
-  // bottom border wall (row 0).
-  const float margin = layout({0, g.unitSize - g.offset.y}).y;
-  const HudBox covers[] = {Cover(kLevelsButton), Cover(kPauseButton), Cover(kLevelNumber),
-                           ClockCover(margin)};
-  const char* const names[] = {kLevelsButton.what, kPauseButton.what, kLevelNumber.what,
-                               kClockPlace.what};
-  const float side = g.unitSize * perUnit;
-  for (int y = 0; y < grid.Height(); ++y) {
-    for (int x = 0; x < grid.Width(); ++x) {
-      const Vec2 centre = layout(g.CellCentre({x, y}));
-      for (std::size_t i = 0; i < std::size(covers); ++i) {
-        const HudBox& b = covers[i];
-        const float across =
-            std::min(centre.x + side / 2, b.right) - std::max(centre.x - side / 2, b.left);
-        const float up =
-            std::min(centre.y + side / 2, b.top) - std::max(centre.y - side / 2, b.bottom);
-        if (across > 0 && up > 0 && across * up >= 0.25f * side * side) {
-          grid.SetHiddenBy({x, y}, names[i]);
-          break;
-        }
-      }
-    }
-  }
-}
-
 }  // namespace
 
 CellPos BoardGeometry::CellAt(Vec2 world) const {
@@ -156,7 +115,6 @@ CellGrid ReadBoard(const SceneObject& levelRoot, const MapDecoder& decoder) {
     if (const SceneObject* exit = decoder.exitObj.Get()) grid.SetLockedExit(cellOf(*exit));
     if (const SceneObject* key = decoder.key.Get()) grid.SetRememberedKey(cellOf(*key));
   }
-  MarkHiddenCells(levelRoot.engine().mainCamera(), g, grid);
   return grid;
 }
 

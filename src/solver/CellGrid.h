@@ -79,16 +79,6 @@ class CellGrid {
     rememberedKey_ = c;
     hasRememberedKey_ = true;
   }
-  // What of the in-play buttons and labels covers cell `c` on the screen, hiding what lies
-  // there from the player; nullptr when nothing does (or the board was read without one).
-  void SetHiddenBy(CellPos c, const char* what) {
-    if (hiddenBy_.empty()) hiddenBy_.assign(blocked_.size(), nullptr);
-    if (Inside(c)) hiddenBy_[Index(c)] = what;
-  }
-  const char* HiddenBy(CellPos c) const {
-    return hiddenBy_.empty() || !Inside(c) ? nullptr : hiddenBy_[Index(c)];
-  }
-
   // Whether stepping onto `c` finishes the ball when the exit is open.
   bool IsGoal(CellPos c) const;
   bool IsKey(CellPos c) const;
@@ -105,7 +95,6 @@ class CellGrid {
   std::vector<std::uint8_t> blocked_;
   std::vector<std::uint8_t> pieceMask_;  // bit per PieceKind
   std::vector<Piece> pieces_;
-  std::vector<const char*> hiddenBy_;  // by cell; empty while nothing is hidden
   bool keyMode_ = false;
   bool hasLockedExit_ = false;
   bool hasRememberedKey_ = false;

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "base/HudLayout.h"
 #include "maps/RealColor.h"
 #include "solver/BoardReader.h"
 
@@ -111,28 +112,30 @@ void CheckPixels(const Image& map, Mode mode, const CellGrid& board, std::vector
   }
 }
 
-// The countdown clock measures the board's bottom margin up the screen's middle column and
-// sits that far below the top. A wall standing on the bottom border there makes the margin
-// look taller, and the clock lands on the board. The middle column is cell (W + 1) / 2.
-void CheckClockColumn(const Image& map, const CellGrid& board, std::vector<Finding>& out) {
-  const int x = (map.width() + 1) / 2;
-  if (x >= map.width() || map.height() < 2) return;
-  if (board.Blocked({x, 1})) {
-    Add(out, Severity::WARNING, {x, 1},
-        "wall on the bottom border under the middle of the screen: the clock measures the "
-        "board's edge up this column and would sit on the board; leave this cell open");
-  }
-}
-
-// The in-play buttons and the clock stand over the top of a tall board: a piece under one
-// is there, but the player cannot see it.
-void CheckHiddenPieces(const CellGrid& board, std::vector<Finding>& out) {
-  for (const Piece& p : board.Pieces()) {
-    if (const char* what = board.HiddenBy(p.cell)) {
-      Add(out, Severity::WARNING, p.cell,
-          std::string(PieceName(p.kind)) + " under " + what +
-              ": the player cannot see it there; keep pieces out of the top corners and "
-              "from under the clock");
+void CheckFloorUnderHud(const CellGrid& board, const BoardFit& fit, HudScreen screen,
+                        std::vector<Finding>& out) {
+  const float side = fit.cellPixels;
+  if (side <= 0) return;
+  for (const HudPlace& place : kHudPlaces) {
+    const HudBox hud = Cover(place, screen.width, screen.height);
+    bool found = false;
+    for (int y = 0; y < board.Height() && !found; ++y) {
+      for (int x = 0; x < board.Width() && !found; ++x) {
+        if (board.Blocked({x, y})) continue;
+        const float left = fit.board.left + static_cast<float>(x) * side;
+        const float bottom = fit.board.bottom + static_cast<float>(y) * side;
+        const float across = std::min(left + side, hud.right) - std::max(left, hud.left);
+        const float up = std::min(bottom + side, hud.top) - std::max(bottom, hud.bottom);
+        // A hair's overlap is rounding; a hundredth of a cell is a cell the player misses.
+        if (across <= 0 || up <= 0 || across * up < 0.01f * side * side) continue;
+        found = true;
+        char size[48];
+        std::snprintf(size, sizeof size, "%.0f x %.0f", static_cast<double>(screen.width),
+                      static_cast<double>(screen.height));
+        Add(out, Severity::WARNING, {x, y},
+            std::string("floor under ") + place.what + " on a " + size +
+                " screen: the player cannot see or reach what lies there");
+      }
     }
   }
 }
@@ -203,8 +206,11 @@ ValidationReport ValidateBoard(const Image& map, Mode mode, const CellGrid& boar
   ValidationReport report;
   CheckBoard(board, report.findings);
   CheckPixels(map, mode, board, report.findings);
-  CheckClockColumn(map, board, report.findings);
-  CheckHiddenPieces(board, report.findings);
+  for (const HudScreen& screen : kCheckedScreens) {
+    CheckFloorUnderHud(board,
+                       FitBoard(board.Width() - 1, board.Height() - 1, screen.width, screen.height),
+                       screen, report.findings);
+  }
   std::stable_sort(report.findings.begin(), report.findings.end(),
                    [](const Finding& a, const Finding& b) {
                      if (a.severity != b.severity) return a.severity == Severity::ERROR;

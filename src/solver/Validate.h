@@ -9,14 +9,15 @@
 // Warnings are pictures that do not say what they seem to: black pixels that make no wall
 // (a gap the ball rolls through), colours so far from a palette corner that they might round
 // either way, walls drawn under the border, teleports without a teleport exit, keys in mode
-// one, in mode two the pieces that the lock ignores, and pieces hidden under the in-play
-// buttons or the clock on the game's screen.
+// one, in mode two the pieces that the lock ignores, and floor that the in-play buttons or
+// labels would hide on any of the screens a level plays on.
 #pragma once
 
 #include <string>
 #include <vector>
 
 #include "base/Mode.h"
+#include "maps/BoardCamera.h"
 #include "platform/Image.h"
 #include "solver/CellGrid.h"
 
@@ -47,7 +48,21 @@ constexpr int kAmbiguousHigh = 160;
 void CheckPixels(const Image& map, Mode mode, const CellGrid& board, std::vector<Finding>& out);
 // The checks of the decoded board alone: missing pieces and reachability.
 void CheckBoard(const CellGrid& board, std::vector<Finding>& out);
-// Both, sorted: errors first.
+// The screens a level must play on, in pixels: the game's own, phones up to 20 : 9, and
+// desktop windows square, wide and narrow.
+struct HudScreen {
+  float width;
+  float height;
+};
+inline constexpr HudScreen kCheckedScreens[] = {{1080, 1920}, {1080, 2160}, {1080, 2400},
+                                                {1920, 1080}, {1200, 1200}, {600, 1800}};
+
+// One warning for each in-play button or label that covers a floor cell of `board` (the
+// first such cell) on `screen`, the board placed there by `fit`. The game's own FitBoard
+// never puts one there; the check keeps it so.
+void CheckFloorUnderHud(const CellGrid& board, const BoardFit& fit, HudScreen screen,
+                        std::vector<Finding>& out);
+// All of them, sorted: errors first.
 ValidationReport ValidateBoard(const Image& map, Mode mode, const CellGrid& board);
 
 // "maps/01.png:3,5: warning: ..." or "maps/01.png: error: ..." for whole-map findings.

@@ -1,20 +1,15 @@
 // SPDX-License-Identifier: MIT
-// The countdown clock: its ticks, its colours, its one out-of-time event and alarm, and the
-// placement of its label from the drawn frame.
+// The countdown clock: its ticks, its colours, its one out-of-time event and alarm, and a
+// label that stays where the in-play strip puts it.
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
 #include "clock/TimeCounter.h"
-#include "maps/BoardCamera.h"
 #include "platform/Engine.h"
+#include "platform/Render.h"
 #include "platform/UI.h"
-#include "platform/backend/SdlVideo.h"
-#include "scenes/BoardLevel.h"
-#include "scenes/Palette.h"
-#include "scenes/Templates.h"
-#include "support/AsciiMap.h"
 
 namespace tw {
 namespace {
@@ -211,185 +206,45 @@ TEST(ClockLabel, AClockMadeWhileHiddenStillFindsItsLabel) {
   EXPECT_EQ(label.text, "7");
 }
 
-// --- placing the label from the drawn frame ---
+// --- the label stays in the in-play strip ---
 
-// Hands the clock a prepared frame: one colour per row of the centre column (rows from the
-// bottom), and records what was asked for.
-class FakeFrame : public RenderSystem {
+// Counts what the clock asks of the renderer: it has nothing to read from a drawn frame.
+class CountingFrame : public RenderSystem {
  public:
-  std::vector<Color> column;        // column x = WW
-  std::vector<Color> besideColumn;  // column x = WW + 1; empty: as `column`
   int renders = 0;
-  struct Request {
-    int x, y, width, height;
-  };
-  std::vector<Request> requests;
-
+  int reads = 0;
   void Render() override { ++renders; }
-  bool ReadPixels(int x, int y, int width, int height, PixelRect& out) override {
-    requests.push_back({x, y, width, height});
-    out.x = x;
-    out.y = y;
-    out.width = width;
-    out.height = height;
-    out.rgba.assign(static_cast<std::size_t>(width * height) * 4, 0);
-    for (int r = 0; r < height; ++r) {
-      for (int c = 0; c < width; ++c) {
-        const std::vector<Color>& src = (c == 1 && !besideColumn.empty()) ? besideColumn : column;
-        Color px = r < static_cast<int>(src.size()) ? src[static_cast<std::size_t>(r)] : kDark;
-        std::uint8_t* p = &out.rgba[(static_cast<std::size_t>(r * width + c)) * 4];
-        p[0] = Byte(px.r);
-        p[1] = Byte(px.g);
-        p[2] = Byte(px.b);
-        p[3] = Byte(px.a);
-      }
-    }
-    return true;
+  bool ReadPixels(int, int, int, int, PixelRect&) override {
+    ++reads;
+    return false;
   }
   void Present() override {}
   bool IsWindowed() const override { return false; }
-
-  static constexpr Color kDark{0.08f, 0.1f, 0.16f, 1};
-
- private:
-  static std::uint8_t Byte(float v) { return static_cast<std::uint8_t>(v * 255.0f + 0.5f); }
 };
 
-// A column from runs of (colour, rows), bottom first.
-std::vector<Color> Column(std::initializer_list<std::pair<Color, int>> runs) {
-  std::vector<Color> out;
-  for (const auto& [color, rows] : runs)
-    out.insert(out.end(), static_cast<std::size_t>(rows), color);
-  return out;
-}
-
-struct ScanCase {
-  std::string name;
-  std::vector<Color> column;
-  bool placed;
-  float y;  // the label's anchored y when placed
-};
-
-class ClockScanTest : public ::testing::TestWithParam<ScanCase> {};
-
-const Color kWhite = Color::White();
-const Color kDark = FakeFrame::kDark;
-const Color kNearWhite = Color::FromBytes(255, 255, 254);
-
-TEST_P(ClockScanTest, PlacesTheLabelBelowTheFirstWhiteBand) {
-  ClockRig rig;
-  FakeFrame frame;
-  frame.column = GetParam().column;
-  rig.engine.systems().renderer = &frame;
-  rig.engine.mainCamera().pixelWidth = 540;
-  rig.engine.mainCamera().pixelHeight = 960;
-  rig.rect.anchoredPosition = {5, 7};
-  rig.clock.SetTime(0);  // placement runs with or without a count
-  rig.clock.StartCount();
-  EXPECT_EQ(frame.renders, 0);  // it waits for the frame to be drawn
-  rig.engine.Frame(0.02f);
-  EXPECT_EQ(frame.renders, 1);
-  ASSERT_EQ(frame.requests.size(), 1u);
-  EXPECT_EQ(frame.requests[0].x, 270);
-  EXPECT_EQ(frame.requests[0].y, 0);
-  EXPECT_EQ(frame.requests[0].width, 2);
-  EXPECT_EQ(frame.requests[0].height, 480);
-  if (GetParam().placed) {
-    EXPECT_EQ(rig.rect.anchoredPosition, (Vec2{0, GetParam().y}));
-  } else {
+// The board is fitted below the strip the clock sits in, so the clock has no edge to find:
+// wherever the layout put it, with or without a count, with a board drawn or not, it stays.
+TEST(ClockPlace, StartingAndStoppingLeavesTheLabelWhereTheLayoutPutIt) {
+  const struct {
+    const char* what;
+    int seconds;
+    bool stop;
+  } cases[] = {{"a count", 10, false}, {"no limit", 0, false}, {"stopped at once", 10, true}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    ClockRig rig;
+    CountingFrame frame;
+    rig.engine.systems().renderer = &frame;
+    rig.rect.anchoredPosition = {5, 7};
+    rig.clock.SetTime(c.seconds);
+    rig.clock.StartCount();
+    if (c.stop) rig.clock.StopCount();
+    rig.engine.RunFrames(3);
     EXPECT_EQ(rig.rect.anchoredPosition, (Vec2{5, 7}));
+    EXPECT_EQ(frame.reads, 0);
+    EXPECT_EQ(rig.clock.TaskCount("Count"), c.seconds > 0 && !c.stop ? 1 : 0);
+    rig.engine.systems().renderer = nullptr;
   }
-  EXPECT_EQ(rig.clock.TaskCount("SetPosition"), 0);
-  rig.engine.systems().renderer = nullptr;
-}
-
-INSTANTIATE_TEST_SUITE_P(
-    Columns, ClockScanTest,
-    ::testing::Values(
-        ScanCase{"BoardAboveADarkMargin", Column({{kDark, 40}, {kWhite, 6}, {kDark, 300}}), true,
-                 -48},
-        ScanCase{"WallAtTheBottomEdge", Column({{kWhite, 4}, {kDark, 10}}), true, -6},
-        ScanCase{"OnlyTheFirstBandCounts",
-                 Column({{kDark, 3}, {kWhite, 2}, {kDark, 5}, {kWhite, 9}, {kDark, 5}}), true, -7},
-        ScanCase{"AlmostWhiteIsNotWhite",
-                 Column({{kNearWhite, 20}, {kDark, 2}, {kWhite, 3}, {kNearWhite, 1}}), true, -27},
-        ScanCase{"NoWhite", Column({{kDark, 480}}), false, 0},
-        ScanCase{"WhiteToTheTop", Column({{kDark, 100}, {kWhite, 380}}), false, 0}),
-    [](const ::testing::TestParamInfo<ScanCase>& c) { return c.param.name; });
-
-TEST(ClockScan, OnlyTheLeftColumnOfTheStripIsScanned) {
-  ClockRig rig;
-  FakeFrame frame;
-  frame.column = Column({{kDark, 480}});
-  frame.besideColumn = Column({{kDark, 10}, {kWhite, 5}, {kDark, 465}});
-  rig.engine.systems().renderer = &frame;
-  rig.rect.anchoredPosition = {5, 7};
-  rig.clock.StartCount();
-  rig.engine.Frame(0.02f);
-  EXPECT_EQ(rig.rect.anchoredPosition, (Vec2{5, 7}));
-  rig.engine.systems().renderer = nullptr;
-}
-
-TEST(ClockScan, AnOddHeightDropsTheHalfRow) {
-  ClockRig rig;
-  FakeFrame frame;
-  frame.column = Column({{kDark, 959}, {kWhite, 1}});  // white only in the last row read
-  rig.engine.systems().renderer = &frame;
-  rig.engine.mainCamera().pixelWidth = 1081;
-  rig.engine.mainCamera().pixelHeight = 1921;
-  rig.rect.anchoredPosition = {5, 7};
-  rig.clock.StartCount();
-  rig.engine.Frame(0.02f);
-  ASSERT_EQ(frame.requests.size(), 1u);
-  EXPECT_EQ(frame.requests[0].x, 540);
-  EXPECT_EQ(frame.requests[0].height, 960);
-  EXPECT_EQ(rig.rect.anchoredPosition, (Vec2{5, 7}));  // rows 0 to 959: no row above it
-  rig.engine.systems().renderer = nullptr;
-}
-
-TEST(ClockScan, NothingDrawnLeavesTheLabelWhereItIs) {
-  ClockRig rig;  // no renderer: no frame to read
-  rig.rect.anchoredPosition = {5, 7};
-  rig.clock.StartCount();
-  rig.engine.RunFrames(3);
-  EXPECT_EQ(rig.rect.anchoredPosition, (Vec2{5, 7}));
-  EXPECT_EQ(rig.clock.TaskCount("SetPosition"), 0);
-}
-
-TEST(ClockScan, StopCountLeavesThePlacementRunning) {
-  ClockRig rig;
-  FakeFrame frame;
-  frame.column = Column({{kWhite, 4}, {kDark, 10}});
-  rig.engine.systems().renderer = &frame;
-  rig.clock.SetTime(10);
-  rig.clock.StartCount();
-  rig.clock.StopCount();
-  rig.engine.Frame(0.02f);
-  EXPECT_EQ(rig.rect.anchoredPosition, (Vec2{0, -6}));
-  rig.engine.systems().renderer = nullptr;
-}
-
-// The real thing: a decoded board drawn by the headless renderer and read back.
-TEST(ClockScan, FindsTheTopOfTheBottomBorderWallInTheDrawnFrame) {
-  ClockRig rig;
-  std::string error;
-  auto video = SdlVideo::Create(
-      rig.engine, VideoOptions{.window = {.width = 540, .height = 960}, .headless = true}, error);
-  ASSERT_NE(video, nullptr) << error;
-  Camera& camera = rig.engine.mainCamera();
-  camera.orthographicSize = BoardOrthographicSize(camera.pixelHeight);  // as in play
-  camera.backgroundColor = palette::kBackground;
-  BoardTemplates templates = CreateBoardTemplates(rig.engine, Mode::ONE);
-  // 9 x 9 cells on a 9:16 screen: fitted to the width, 54 pixels a cell, so the board's
-  // 10 rows leave 210 rows of background below it, then the bottom wall is 54 rows high.
-  const Image map = AsciiMap({".........", ".B.E.T...", ".........", ".P.X.....", "....B....",
-                              "....E....", "....T....", "....X....", "....P...."});
-  DecodeBoard(rig.engine, Mode::ONE, templates, map).root.SetActive(true);
-  rig.clock.SetTime(30);
-  rig.clock.StartCount();
-  rig.engine.Frame(0.02f);
-  EXPECT_EQ(rig.rect.anchoredPosition, (Vec2{0, -(210 + 54 + 2)}));
-  video.reset();
 }
 
 }  // namespace

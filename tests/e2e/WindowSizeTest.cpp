@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: MIT
-// The game's screen is the same at every window size: the board, the ball's roll and the
-// clock's reading of the board's edge from the drawn frame come out exactly as headless at
+// The game's screen is the same at every window size: the board's fit below the in-play
+// strip, the clock's place in it and the ball's roll come out exactly as headless at
 // 1080 x 1920, whether the window shows the screen smaller, larger or between bars.
 #include <cstdlib>
 
@@ -16,6 +16,8 @@ struct Outcome {
   int shownWidth = 0;
   float orthographicSize = 0;
   Vec2 clockPlace;
+  Vec2 boardOffset;
+  float cell = 0;
   Vec3 ball;
 };
 
@@ -29,9 +31,15 @@ TEST_F(WindowSizeTest, TheBoardAndTheClocksReadingOfItAreTheSameAtEveryWindowSiz
     Outcome out;
     out.shownWidth = game().platform().video().ShownWidth();
     EXPECT_TRUE(game().Click("0"));
-    game().Frames(2);  // the clock measures at the end of the level's first frame
+    game().Frames(2);
     out.orthographicSize = game().engine().mainCamera().orthographicSize;
     out.clockPlace = game().Get("Clock").GetComponent<RectTransform>()->anchoredPosition;
+    const MapDecoder* decoder = game().Get("Level").GetComponent<MapDecoder>();
+    EXPECT_NE(decoder, nullptr);
+    if (decoder) {
+      out.boardOffset = decoder->Offset();
+      out.cell = decoder->PixelSize();
+    }
     Roll(1, 0.3f);
     game().Frames(20);
     std::vector<SceneObject*> balls = Balls();
@@ -41,7 +49,7 @@ TEST_F(WindowSizeTest, TheBoardAndTheClocksReadingOfItAreTheSameAtEveryWindowSiz
     return out;
   };
   const Outcome reference = play(true, 1080, 1920);
-  EXPECT_NE(reference.clockPlace, (Vec2{})) << "the clock found the board's edge";
+  EXPECT_GT(reference.cell, 0) << "the board was fitted";
   // The dummy display is 1024 x 768: larger windows are fitted into it, still all different.
   const struct {
     int width, height;
@@ -52,6 +60,8 @@ TEST_F(WindowSizeTest, TheBoardAndTheClocksReadingOfItAreTheSameAtEveryWindowSiz
     EXPECT_LT(got.shownWidth, 1080) << "drawn at the size shown, not the game's screen size";
     EXPECT_EQ(got.orthographicSize, reference.orthographicSize);
     EXPECT_EQ(got.clockPlace, reference.clockPlace);
+    EXPECT_EQ(got.boardOffset, reference.boardOffset);
+    EXPECT_EQ(got.cell, reference.cell);
     EXPECT_EQ(got.ball, reference.ball);
   }
 }

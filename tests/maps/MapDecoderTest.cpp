@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "MapTestKit.h"
+#include "base/HudLayout.h"
 
 namespace tw {
 namespace {
@@ -28,61 +29,97 @@ std::string CaseName(const ::testing::TestParamInfo<Case>& param) {
   return name;
 }
 
+// 9 x 16 on the game's 1080 x 1920 screen: 17 rows fill the 1752 pixels below the in-play
+// strip, columns 0..9 are centred on the screen and row 0 stands on its bottom edge.
+constexpr float kUnit = 1752.0f / 17 / 100;
+constexpr float kLeft = 4.5f * kUnit;  // the offset's x
+constexpr float kBottom = 9.6f;        // the offset's y
+
 // ------------------------------------------------------------------ board fitting
+
+// A piece's scale for each cell pixel: the share of its cell a piece has always had on the
+// game's 1080 x 1920 screen, 100 / H of the old height fit or 60 / W of the old width fit.
+float PieceShare(int mapW, int mapH) {
+  const float w = static_cast<float>(mapW);
+  const float h = static_cast<float>(mapH);
+  return w / h < 9.0f / 16 ? 200 / h / (1920 / (h + 1)) : 120 / w / (1080 / (w + 1));
+}
 
 struct FitCase {
   const char* what;
   int mapW, mapH;
   int screenW, screenH;
   float pixelSize;
-  float objScale;
 };
 void PrintTo(const FitCase& c, std::ostream* os) { *os << c.what; }
 
 class BoardFitTest : public ::testing::TestWithParam<FitCase> {};
 
-TEST_P(BoardFitTest, SizesTheBoardToTheScreen) {
+TEST_P(BoardFitTest, SizesTheBoardToTheRoomBelowTheStrip) {
   const FitCase& c = GetParam();
   LevelFixture level(Mode::ONE, c.screenW, c.screenH);
   level.Load(Image::Filled(c.mapW, c.mapH, Color::White()));
   const MapDecoder& d = *level.decoder;
 
-  EXPECT_FLOAT_EQ(d.PixelSize(), c.pixelSize);
-  EXPECT_NEAR(d.ObjScale(), c.objScale, 1e-4f);
-  EXPECT_FLOAT_EQ(d.UnitSize(), c.pixelSize / 100);
+  EXPECT_NEAR(d.PixelSize(), c.pixelSize, 1e-3f);
+  EXPECT_NEAR(d.ObjScale(), PieceShare(c.mapW, c.mapH) * c.pixelSize, 1e-4f);
+  EXPECT_FLOAT_EQ(d.UnitSize(), d.PixelSize() / 100);
   EXPECT_FLOAT_EQ(d.MapSize().x, static_cast<float>(c.mapW + 1));
   EXPECT_FLOAT_EQ(d.MapSize().y, static_cast<float>(c.mapH + 1));
   EXPECT_FLOAT_EQ(d.Width(), static_cast<float>(c.screenW));
   EXPECT_FLOAT_EQ(d.Height(), static_cast<float>(c.screenH));
   EXPECT_FLOAT_EQ(d.MapRatio(), static_cast<float>(c.mapW) / static_cast<float>(c.mapH));
   EXPECT_FLOAT_EQ(d.ScreenRatio(), static_cast<float>(c.screenW) / static_cast<float>(c.screenH));
-  // Columns 0..W and rows 0..H+1 lie symmetrically about the world origin.
-  EXPECT_NEAR(d.Offset().x, static_cast<float>(c.mapW) * d.UnitSize() / 2, 1e-4f);
-  EXPECT_NEAR(d.Offset().y, static_cast<float>(c.mapH + 1) * d.UnitSize() / 2, 1e-4f);
+  // Columns 0..W centred on the screen's middle, rows 0..H centred in the room below the
+  // strip: the whole board, border walls and all, on the screen and clear of the strip.
+  const float w = static_cast<float>(c.screenW);
+  const float h = static_cast<float>(c.screenH);
+  const HudBox room = BoardRoom(w, h);
+  const float left = w / 2 - d.Offset().x * 100 - d.PixelSize() / 2;
+  const float bottom = h / 2 - d.Offset().y * 100;
+  const float right = left + d.MapSize().x * d.PixelSize();
+  const float top = bottom + d.MapSize().y * d.PixelSize();
+  EXPECT_NEAR(left, w - right, 1e-2f);
+  EXPECT_NEAR(bottom - room.bottom, room.top - top, 1e-2f);
+  EXPECT_GE(left, -1e-2f);
+  EXPECT_GE(bottom, -1e-2f);
+  EXPECT_LE(top, room.top + 1e-2f);
+  // As large as it goes: it meets the room's sides or its top and bottom.
+  EXPECT_TRUE(std::fabs(left) < 1e-2f || std::fabs(bottom) < 1e-2f) << left << ", " << bottom;
 }
+
+// The room below the strip, 168 layout units tall: on the game's screen 1920 - 168 pixels.
+constexpr float kRoom = 1920 - 168;
 
 INSTANTIATE_TEST_SUITE_P(
     Fits, BoardFitTest,
     ::testing::Values(
-        // Equal ratios fit to the width and take 60 / W (100 / H would give 12.5).
-        FitCase{"equal ratios", 9, 16, 1080, 1920, 108, 60.0f / 9 * 2},
-        // Narrower than the screen: H + 1 rows span the height, 100 / H.
-        FitCase{"narrow map", 5, 20, 1080, 1920, 1920.0f / 21, 100.0f / 20 * 2},
-        // Wider than the screen: W + 1 columns span the width, 60 / W.
-        FitCase{"wide map", 20, 10, 1080, 1920, 1080.0f / 21, 60.0f / 20 * 2},
-        // On a 960 pixel high screen the orthographic factor is 1.
-        FitCase{"960 high", 9, 16, 540, 960, 54, 60.0f / 9},
-        FitCase{"narrow on 960", 3, 9, 540, 960, 96, 100.0f / 9}),
+        // The screen's own shape: 17 rows are too tall for the room, so they fill its height.
+        FitCase{"equal ratios", 9, 16, 1080, 1920, kRoom / 17},
+        // Narrower than the room: H + 1 rows span its height.
+        FitCase{"narrow map", 5, 20, 1080, 1920, kRoom / 21},
+        // Wider than the room: W + 1 columns span the width.
+        FitCase{"wide map", 20, 10, 1080, 1920, 1080.0f / 21},
+        // 15 / 27 is narrower than 9 / 16 but 16 / 28 is wider: fitted by one side alone the
+        // board spilled over the other and cut off its border walls.
+        FitCase{"border walls kept", 15, 27, 1080, 1920, kRoom / 28},
+        // At half the size the strip is half as tall: 84 pixels.
+        FitCase{"960 high", 9, 16, 540, 960, (960.0f - 84) / 17},
+        FitCase{"narrow on 960", 3, 9, 540, 960, (960.0f - 84) / 10},
+        // A 20 : 9 phone: the strip is 168 layout units of 1.118 pixels, and the width decides.
+        FitCase{"20 by 9 phone", 18, 32, 1080, 2400, 1080.0f / 19},
+        // A landscape window: the height decides, the board in the middle of the width.
+        FitCase{"landscape", 18, 32, 1920, 1080, (1080.0f - 168) / 33}),
     CaseName<FitCase>);
 
 TEST(BoardFitTest, NineBySixteenOnAPortraitPhone) {
   LevelFixture level;
   level.Load(Image::Filled(9, 16, Color::White()));
-  EXPECT_FLOAT_EQ(level.decoder->PixelSize(), 108);
-  EXPECT_FLOAT_EQ(level.decoder->UnitSize(), 1.08f);
-  EXPECT_NEAR(level.decoder->ObjScale(), 13.3333f, 1e-4f);
-  EXPECT_NEAR(level.decoder->Offset().x, 4.86f, 1e-5f);
-  EXPECT_NEAR(level.decoder->Offset().y, 9.18f, 1e-5f);
+  EXPECT_NEAR(level.decoder->PixelSize(), 103.0588f, 1e-3f);
+  EXPECT_NEAR(level.decoder->UnitSize(), 1.030588f, 1e-5f);
+  EXPECT_NEAR(level.decoder->ObjScale(), 12.7233f, 1e-4f);
+  EXPECT_NEAR(level.decoder->Offset().x, 4.637647f, 1e-5f);
+  EXPECT_NEAR(level.decoder->Offset().y, 9.6f, 1e-5f);
 }
 
 TEST(BoardFitTest, ACameraWithoutPixelsFitsToItsWidthInsteadOfDividingByZero) {
@@ -152,9 +189,9 @@ TEST(PieceTest, PiecesStandOnTheirCellsWithTheUniformScale) {
   const SceneObject& ball = level.root->Child(0);
   const SceneObject& exit = level.root->Child(1);
   EXPECT_EQ(ball.name, "Ball(Clone)");
-  ExpectVec3Near(ball.Position(), {-4.86f, -9.18f, 0});
-  ExpectVec3Near(exit.Position(), {8 * 1.08f - 4.86f, 15 * 1.08f - 9.18f, 0});
-  float s = 60.0f / 9 * 2;
+  ExpectVec3Near(ball.Position(), {-kLeft, -kBottom, 0});
+  ExpectVec3Near(exit.Position(), {8 * kUnit - kLeft, 15 * kUnit - kBottom, 0});
+  float s = 60.0f / 9 * 2 * (kUnit / 1.08f);  // the share pieces had of 108 px cells
   ExpectVec3Near(ball.LocalScale(), {s, s, 0});
   ExpectVec3Near(exit.LocalScale(), {s, s, 0});
   EXPECT_EQ(ball.Parent(), level.root);
@@ -282,8 +319,8 @@ TEST(WallTest, AHorizontalPairIsStretchedAndCentredOnItsRun) {
   const SceneObject& wall = level.root->Child(0);
   EXPECT_EQ(wall.name, "Wall(Clone)");
   // 2 x pixelSize / picture width long, moved by half a cell from the start cell.
-  ExpectVec3Near(wall.LocalScale(), {2 * 1.08f, 1.08f, 0});
-  ExpectVec3Near(wall.Position(), {3 * 1.08f - 4.86f + 0.54f, 5 * 1.08f - 9.18f, 0});
+  ExpectVec3Near(wall.LocalScale(), {2 * kUnit, kUnit, 0});
+  ExpectVec3Near(wall.Position(), {3 * kUnit - kLeft + kUnit / 2, 5 * kUnit - kBottom, 0});
 }
 
 TEST(WallTest, AVerticalPairStaysOnItsStartCell) {
@@ -294,8 +331,8 @@ TEST(WallTest, AVerticalPairStaysOnItsStartCell) {
   level.Load(map);
   ASSERT_EQ(level.root->ChildCount(), 5u);
   const SceneObject& wall = level.root->Child(0);
-  ExpectVec3Near(wall.LocalScale(), {1.08f, 2 * 1.08f, 0});
-  ExpectVec3Near(wall.Position(), {3 * 1.08f - 4.86f, 5 * 1.08f - 9.18f, 0});
+  ExpectVec3Near(wall.LocalScale(), {kUnit, 2 * kUnit, 0});
+  ExpectVec3Near(wall.Position(), {3 * kUnit - kLeft, 5 * kUnit - kBottom, 0});
 }
 
 struct PictureCase {
@@ -322,9 +359,9 @@ TEST_P(WallPictureTest, WallScaleComesFromTheTemplatesPictureWidth) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Pictures, WallPictureTest,
-                         ::testing::Values(PictureCase{"100 px", 100, 1.08f},
-                                           PictureCase{"50 px", 50, 2.16f},
-                                           PictureCase{"no sprite counts as 100 px", 0, 1.08f}));
+                         ::testing::Values(PictureCase{"100 px", 100, kUnit},
+                                           PictureCase{"50 px", 50, 2 * kUnit},
+                                           PictureCase{"no sprite counts as 100 px", 0, kUnit}));
 
 TEST(WallTest, AWallPictureOfWidthZeroCountsAs100Pixels) {
   LevelFixture level;
@@ -333,7 +370,7 @@ TEST(WallTest, AWallPictureOfWidthZeroCountsAs100Pixels) {
   sprite->texture = texture;
   level.templates.Get("wall").GetComponent<SpriteRenderer>()->sprite = sprite;
   level.Load(Image::Filled(9, 16, Color::White()));
-  EXPECT_NEAR(level.root->Child(0).LocalScale().x, 1.08f, 1e-5f);
+  EXPECT_NEAR(level.root->Child(0).LocalScale().x, kUnit, 1e-5f);
 }
 
 TEST(WallTest, TheWallWidthIsReadFromTheTemplateNotTheClone) {
@@ -346,7 +383,7 @@ TEST(WallTest, TheWallWidthIsReadFromTheTemplateNotTheClone) {
   LevelFixture level;
   level.templates.Get("wall").AddComponent<Repaint>();
   level.Load(Image::Filled(9, 16, Color::White()));
-  EXPECT_NEAR(level.root->Child(0).LocalScale().x, 1.08f, 1e-5f);
+  EXPECT_NEAR(level.root->Child(0).LocalScale().x, kUnit, 1e-5f);
 }
 
 // ------------------------------------------------------------------ border walls
@@ -361,10 +398,10 @@ TEST(BorderWallTest, FourBorderWallsFrameTheBoardWithNegativeLengthsOnTheRightAn
   };
   // 9 x 16 on 1080 x 1920: unit 1.08, offset (4.86, 9.18), one cell is scale 1.08.
   const Expected expected[] = {
-      {{-4.86f, -9.18f, 0}, {1.08f, 16 * 1.08f, 0}},          // left, up column 0
-      {{-4.86f + 4.32f, -9.18f, 0}, {9 * 1.08f, 1.08f, 0}},   // bottom, along row 0
-      {{4.86f, 9.18f, 0}, {1.08f, -17 * 1.08f, 0}},           // right, down from row H + 1
-      {{0, 16 * 1.08f - 9.18f, 0}, {-10 * 1.08f, 1.08f, 0}},  // top, left from column W + 1
+      {{-kLeft, -kBottom, 0}, {kUnit, 16 * kUnit, 0}},              // left, up column 0
+      {{-kLeft + 4 * kUnit, -kBottom, 0}, {9 * kUnit, kUnit, 0}},   // bottom, along row 0
+      {{kLeft, 17 * kUnit - kBottom, 0}, {kUnit, -17 * kUnit, 0}},  // right, down from row H + 1
+      {{0, 16 * kUnit - kBottom, 0}, {-10 * kUnit, kUnit, 0}},      // top, left from column W + 1
   };
   for (std::size_t i = 0; i < 4; ++i) {
     SCOPED_TRACE(i);
@@ -379,17 +416,17 @@ TEST(BorderWallTest, FourBorderWallsFrameTheBoardWithNegativeLengthsOnTheRightAn
                                   VerticalRun(9, 0, 17), HorizontalRun(0, 16, 10)}));
 }
 
-TEST(BorderWallTest, ABoardFittedToTheHeightSpansTheScreenExactly) {
+TEST(BorderWallTest, ABoardFittedToTheHeightSpansTheRoomBelowTheStripExactly) {
   LevelFixture level;
   level.Load(Image::Filled(4, 10, Color::White()));
   std::vector<CellBox> boxes = level.WallBoxes();
   ASSERT_EQ(boxes.size(), 4u);
-  // From the bottom of row 0 to the top of row H: the whole screen height, centred.
+  // From the bottom of row 0 to the top of row H: the screen's bottom edge to the strip.
   float u = level.decoder->UnitSize();
   float bottom = boxes[0].bottom * u - level.decoder->Offset().y;
   float top = boxes[3].top * u - level.decoder->Offset().y;
   EXPECT_NEAR(bottom, -9.6f, 1e-4f);
-  EXPECT_NEAR(top, 9.6f, 1e-4f);
+  EXPECT_NEAR(top, 9.6f - kHudStripHeight / 100, 1e-4f);
 }
 
 // ------------------------------------------------------------------ child order

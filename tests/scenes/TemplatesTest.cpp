@@ -413,12 +413,13 @@ TEST(BallPhysics, FullTiltIsFastAndTheWallsHoldIt) {
   board.engine.RunFrames(200);
   // Held in the top-right corner of the board, inside the border walls.
   Vec3 at = ball.Position();
-  float halfWidth = board.decoder->Offset().x;
-  float halfHeight = board.decoder->Offset().y;
+  const float u = board.decoder->UnitSize();
+  const float halfWidth = board.decoder->Offset().x;
+  const float top = board.decoder->MapSize().y * u - board.decoder->Offset().y;
   EXPECT_LT(at.x, halfWidth);
-  EXPECT_LT(at.y, halfHeight);
-  EXPECT_GT(at.x, halfWidth - 2 * board.decoder->UnitSize());
-  EXPECT_GT(at.y, halfHeight - 3 * board.decoder->UnitSize());
+  EXPECT_LT(at.y, top);
+  EXPECT_GT(at.x, halfWidth - 2 * u);
+  EXPECT_GT(at.y, top - 3 * u);
 }
 
 TEST(BallPhysics, RollsThroughACorridorOneCellWide) {

@@ -176,63 +176,73 @@ class ValidateOnScreen : public ::testing::Test {
   const BoardDecoder decoder{engine, Mode::ONE};
 };
 
-// The clock measures the board's bottom margin up the middle column of the screen (cell
-// (W + 1) / 2): a wall standing on the bottom border there would put the clock on the board.
-TEST_F(ValidateOnScreen, AWallOnTheBottomBorderUnderTheClockIsFlagged) {
-  struct Map {
-    std::vector<std::string> rows;
-    bool flagged;
+// The clock no longer measures the board's margin up the middle column: walls stand on the
+// border there like anywhere else.
+TEST_F(ValidateOnScreen, AWallOnTheBottomBorderUnderTheMiddleIsAWallLikeAnyOther) {
+  const std::vector<std::vector<std::string>> maps = {
+      {"........", "........", ".B..E...", "....#...", "....#...", "........"},
+      {"........", "........", ".B..E...", "........", "..####..", "........"},
+      {".......", ".......", ".B..E..", "....#..", "....#..", "......."},
   };
-  const Map maps[] = {
-      // 8 wide: the middle column is cell 4.
-      {{"........", "........", ".B..E...", "....#...", "....#...", "........"}, true},
-      {{"........", "........", ".B..E...", "...#....", "...#....", "........"}, false},
-      {{"........", "........", ".B..E...", "........", "..####..", "........"}, true},
-      // 7 wide: the middle of the screen is the left edge of cell 4.
-      {{".......", ".......", ".B..E..", "....#..", "....#..", "......."}, true},
-  };
-  for (const Map& m : maps) {
-    const ValidationReport report = ValidateMap(decoder, AsciiMap(m.rows));
-    bool flagged =
-        std::any_of(report.findings.begin(), report.findings.end(),
-                    [](const Finding& f) { return f.message.find("clock") != std::string::npos; });
-    EXPECT_EQ(flagged, m.flagged) << m.rows[3];
+  for (const auto& rows : maps) {
+    const ValidationReport report = ValidateMap(decoder, AsciiMap(rows));
+    EXPECT_EQ(report.findings.size(), 0u) << rows[3] << ": " << report.findings[0].message;
     engine.Frame(0);
   }
 }
 
-// On a board as tall as the screen the top row of cells lies under the in-play buttons and
-// the clock: a piece there is hidden from the player.
-TEST_F(ValidateOnScreen, PiecesUnderTheButtonsOrTheClockAreFlagged) {
-  struct Map {
+// The board is fitted below the in-play strip, so on a board as tall as the screen an exit
+// in a top corner or under the middle of the top edge is in plain sight, on every screen
+// the validator checks.
+TEST_F(ValidateOnScreen, NothingOfATallBoardLiesUnderTheButtonsOrTheClock) {
+  const struct {
     int exitX;
     int exitRowFromTop;
-    const char* under;  // nullptr: in plain sight
-  };
-  const Map maps[] = {
-      {11, 0, "the pause button"},
-      {1, 0, "the level list button"},
-      {6, 0, "the clock"},
-      {11, 2, nullptr},
-      {6, 8, nullptr},
-  };
-  for (const Map& m : maps) {
+  } exits[] = {{11, 0}, {1, 0}, {6, 0}, {3, 0}, {6, 8}};
+  for (const auto& e : exits) {
     std::vector<std::string> rows(22, std::string(12, '.'));
     rows[20][1] = 'B';
-    rows[static_cast<std::size_t>(m.exitRowFromTop)][static_cast<std::size_t>(m.exitX)] = 'E';
+    rows[static_cast<std::size_t>(e.exitRowFromTop)][static_cast<std::size_t>(e.exitX)] = 'E';
     const ValidationReport report = ValidateMap(decoder, AsciiMap(rows));
-    std::string found;
-    for (const Finding& f : report.findings) {
-      if (f.message.find("cannot see it") != std::string::npos) found = f.message;
-    }
-    if (m.under) {
-      EXPECT_NE(found.find(std::string("exit under ") + m.under), std::string::npos)
-          << m.exitX << "," << m.exitRowFromTop << ": " << found;
-    } else {
-      EXPECT_EQ(found, "") << m.exitX << "," << m.exitRowFromTop;
-    }
+    for (const Finding& f : report.findings) ADD_FAILURE() << e.exitX << ": " << f.message;
     engine.Frame(0);
   }
+}
+
+// A fit that fills the whole screen, as the game's once did: the top floor row then lies
+// under the strip, and each button and label is named at the first floor cell it hides.
+TEST_F(ValidateOnScreen, FloorUnderTheStripIsFlaggedWherePlacedThere) {
+  const CellGrid board =
+      decoder.Decode(AsciiMap(std::vector<std::string>(22, std::string(12, '.'))));
+  ASSERT_EQ(board.Width(), 13);
+  ASSERT_EQ(board.Height(), 23);
+  BoardFit wholeScreen;
+  wholeScreen.cellPixels = 1920.0f / 23;
+  const float left = (1080 - 13 * wholeScreen.cellPixels) / 2;
+  wholeScreen.board = {left, 0, 1080 - left, 1920};
+  std::vector<Finding> found;
+  CheckFloorUnderHud(board, wholeScreen, {1080, 1920}, found);
+  const struct {
+    const char* what;
+    CellPos cell;
+  } expected[] = {{kLevelsButton.what, {1, 21}},
+                  {kPauseButton.what, {11, 21}},
+                  {kLevelNumber.what, {2, 21}},
+                  {kClockPlace.what, {5, 21}}};
+  ASSERT_EQ(found.size(), std::size(expected));
+  for (std::size_t i = 0; i < found.size(); ++i) {
+    SCOPED_TRACE(expected[i].what);
+    EXPECT_EQ(found[i].severity, Severity::WARNING);
+    EXPECT_EQ(found[i].cell, expected[i].cell);
+    EXPECT_NE(found[i].message.find(std::string("floor under ") + expected[i].what +
+                                    " on a 1080 x 1920 screen"),
+              std::string::npos)
+        << found[i].message;
+  }
+  // The game's own fit leaves the strip clear.
+  found.clear();
+  CheckFloorUnderHud(board, FitBoard(12, 22, 1080, 1920), {1080, 1920}, found);
+  EXPECT_TRUE(found.empty());
 }
 
 }  // namespace

@@ -50,7 +50,8 @@ void ExpectNumbers(const Json& array, std::vector<float> expected) {
 }
 
 // small.png, top row first:  B.##  /  ....  /  R.G.   (4 x 3 on 1080 x 1920: fit to width,
-// 216 pixels per cell, unit 2.16, offset (4.32, 4.32), piece scale 60 / 4 x 2 = 30)
+// 216 pixels per cell, unit 2.16, piece scale 60 / 4 x 2 = 30; centred in the room below
+// the 168 pixel strip, 0.84 units below the screen's middle: offset (4.32, 5.16))
 TEST(InspectTest, JsonHasTheBoardAndEveryObjectInChildOrder) {
   ToolRun r = Inspect({kMaps + "small.png", "--json"});
   ASSERT_EQ(r.code, 0) << r.err;
@@ -65,7 +66,7 @@ TEST(InspectTest, JsonHasTheBoardAndEveryObjectInChildOrder) {
   EXPECT_NEAR(board["unitSize"].get<float>(), 2.16f, 1e-5f);
   EXPECT_NEAR(board["pixelSize"].get<float>(), 216, 1e-4f);
   EXPECT_NEAR(board["objScale"].get<float>(), 30, 1e-4f);
-  ExpectNumbers(board["offset"], {4.32f, 4.32f});
+  ExpectNumbers(board["offset"], {4.32f, 5.16f});
   EXPECT_EQ(board["mapSize"], Json::parse("[5, 4]"));
 
   const Json& objects = j["objects"];
@@ -80,17 +81,17 @@ TEST(InspectTest, JsonHasTheBoardAndEveryObjectInChildOrder) {
                                              "wall", "wall", "wall"}));
   ASSERT_EQ(objects.size(), 9u);
   EXPECT_EQ(objects[0]["name"], "Exit(Clone)");
-  ExpectNumbers(objects[0]["position"], {-4.32f, -4.32f, 0});
+  ExpectNumbers(objects[0]["position"], {-4.32f, -5.16f, 0});
   ExpectNumbers(objects[0]["scale"], {30, 30, 0});
   EXPECT_EQ(objects[0]["active"], true);
   // The top row's run of two, centred on its cells...
-  ExpectNumbers(objects[3]["position"], {1.08f, 0, 0});
+  ExpectNumbers(objects[3]["position"], {1.08f, -0.84f, 0});
   ExpectNumbers(objects[3]["scale"], {4.32f, 2.16f, 0});
   // ...and its last pixel's vertical run of one, ended by the clamped read above the edge.
-  ExpectNumbers(objects[4]["position"], {2.16f, 0, 0});
+  ExpectNumbers(objects[4]["position"], {2.16f, -0.84f, 0});
   ExpectNumbers(objects[4]["scale"], {2.16f, 2.16f, 0});
   // The right border runs down from row H + 1.
-  ExpectNumbers(objects[7]["position"], {4.32f, 4.32f, 0});
+  ExpectNumbers(objects[7]["position"], {4.32f, 3.48f, 0});
   ExpectNumbers(objects[7]["scale"], {2.16f, -8.64f, 0});
 }
 

@@ -1,6 +1,5 @@
 // SPDX-License-Identifier: MIT
-// Reading a drawn frame back from the renderer: for the clock measuring the board, for
-// tests, and for screenshots. The frame read is the game's own screen at its own size - the
+// Reading a drawn frame back from the renderer: for tests and for screenshots. The frame read is the game's own screen at its own size - the
 // headless surface, or in a window the read-back texture - so what is read never depends on
 // the window's size.
 //

@@ -18,7 +18,7 @@
 // the letterboxed rectangle of the window, drawn at the size it is shown (never drawn large
 // and scaled down: that costs four times the pixels at the default window size). The
 // "read-back" frame, windowed only, is the game's own screen at the camera's size (1080 x
-// 1920): drawn only for a frame someone reads (the clock measuring the board, a
+// 1920): drawn only for a frame someone reads (a test, a
 // screenshot), so what is read never depends on the window's size.
 //
 // Each target keeps the key of the frame it holds: a frame collected equal to it is neither
