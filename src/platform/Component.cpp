@@ -6,6 +6,8 @@
 
 namespace tw {
 
+Component::Component() : type_(&ComponentTypeOf<Component>::value) {}
+
 Component::~Component() = default;
 
 bool Component::IsActiveAndStarted() const {

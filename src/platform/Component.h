@@ -18,9 +18,11 @@
 // a component overrides to put its computed state back to its construction values.
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <vector>
 
 #include "platform/Handle.h"
@@ -40,6 +42,12 @@ struct Collision2D {
   float relativeSpeed = 0;
   Vec2 point{};   // where they touched, in world units
   Vec2 normal{};  // unit, pointing from this object towards the other
+};
+
+// A component class's identity: one per class, linked to its base class's, so that finding a
+// component of a type is a few pointer compares rather than a dynamic_cast per component.
+struct ComponentType {
+  const ComponentType* base = nullptr;
 };
 
 class Component {
@@ -74,16 +82,32 @@ class Component {
   virtual std::unique_ptr<Component> CloneComponent() const = 0;
   virtual void ResetComputedState() {}
 
+  // The most derived class made with Behaviour (below) that this component is.
+  const ComponentType& Type() const { return *type_; }
+  // Which per-step and per-frame hooks its class overrides: only those are called each
+  // frame, so a board of walls costs nothing per frame in the logic.
+  static constexpr std::uint8_t kUpdates = 1;
+  static constexpr std::uint8_t kFixedUpdates = 2;
+  std::uint8_t Ticks() const { return ticks_; }
+
  protected:
-  Component() = default;
-  // Copies never take the engine's bookkeeping: a clone starts as a new component.
-  Component(const Component&) {}
+  Component();
+  // Copies never take the engine's bookkeeping: a clone starts as a new component of the
+  // same class.
+  Component(const Component& other) : type_(other.type_), ticks_(other.ticks_) {}
   Component& operator=(const Component&) = delete;
+  void SetType(const ComponentType& type, std::uint8_t ticks) {
+    type_ = &type;
+    ticks_ = ticks;
+  }
 
  private:
   friend class SceneObject;
   friend class Engine;
   friend class TaskScheduler;
+  const ComponentType* type_;
+  // Until a Behaviour says otherwise, assume every hook is there.
+  std::uint8_t ticks_ = kUpdates | kFixedUpdates;
   SceneObject* owner_ = nullptr;
   bool created_ = false;
   bool started_ = false;
@@ -91,15 +115,85 @@ class Component {
   std::vector<TaskRecord*> tasks_;
 };
 
-// CRTP helper that gives a component its clone operation.
+template <class T>
+struct ComponentTypeOf;
+
+// CRTP helper that gives a component its clone operation and its type id.
 template <class D, class Base = Component>
 class Behaviour : public Base {
  public:
+  using ComponentBase = Base;
+
+  Behaviour() { this->SetType(ComponentTypeOf<D>::value, TicksOf()); }
+
   std::unique_ptr<Component> CloneComponent() const override {
     std::unique_ptr<Component> copy = std::make_unique<D>(static_cast<const D&>(*this));
     copy->ResetComputedState();
     return copy;
   }
+
+ private:
+  // A hook D (or a base between it and Component) overrides has a member pointer type of
+  // its own class. A hook declared private in D stops the build here, which is wanted:
+  // the engine calls hooks through Component.
+  static constexpr std::uint8_t TicksOf() {
+    using Plain = void (Component::*)();
+    return static_cast<std::uint8_t>(
+        (std::is_same_v<decltype(&D::Update), Plain> ? 0 : Component::kUpdates) |
+        (std::is_same_v<decltype(&D::FixedUpdate), Plain> ? 0 : Component::kFixedUpdates));
+  }
 };
+
+// Whether T's type id is known: Component itself, a class made with Behaviour<T, ...>, or a
+// base deriving straight from Component (Collider2D, Renderer). Any other class is looked
+// for by dynamic_cast.
+template <class T>
+constexpr bool HasComponentType() {
+  if constexpr (std::is_same_v<T, Component>) {
+    return true;
+  } else if constexpr (requires { typename T::ComponentBase; }) {
+    return std::is_base_of_v<Behaviour<T, typename T::ComponentBase>, T>;
+  } else {
+    return std::is_base_of_v<Component, T>;
+  }
+}
+
+template <class T>
+struct ComponentBaseOf {
+  using type = Component;
+};
+template <class T>
+requires requires { typename T::ComponentBase; }
+struct ComponentBaseOf<T> {
+  using type = typename T::ComponentBase;
+};
+
+template <class T>
+struct ComponentTypeOf {
+  static constexpr ComponentType value{&ComponentTypeOf<typename ComponentBaseOf<T>::type>::value};
+};
+template <>
+struct ComponentTypeOf<Component> {
+  static constexpr ComponentType value{nullptr};
+};
+
+// `comp` as a T, or nullptr.
+template <class T>
+T* ComponentAs(Component* comp) {
+  if (!comp) return nullptr;
+  if constexpr (HasComponentType<T>()) {
+    for (const ComponentType* t = &comp->Type(); t; t = t->base) {
+      if (t == &ComponentTypeOf<T>::value) return static_cast<T*>(comp);
+    }
+    return nullptr;
+  } else {
+    return dynamic_cast<T*>(comp);
+  }
+}
+
+template <class T>
+const T* ComponentAs(const Component* comp) {
+  return ComponentAs<T>(const_cast<Component*>(comp));
+}
 
 }  // namespace tw

@@ -68,11 +68,13 @@ SceneObject& Engine::CreateTemplate(std::string name) {
 }
 
 void Engine::AdoptRoot(std::shared_ptr<SceneObject> obj) {
+  HierarchyChanged();
   obj->parent_ = nullptr;
   (obj->inScene_ ? roots_ : templates_).push_back(std::move(obj));
 }
 
 std::shared_ptr<SceneObject> Engine::DetachRoot(SceneObject& obj) {
+  HierarchyChanged();
   for (auto* list : {&roots_, &templates_}) {
     auto it =
         std::find_if(list->begin(), list->end(), [&obj](const auto& r) { return r.get() == &obj; });
@@ -137,6 +139,7 @@ void Engine::Destroy(SceneObject& obj, float delaySeconds) {
 }
 
 void Engine::OnActivityChanged(SceneObject& obj) {
+  HierarchyChanged();
   bool parentActive = obj.parent_ ? obj.parent_->ActiveInHierarchy() : true;
   RefreshActivity(obj, parentActive);
 }
@@ -169,6 +172,7 @@ void Engine::RefreshActivity(SceneObject& obj, bool parentActive) {
 }
 
 void Engine::ComponentAttached(Component& comp) {
+  HierarchyChanged();
   SceneObject& obj = comp.gameObject();
   if (!obj.ActiveInHierarchy()) return;
   comp.created_ = true;
@@ -210,6 +214,7 @@ void Engine::DestroyNow(const std::vector<SceneObject*>& targets) {
     }
   }
   if (keep.empty()) return;
+  HierarchyChanged();
   if (transformWatch_) transformWatch_->Forget(torn);
   // Queued starts must not outlive their components (only components never started can
   // be queued).
@@ -310,6 +315,23 @@ void Engine::CollectActiveComponents(std::vector<Component*>& out) const {
   }
 }
 
+const std::vector<Component*>& Engine::ActiveComponents() {
+  RefreshActiveLists();
+  return activeComponents_;
+}
+
+void Engine::RefreshActiveLists() {
+  if (!activeListsDirty_) return;
+  activeListsDirty_ = false;
+  CollectActiveComponents(activeComponents_);
+  updating_.clear();
+  fixedUpdating_.clear();
+  for (Component* comp : activeComponents_) {
+    if (comp->ticks_ & Component::kUpdates) updating_.push_back(comp);
+    if (comp->ticks_ & Component::kFixedUpdates) fixedUpdating_.push_back(comp);
+  }
+}
+
 void Engine::StartPhase() {
   std::vector<Component*>& queue = startQueue_;
   queue.clear();
@@ -333,7 +355,9 @@ void Engine::PhysicsPhase() {
     }
     ++steps;
     inFixedStep_ = true;
-    CollectActiveComponents(comps);
+    // A copy: a hook may change the hierarchy, which only marks the lists for the next walk.
+    RefreshActiveLists();
+    comps.assign(fixedUpdating_.begin(), fixedUpdating_.end());
     for (Component* comp : comps) {
       if (comp->IsActiveAndStarted()) comp->FixedUpdate();
     }
@@ -381,7 +405,8 @@ void Engine::DeliverCollisionEnter(SceneObject& a, SceneObject& b, const Collisi
 
 void Engine::UpdatePhase() {
   std::vector<Component*>& comps = updateScratch_;
-  CollectActiveComponents(comps);
+  RefreshActiveLists();
+  comps.assign(updating_.begin(), updating_.end());
   for (Component* comp : comps) {
     if (comp->IsActiveAndStarted()) comp->Update();
   }

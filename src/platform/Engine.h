@@ -123,6 +123,9 @@ class Engine {
 
   // Every component of every active object, in hierarchy order (roots, then depth first).
   void CollectActiveComponents(std::vector<Component*>& out) const;
+  // The same list, kept between frames and walked again only after the hierarchy, an
+  // object's activity or a component list changed: valid until the next such change.
+  const std::vector<Component*>& ActiveComponents();
 
  private:
   friend class SceneObject;
@@ -138,6 +141,8 @@ class Engine {
   void OnActivityChanged(SceneObject& obj);
   void RefreshActivity(SceneObject& obj, bool parentActive);
   void ComponentAttached(Component& comp);
+  void HierarchyChanged() { activeListsDirty_ = true; }
+  void RefreshActiveLists();
   // Tears down every target and all under it, at once (see Engine.cpp).
   void DestroyNow(const std::vector<SceneObject*>& targets);
 
@@ -158,6 +163,12 @@ class Engine {
   std::vector<Component*> physicsScratch_;
   std::vector<Component*> updateScratch_;
   mutable std::vector<SceneObject*> collectStack_;
+  // Every component on an active object, and those of them whose class has an Update or a
+  // FixedUpdate: the frame walks only the short lists, and the hierarchy only after a change.
+  std::vector<Component*> activeComponents_;
+  std::vector<Component*> updating_;
+  std::vector<Component*> fixedUpdating_;
+  bool activeListsDirty_ = true;
   struct PendingDestroy {
     ObjectHandle obj;
     double at;

@@ -45,6 +45,10 @@ std::shared_ptr<AsyncLoad> SceneLoader::LoadAsync(int buildIndex) {
   return load;
 }
 
+void SceneLoader::FinishBackgroundWork() {
+  if (asyncLoad_ && asyncLoad_->worker_.joinable()) asyncLoad_->worker_.join();
+}
+
 void AsyncLoad::RunStep(std::size_t index) {
   if (steps_[index]) steps_[index](assets_);
   workerProgress_ = static_cast<float>(index + 1) / static_cast<float>(steps_.size());

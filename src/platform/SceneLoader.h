@@ -81,6 +81,10 @@ class SceneLoader {
   // Sliced loads: no worker thread. The default where threads exist is off; tests turn it
   // on to play the browser's path.
   void SetSliced(bool sliced) { sliced_ = sliced; }
+  // Blocks until a background load's worker has finished its asset work (nothing when no
+  // worker runs): the frames after it see the load finish whatever the machine's speed,
+  // which is what a headless test driving a load wants.
+  void FinishBackgroundWork();
 
   // The frame loop's calls, in this order. From FrameBegins on, Load waits for FrameEnds.
   void FrameBegins() { inFrame_ = true; }

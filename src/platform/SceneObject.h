@@ -89,7 +89,7 @@ class SceneObject : public std::enable_shared_from_this<SceneObject> {
   template <class T>
   T* GetComponent() const {
     for (const auto& c : components_) {
-      if (auto* t = dynamic_cast<T*>(c.get())) return t;
+      if (T* t = ComponentAs<T>(c.get())) return t;
     }
     return nullptr;
   }

@@ -254,6 +254,7 @@ TEST_P(ModeSelectTest, LoadsItsModeBehindTheLoadingScreen) {
   EXPECT_EQ(engine.scenes().ActiveIndex(), 0);
 
   // The worker has nothing to load; the scene changes once it reports done.
+  engine.scenes().FinishBackgroundWork();
   ASSERT_TRUE(engine.RunUntil([&] { return engine.scenes().ActiveIndex() != 0; }, 600.0f));
   EXPECT_EQ(engine.scenes().ActiveIndex(), GetParam().sceneIndex);
   EXPECT_EQ(engine.FindRoot("FrontUI"), nullptr);

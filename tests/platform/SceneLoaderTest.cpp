@@ -96,6 +96,25 @@ TEST(SceneLoaderTest, BackgroundLoadReportsProgressUpToNinetyPercentThenDone) {
   EXPECT_EQ(engine.scenes().ActiveIndex(), 1);
 }
 
+// A test waits for the worker instead of counting frames: one frame after the wait, the
+// scene is in, however long the asset work took on the machine.
+TEST(SceneLoaderTest, AfterWaitingForTheWorkerTheNextFrameBuildsTheScene) {
+  Engine engine;
+  std::atomic<int> steps{0};
+  SceneDefinition def;
+  for (int i = 0; i < 3; ++i) def.loadSteps.push_back([&steps](SceneAssets&) { ++steps; });
+  def.build = [](Engine& e, const SceneAssets&) { e.CreateObject("loaded"); };
+  engine.scenes().Register(1, def);
+  auto load = engine.scenes().LoadAsync(1);
+  engine.scenes().FinishBackgroundWork();
+  EXPECT_EQ(steps, 3);
+  EXPECT_FALSE(load->isDone());
+  engine.Frame(0.02f);
+  EXPECT_TRUE(load->isDone());
+  EXPECT_NE(engine.FindRoot("loaded"), nullptr);
+  engine.scenes().FinishBackgroundWork();  // no load running: nothing to wait for
+}
+
 // The browser's path: no worker, one step per frame on the main thread, so the bar moves
 // frame by frame and the scene is built after the frame of the last step.
 TEST(SceneLoaderTest, SlicedLoadRunsOneStepPerFrame) {

@@ -184,8 +184,10 @@ bool GameDriver::RunUntil(const std::function<bool()>& done, float seconds) {
 }
 
 bool GameDriver::WaitForScene(int index, float seconds) {
-  // The asset work runs on a worker thread; frames go on until the scene has replaced the
-  // front screen. Frame time is fixed, so only the number of frames depends on the machine.
+  // The asset work runs on a worker thread: waiting for it makes the number of frames the
+  // same on a quick machine and a loaded one. Frames go on until the scene has replaced the
+  // front screen.
+  engine().scenes().FinishBackgroundWork();
   double limit = static_cast<double>(seconds) * 1000;
   for (double frames = 0; frames < limit; ++frames) {
     if (engine().scenes().ActiveIndex() == index) return true;

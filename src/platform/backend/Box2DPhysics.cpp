@@ -351,9 +351,9 @@ Box2DPhysics::~Box2DPhysics() {
 }
 
 void Box2DPhysics::ComponentEnabled(Component& comp, bool enabled) {
-  auto* rb = dynamic_cast<Rigidbody2D*>(&comp);
-  auto* box = dynamic_cast<BoxCollider2D*>(&comp);
-  auto* circle = dynamic_cast<CircleCollider2D*>(&comp);
+  auto* rb = ComponentAs<Rigidbody2D>(&comp);
+  auto* box = ComponentAs<BoxCollider2D>(&comp);
+  auto* circle = ComponentAs<CircleCollider2D>(&comp);
   if (!rb && !box && !circle) return;
   SceneObject& obj = comp.gameObject();
   BodyRecord* rec = enabled ? &impl_->FindOrCreate(obj) : impl_->Find(obj);

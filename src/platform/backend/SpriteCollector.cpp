@@ -46,9 +46,8 @@ void SpriteCollector::Collect(const Camera& cam) {
   if (!(cam.orthographicSize > 0)) return;
   float unitsToPixels = static_cast<float>(cam.pixelHeight) / (2 * cam.orthographicSize);
   const SDL_Rect whole{0, 0, cam.pixelWidth, cam.pixelHeight};
-  engine_.CollectActiveComponents(components_);
-  for (Component* comp : components_) {
-    auto* sr = dynamic_cast<SpriteRenderer*>(comp);
+  for (Component* comp : engine_.ActiveComponents()) {
+    auto* sr = ComponentAs<SpriteRenderer>(comp);
     if (!sr) continue;
     Quad quad;
     if (!Place(*sr, cam, unitsToPixels, quad)) continue;

@@ -56,7 +56,6 @@ class SpriteCollector {
 
   Engine& engine_;
   TextureCache& textures_;
-  std::vector<Component*> components_;
   std::vector<SpriteDraw> draws_;
 };
 
