@@ -1,8 +1,17 @@
 // SPDX-License-Identifier: MIT
 #include "platform/backend/RendererChoice.h"
 
+#include <SDL.h>
+
 #include <cctype>
+#include <cstdlib>
 #include <string_view>
+
+#if defined(__linux__) && !defined(__ANDROID__) && !defined(__EMSCRIPTEN__)
+#include <dirent.h>
+#include <unistd.h>
+#define TW_TELLS_GPU_DEVICES 1
+#endif
 
 namespace tw::video {
 
@@ -31,17 +40,66 @@ bool RasterisesOnTheCpu(SDL_Renderer* renderer) {
          gl.find("software rasterizer") != std::string::npos;
 }
 
+std::string Environment(const char* name) {
+  const char* value = std::getenv(name);
+  return value ? value : "";
+}
+
+#ifdef TW_TELLS_GPU_DEVICES
+// A DRM device (any GPU Mesa could drive, render node or card) or NVIDIA's own driver.
+bool HasGpuDevice() {
+  if (access("/dev/nvidia0", F_OK) == 0) return true;
+  DIR* dir = opendir("/dev/dri");
+  if (!dir) return false;
+  bool found = false;
+  while (dirent* entry = readdir(dir)) {
+    std::string_view name = entry->d_name;
+    if (name.rfind("renderD", 0) == 0 || name.rfind("card", 0) == 0) found = true;
+  }
+  closedir(dir);
+  return found;
+}
+#endif
+
+// The software renderer draws into the window's surface, which SDL would otherwise show
+// through an OpenGL texture: the same CPU rasteriser again for every present.
+SDL_Renderer* MakeSoftwareRenderer(SDL_Window* window) {
+  SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+  return SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
+}
+
 }  // namespace
 
+GlMachine ThisMachine() {
+  GlMachine machine;
+  machine.alwaysSoftware = Environment("LIBGL_ALWAYS_SOFTWARE");
+  machine.galliumDriver = Environment("GALLIUM_DRIVER");
+#ifdef TW_TELLS_GPU_DEVICES
+  machine.gpuDevice = HasGpuDevice();
+#endif
+  return machine;
+}
+
+bool OnlyCpuGl(const GlMachine& machine) {
+  const std::string& soft = machine.alwaysSoftware;
+  if (!soft.empty() && soft != "0" && soft != "false") return true;
+  const std::string& gallium = machine.galliumDriver;
+  if (gallium == "llvmpipe" || gallium == "softpipe" || gallium == "swrast") return true;
+  return !machine.gpuDevice;
+}
+
 SDL_Renderer* MakeWindowRenderer(SDL_Window* window, bool& software, std::string& error) {
-  SDL_Renderer* renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED);
   const char* chosen = SDL_GetHint(SDL_HINT_RENDER_DRIVER);
-  if (renderer && !(chosen && *chosen) && RasterisesOnTheCpu(renderer)) {
-    SDL_DestroyRenderer(renderer);
-    // The software renderer draws into the window's surface, which SDL would otherwise
-    // show through an OpenGL texture: the same CPU rasteriser again for every present.
-    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
-    renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
+  const bool playerChose = chosen && *chosen;
+  SDL_Renderer* renderer = nullptr;
+  if (!playerChose && OnlyCpuGl(ThisMachine())) {
+    renderer = MakeSoftwareRenderer(window);
+  } else {
+    renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED);
+    if (renderer && !playerChose && RasterisesOnTheCpu(renderer)) {
+      SDL_DestroyRenderer(renderer);
+      renderer = MakeSoftwareRenderer(window);
+    }
   }
   if (!renderer) renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
   if (!renderer) {

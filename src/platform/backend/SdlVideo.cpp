@@ -440,7 +440,7 @@ void SdlVideo::Present() {
   m.presentPending = false;
   SDL_SetRenderTarget(m.renderer, nullptr);
   SDL_RenderPresent(m.renderer);
-  ++m.framesPresented;
+  if (m.framesPresented++ == 0) video::ReportFirstFrame();
 }
 
 bool SdlVideo::IsWindowed() const { return impl_->Windowed(); }

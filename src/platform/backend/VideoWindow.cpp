@@ -2,7 +2,10 @@
 #include "platform/backend/VideoWindow.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
 #include <string_view>
 
 namespace tw::video {
@@ -147,6 +150,13 @@ void DrawBars(SDL_Renderer* renderer, const SDL_Rect& shown, int width, int heig
   for (const SDL_Rect& bar : bars) {
     if (bar.w > 0 && bar.h > 0) SDL_RenderFillRect(renderer, &bar);
   }
+}
+
+void ReportFirstFrame() {
+  if (!std::getenv("TILTWICK_REPORT_FIRST_FRAME")) return;
+  const auto since = std::chrono::system_clock::now().time_since_epoch();
+  const double seconds = std::chrono::duration<double>(since).count();
+  std::fprintf(stderr, "tiltwick: first frame at %.6f\n", seconds);
 }
 
 }  // namespace tw::video
