@@ -11,8 +11,6 @@ namespace tw {
 namespace {
 // Twice the reading in units of gravity: full length at about 30 degrees of tilt.
 constexpr float kTiltGain = 2.0f;
-// The keyboard stands in for a gentle tilt: at most a quarter of the full control vector.
-constexpr float kKeyboardGain = 0.25f;
 // Smoothing rate per second: steps of 0.02 s or longer take the new vector unchanged.
 constexpr float kSmoothing = 50.0f;
 
@@ -30,19 +28,27 @@ void Ball::FixedUpdate() {
   Engine& engine = gameObject().engine();
   const Input& input = engine.input();
   Vec2 a;
-  if (!input.IsDesktopDevelopment()) {
+  const bool keys = input.IsDesktopDevelopment();
+  if (!keys) {
     Vec3 g = input.Acceleration();
     a = Vec2{g.x, g.y} * kTiltGain;
     if (a.SqrMagnitude() > 1) a = a * (1.0f / a.Magnitude());
   } else {
-    a = Vec2{input.GetAxis("Horizontal"), input.GetAxis("Vertical")} * kKeyboardGain;
+    a = Vec2{input.GetAxis("Horizontal"), input.GetAxis("Vertical")} * kKeyGain;
   }
   // A sensor glitch must not poison the smoothed vector for the rest of the level.
   if (!Finite(a)) a = {};
   float t = Clamp01(engine.CurrentStepTime() * kSmoothing);
   a = prevAcceleration_ + (a - prevAcceleration_) * t;
   prevAcceleration_ = a;
-  if (auto* body = GetComponent<Rigidbody2D>()) body->AddForce(a * speed_);
+  auto* body = GetComponent<Rigidbody2D>();
+  if (!body) return;
+  Vec2 force = a * speed_;
+  if (keys && body->bodyType == BodyType::DYNAMIC) {
+    Vec2 v = body->Velocity();
+    if (Finite(v)) force = force - v * (kKeyDrag * body->mass);
+  }
+  body->AddForce(force);
 }
 
 void Ball::ResetComputedState() { prevAcceleration_ = {}; }

@@ -3,6 +3,11 @@
 // control, the two axes) into a smoothed control vector and pushes its Rigidbody2D with a
 // force along it, scaled by its speed: 44 for mode one, 50 for mode two.
 //
+// Tilt keeps the body's own light drag, so a tilted ball gathers speed like a marble. Keys
+// and the stick are crisp instead: a stronger push against a stronger drag (kKeyDrag on top
+// of the body's), so the same top speed comes within about 0.3 s and, the key let go, the
+// ball stops within a cell.
+//
 // The level controller sets `inPlay` when it builds the level and calls SetState(false)
 // when the ball reaches an exit; the body is static from then on so tweens can move it.
 #pragma once
@@ -16,6 +21,13 @@ namespace tw {
 class Ball : public Behaviour<Ball> {
  public:
   static constexpr float SpeedOf(Mode mode) { return mode == Mode::ONE ? 44.0f : 50.0f; }
+  // With keyboard control a full axis is this much of the control vector, and the ball is
+  // slowed by this much more drag (per second, times its mass): top speed on one axis is
+  // kKeyGain x speed / (body drag + kKeyDrag), 5.5 units/s in mode one with the body's 2.
+  static constexpr float kKeyGain = 1.5f;
+  static constexpr float kKeyDrag = 10.0f;
+  // The force of one full axis of the keyboard, what the bot plans with.
+  static constexpr float KeyForceOf(Mode mode) { return SpeedOf(mode) * kKeyGain; }
 
   explicit Ball(Mode mode = Mode::ONE) : speed_(SpeedOf(mode)) {}
 

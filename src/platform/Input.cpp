@@ -74,8 +74,10 @@ void Input::SetStickAxis(std::string_view name, float value) {
 void Input::Ramp(float dt) {
   for (Axis* axis : {&horizontal_, &vertical_}) {
     float target = static_cast<float>(axis->keyDirection);
+    // A released key stops pushing at once: a ramp back down would keep the ball speeding
+    // up after the player let go.
     if (axis->keyDirection == 0) {
-      axis->ramped = MoveTowards(axis->ramped, 0, kGravity * dt);
+      axis->ramped = 0;
       continue;
     }
     // Snap: reversing direction starts the new ramp from rest, not from the far side.

@@ -29,9 +29,9 @@ struct InputTuning {
 class Input {
  public:
   // --- read by the game ---
-  // -1..1 times the player's strength setting (1 by default). Keyboard axes ramp like a
-  // classic input manager: 3 units per second towards the pressed direction, 3 per second
-  // back to rest, snapping to 0 on a reversal.
+  // -1..1 times the player's strength setting (1 by default). A keyboard axis rises to the
+  // pressed direction in a twentieth of a second (a press feels soft-edged, not a kick),
+  // drops to rest the moment the key is let go, and snaps to 0 on a reversal.
   float GetAxis(std::string_view name) const;
   // In units of standard gravity; (0, 0, -1) is a device lying flat, screen up. A device's
   // reading comes turned so that the player's "level" reads flat, inverted and scaled as
@@ -96,8 +96,7 @@ class Input {
   }
   void ClearOverrides();  // the devices speak again
 
-  static constexpr float kSensitivity = 3.0f;
-  static constexpr float kGravity = 3.0f;
+  static constexpr float kSensitivity = 20.0f;  // a held key's rise, per second
 
  private:
   struct Axis {

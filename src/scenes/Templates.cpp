@@ -39,8 +39,8 @@ constexpr float kTriggerRadius = 0.02f;
 
 // The ball's body. With gravity off the only pull is the control force F, so the top speed
 // is F / (mass x drag) and the ball gets there with a time constant of 1 / drag:
-// - keyboard (F at most 0.25 x 44 = 11 per axis): 5.5 units/s, about 11 cells a second
-//   on a 20-row board, reached in half a second - brisk but easy to stop at a junction;
+// - keyboard: the ball adds its own extra drag (Ball::kKeyDrag) to a stronger push, for
+//   the same 5.5 units/s, about 11 cells a second on a 20-row board, within 0.3 s;
 // - a typical 10-degree tilt (F about 15): 7.7 units/s; a full 30-degree tilt (F 44 to
 //   50): 22 to 25 units/s, fast, and still far below the speeds at which the walls were
 //   measured to hold (90 units/s).

@@ -215,8 +215,14 @@ Vec2 Bot::Control(Track& t) {
     waitUntil_ = now + human_.reactionSeconds;
   }
   t.freshPlan = false;
-  // A person has seen the ball reach the corner but not yet pressed the new key.
-  if (human_.enabled && now < waitUntil_) return held_;
+  // A person has seen the ball reach the corner but not yet pressed the new key. A key that
+  // was braking is let go, though: the keys answer at once, and held on it would send the
+  // ball back the way it came.
+  if (human_.enabled && now < waitUntil_) {
+    if (held_.x * v.x <= 0) held_.x = 0;
+    if (held_.y * v.y <= 0) held_.y = 0;
+    return held_;
+  }
   const Vec2 a = t.points[static_cast<std::size_t>(t.corners[static_cast<std::size_t>(t.segment)])];
   const Vec2 b =
       t.points[static_cast<std::size_t>(t.corners[static_cast<std::size_t>(t.segment + 1)])];
@@ -225,7 +231,7 @@ Vec2 Bot::Control(Track& t) {
   const float remaining = Dot(b - p, along);
   const float offLine = Dot(p - a, across);
 
-  const float force = Ball::SpeedOf(mode_) * (input_ == BotInput::KEYS ? 0.25f : 1.0f);
+  const float force = input_ == BotInput::KEYS ? Ball::KeyForceOf(mode_) : Ball::SpeedOf(mode_);
   const auto* body = ball->GetComponent<Rigidbody2D>();
   const float mass = body && body->mass > 0 ? body->mass : 1.0f;
   const float brake = kBrakeShare * force / mass;
@@ -281,11 +287,9 @@ Vec2 Bot::PushError() {
 
 void Bot::Apply(Vec2 f) {
   Input& input = engine_.input();
-  const float full = Ball::SpeedOf(mode_);
   if (input_ == BotInput::KEYS) {
     input.OverrideDesktopDevelopment(true);
-    // The ball takes a quarter of each axis as its control vector.
-    const float perAxis = full * 0.25f;
+    const float perAxis = Ball::KeyForceOf(mode_);
     float h = std::clamp(f.x / perAxis, -1.0f, 1.0f);
     float v = std::clamp(f.y / perAxis, -1.0f, 1.0f);
     if (human_.enabled) {
@@ -302,7 +306,7 @@ void Bot::Apply(Vec2 f) {
   }
   input.ClearOverrides();
   input.OverrideDesktopDevelopment(false);
-  Vec2 c = f * (1.0f / full);
+  Vec2 c = f * (1.0f / Ball::SpeedOf(mode_));
   if (c.SqrMagnitude() > 1) c = c * (1.0f / c.Magnitude());
   // The ball reads twice the accelerometer's x and y.
   const Vec2 g = c * 0.5f;

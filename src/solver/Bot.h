@@ -31,7 +31,7 @@ class Engine;
 class SceneObject;
 
 enum class BotInput {
-  KEYS,  // the axes, as a desktop player: at most 0.25 of full control per axis
+  KEYS,  // the axes, as a desktop player: at most Ball::KeyForceOf per axis
   TILT,  // the accelerometer, as a phone player
 };
 

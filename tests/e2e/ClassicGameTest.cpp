@@ -94,7 +94,7 @@ TEST_F(ClassicGameTest, PauseFreezesTheClockTheBallAndTheEndOfLevelWait) {
   Start(1);
   ASSERT_TRUE(game().Click("0"));
   Roll(1);
-  game().Frames(30);
+  game().Frames(12);  // rolling, short of the exit
   ASSERT_TRUE(game().Click("UI/ReturnMenu/Pause"));
   EXPECT_TRUE(game().IsShown("UI/Pause"));
   SceneObject* ball = Balls()[0];

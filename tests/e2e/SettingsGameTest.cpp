@@ -194,12 +194,12 @@ TEST_F(SettingsGameTest, KeyboardStrengthDefaultsToTodaysPush) {
   input.ClearOverrides();
   input.SetKeyboardAxis("Horizontal", 1);
   input.Ramp(1);
-  EXPECT_NEAR(Push().x, 0.25f, 1e-4f);
+  EXPECT_NEAR(Push().x, Ball::kKeyGain, 1e-4f);
   SettingsFromPause();
   ASSERT_TRUE(Press("Keyboard", "More", 4));  // 200%
   CloseSettingsAndResume();
   input.Ramp(1);
-  EXPECT_NEAR(Push().x, 0.5f, 1e-4f);
+  EXPECT_NEAR(Push().x, 2 * Ball::kKeyGain, 1e-4f);
 }
 
 TEST_F(SettingsGameTest, VibrationOnAHardHitAndAtTheEndUnlessSwitchedOff) {

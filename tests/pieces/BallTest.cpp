@@ -64,10 +64,49 @@ INSTANTIATE_TEST_SUITE_P(
                       TiltCase{{0.5f, 0.5f, -0.7f}, {0.70710678f, 0.70710678f}},  // 2: to 1
                       TiltCase{{0, 0, -1}, {0, 0}}));                             // flat
 
-TEST(BallKeyboard, FullAxesPushWithAQuarterOfTheModesSpeed) {
+TEST(BallKeyboard, FullAxesPushWithOneAndAHalfTimesTheModesSpeed) {
   BallRig one;
   one.Keys(1, 1);
-  ExpectNear(one.Step(), {11, 11});
+  ExpectNear(one.Step(), {66, 66});
+}
+
+// Keys and stick hold the ball in a stronger drag than its body's, so it answers in a
+// fraction of a second; a tilted ball keeps only the body's own and rolls like a marble.
+struct DragCase {
+  const char* name;
+  bool keys;
+  Vec2 control;  // the axes, or the tilt's x and y (as the ball reads it, before x2)
+  Vec2 velocity;
+  Vec2 force;
+};
+
+TEST(BallKeyboard, KeysAddDragTheTiltDoesNot) {
+  const DragCase cases[] = {
+      {"keys, rolling with the push", true, {1, 0}, {5.5f, 0}, {66 - 55, 0}},
+      {"keys let go, rolling", true, {0, 0}, {3, -1}, {-30, 10}},
+      {"keys against the roll", true, {-1, 0}, {2, 0}, {-66 - 20, 0}},
+      {"tilt, rolling", false, {0.25f, 0}, {5.5f, 0}, {22, 0}},
+      {"tilt flat, rolling", false, {0, 0}, {3, -1}, {0, 0}},
+  };
+  for (const DragCase& c : cases) {
+    BallRig rig;
+    if (c.keys) {
+      rig.Keys(c.control.x, c.control.y);
+    } else {
+      rig.Tilt({c.control.x, c.control.y, -0.95f});
+    }
+    rig.body.SetVelocity(c.velocity);
+    Vec2 force = rig.Step();
+    EXPECT_NEAR(force.x, c.force.x, 1e-3f) << c.name;
+    EXPECT_NEAR(force.y, c.force.y, 1e-3f) << c.name;
+  }
+}
+
+TEST(BallKeyboard, TopSpeedIsTheOldGentleTiltsOnEveryAxis) {
+  // Push and drag balance at 5.5 units/s in mode one (6.25 in mode two) with the body's
+  // drag of 2, the speed the keyboard has always had.
+  EXPECT_NEAR(Ball::KeyForceOf(Mode::ONE) / (2 + Ball::kKeyDrag), 5.5f, 1e-4f);
+  EXPECT_NEAR(Ball::KeyForceOf(Mode::TWO) / (2 + Ball::kKeyDrag), 6.25f, 1e-4f);
 }
 
 TEST(BallSpeed, IsTheModes) {
@@ -79,7 +118,7 @@ TEST(BallSpeed, IsTheModes) {
 TEST(BallKeyboard, ModeTwoPushesHarder) {
   BallRig two(Mode::TWO);
   two.Keys(-1, 1);
-  ExpectNear(two.Step(), {-12.5f, 12.5f});
+  ExpectNear(two.Step(), {-75, 75});
   EXPECT_EQ(two.ball.Speed(), 50);
 }
 
@@ -87,7 +126,7 @@ TEST(BallKeyboard, AxesAreNotLimitedLikeTheTilt) {
   BallRig rig;
   rig.Keys(1, 1);
   rig.Step();
-  ExpectNear(rig.ball.PrevAcceleration(), {0.25f, 0.25f});
+  ExpectNear(rig.ball.PrevAcceleration(), {1.5f, 1.5f});
 }
 
 TEST(BallSmoothing, AShortStepGoesPartOfTheWay) {
@@ -98,11 +137,11 @@ TEST(BallSmoothing, AShortStepGoesPartOfTheWay) {
   rig.engine.Frame(0.01f);
   ASSERT_EQ(rig.engine.PhysicsStepsLastFrame(), 0);
   rig.ball.FixedUpdate();
-  ExpectNear(rig.ball.PrevAcceleration(), {0.125f, 0});  // halfway from (0, 0)
-  ExpectNear(rig.body.pendingForce, {5.5f, 0});
+  ExpectNear(rig.ball.PrevAcceleration(), {0.75f, 0});  // halfway from (0, 0)
+  ExpectNear(rig.body.pendingForce, {33, 0});
   rig.body.pendingForce = {};
   rig.ball.FixedUpdate();
-  ExpectNear(rig.ball.PrevAcceleration(), {0.1875f, 0});  // halfway again
+  ExpectNear(rig.ball.PrevAcceleration(), {1.125f, 0});  // halfway again
 }
 
 TEST(BallSmoothing, AFullStepTakesTheNewVector) {
@@ -110,7 +149,7 @@ TEST(BallSmoothing, AFullStepTakesTheNewVector) {
   rig.Keys(1, 0);
   rig.Step();
   rig.Keys(-1, 0);
-  ExpectNear(rig.Step(), {-11, 0});
+  ExpectNear(rig.Step(), {-66, 0});
 }
 
 TEST(BallPlay, OutOfPlayGetsNoForceAndKeepsItsLastControl) {
@@ -120,7 +159,7 @@ TEST(BallPlay, OutOfPlayGetsNoForceAndKeepsItsLastControl) {
   rig.ball.inPlay = false;
   rig.Keys(-1, 0);
   EXPECT_EQ(rig.Step(), (Vec2{0, 0}));
-  ExpectNear(rig.ball.PrevAcceleration(), {0.25f, 0.25f});
+  ExpectNear(rig.ball.PrevAcceleration(), {1.5f, 1.5f});
 }
 
 TEST(BallPlay, SetStateFalseMakesTheBodyStaticForGood) {

@@ -33,7 +33,7 @@ std::string RampName(const ::testing::TestParamInfo<RampCase>& param) {
   return name;
 }
 
-TEST_P(AxisRamp, FollowsTheKeysAtThreePerSecond) {
+TEST_P(AxisRamp, RisesInAFrameOrThreeAndDropsAtOnce) {
   Input input;
   float elapsed = 0;
   for (const RampStep& step : GetParam().steps) {
@@ -49,19 +49,19 @@ TEST_P(AxisRamp, FollowsTheKeysAtThreePerSecond) {
 INSTANTIATE_TEST_SUITE_P(
     Keyboard, AxisRamp,
     ::testing::Values(
-        RampCase{"rises 3 per second", {{1, 0.1f, 0.3f}, {1, 0.1f, 0.6f}}},
-        RampCase{"clamps at 1", {{1, 0.3f, 0.9f}, {1, 0.2f, 1.0f}, {1, 1.0f, 1.0f}}},
-        RampCase{"falls back 3 per second", {{1, 0.5f, 1.0f}, {0, 0.1f, 0.7f}, {0, 0.2f, 0.1f}}},
-        RampCase{"rests at 0, not beyond", {{-1, 0.1f, -0.3f}, {0, 0.5f, 0.0f}}},
+        RampCase{"rises 20 per second", {{1, 0.01f, 0.2f}, {1, 0.02f, 0.6f}}},
+        RampCase{"clamps at 1", {{1, 0.04f, 0.8f}, {1, 0.02f, 1.0f}, {1, 1.0f, 1.0f}}},
+        RampCase{"a released key stops pushing at once", {{1, 0.5f, 1.0f}, {0, 0.001f, 0.0f}}},
+        RampCase{"released midway, too", {{-1, 0.02f, -0.4f}, {0, 0.02f, 0.0f}}},
         RampCase{"snaps to 0 on a reversal",
-                 {{1, 0.5f, 1.0f}, {-1, 0.1f, -0.3f}, {-1, 0.1f, -0.6f}}},
+                 {{1, 0.5f, 1.0f}, {-1, 0.01f, -0.2f}, {-1, 0.01f, -0.4f}}},
         RampCase{"a frame longer than the ramp", {{-1, 2.0f, -1.0f}, {0, 2.0f, 0.0f}}}),
     RampName);
 
 TEST(Axis, TheFurtherOfStickAndKeyboardWins) {
   Input input;
   input.SetKeyboardAxis("Vertical", 1);
-  input.Ramp(0.1f);  // keyboard 0.3
+  input.Ramp(0.015f);  // keyboard 0.3
   input.SetStickAxis("Vertical", -0.5f);
   EXPECT_FLOAT_EQ(input.GetAxis("Vertical"), -0.5f) << "a stick pushed further wins";
   input.SetStickAxis("Vertical", 0.2f);

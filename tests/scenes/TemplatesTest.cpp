@@ -392,13 +392,14 @@ TEST(BallPhysics, KeyboardTopSpeedIsBriskAndReachedQuickly) {
   Board board(Mode::ONE, OpenBoard(), 540, 960, true);
   auto* body = board.Get("Ball").GetComponent<Rigidbody2D>();
   board.Keys(1, 0);
-  board.engine.RunFrames(25);  // half a second
+  board.engine.RunFrames(15);  // 0.3 s
   float early = body->Velocity().x;
-  board.engine.RunFrames(25);
+  board.engine.RunFrames(10);  // still short of the far wall
   float top = body->Velocity().x;
-  // F / (mass x drag) = 11 / 2: about 11 cells a second on this board.
+  // The keys' push against the body's drag and the ball's own extra drag for the keys:
+  // about 11 cells a second on this board.
   EXPECT_NEAR(top, 5.5f, 0.8f);
-  EXPECT_GT(early, 0.55f * top);
+  EXPECT_GT(early, 0.95f * top);
   EXPECT_NEAR(body->Velocity().y, 0, 1e-3f);
 }
 

@@ -77,17 +77,17 @@ class SdlInputEvents : public ::testing::Test {
 TEST_F(SdlInputEvents, ArrowsAndWasdDriveTheAxes) {
   ASSERT_TRUE(sdl_events::PushKey(sdl_events::Key::RIGHT, true));
   ASSERT_TRUE(sdl_events::PushKey(sdl_events::Key::S, true));
-  engine().Frame(0.1f);
+  engine().Frame(0.015f);
   EXPECT_NEAR(engine().input().GetAxis("Horizontal"), 0.3f, kTolerance);
   EXPECT_NEAR(engine().input().GetAxis("Vertical"), -0.3f, kTolerance);
 
   // Still held: the ramp goes on without new events.
-  engine().Frame(0.1f);
+  engine().Frame(0.015f);
   EXPECT_NEAR(engine().input().GetAxis("Horizontal"), 0.6f, kTolerance);
 
   sdl_events::PushKey(sdl_events::Key::RIGHT, false);
   sdl_events::PushKey(sdl_events::Key::A, true);
-  engine().Frame(0.1f);
+  engine().Frame(0.015f);
   EXPECT_NEAR(engine().input().GetAxis("Horizontal"), -0.3f, kTolerance) << "snapped, then left";
 }
 
@@ -97,7 +97,7 @@ TEST_F(SdlInputEvents, LosingFocusReleasesHeldKeysAndIsReportedForOneFrame) {
   sdl_events::PushFocusLost();
   engine().Frame(0.1f);
   EXPECT_TRUE(engine().input().FocusLost());
-  EXPECT_NEAR(engine().input().GetAxis("Vertical"), 0.0f, kTolerance) << "0.3 fell back at 3/s";
+  EXPECT_NEAR(engine().input().GetAxis("Vertical"), 0.0f, kTolerance) << "let go at once";
   engine().Frame(0.1f);
   EXPECT_FALSE(engine().input().FocusLost());
   EXPECT_EQ(engine().input().GetAxis("Vertical"), 0.0f) << "the key no longer counts as held";
