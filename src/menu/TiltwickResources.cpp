@@ -3,18 +3,24 @@
 
 #include <cstring>
 
+#include "platform/Catalogue.h"
+
 namespace tw {
 
 namespace {
 
 constexpr std::array<const char*, 13> kTitles = {
-    "First Roll",     "Getting the Hang", "Ten Mazes",      "Fifteen Mazes", "Twenty Mazes",
-    "Quarter Way",    "Thirty Mazes",     "Thirty-Five",    "Forty Mazes",   "Forty-Five",
-    "Half a Hundred", "Fifty-Five",       "Tiltwick Master"};
+    TrMark("First Roll"),     TrMark("Getting the Hang"), TrMark("Ten Mazes"),
+    TrMark("Fifteen Mazes"),  TrMark("Twenty Mazes"),     TrMark("Quarter Way"),
+    TrMark("Thirty Mazes"),   TrMark("Thirty-Five"),      TrMark("Forty Mazes"),
+    TrMark("Forty-Five"),     TrMark("Half a Hundred"),   TrMark("Fifty-Five"),
+    TrMark("Tiltwick Master")};
 constexpr std::array<const char*, 13> kTitlesTwo = {
-    "First Key",       "Key Holder",       "Ten Locks",         "Fifteen Locks", "Twenty Locks",
-    "Quarter Keyring", "Thirty Locks",     "Thirty-Five Locks", "Forty Locks",   "Forty-Five Locks",
-    "Fifty Locks",     "Fifty-Five Locks", "Keymaster"};
+    TrMark("First Key"),        TrMark("Key Holder"),        TrMark("Ten Locks"),
+    TrMark("Fifteen Locks"),    TrMark("Twenty Locks"),      TrMark("Quarter Keyring"),
+    TrMark("Thirty Locks"),     TrMark("Thirty-Five Locks"), TrMark("Forty Locks"),
+    TrMark("Forty-Five Locks"), TrMark("Fifty Locks"),       TrMark("Fifty-Five Locks"),
+    TrMark("Keymaster")};
 
 std::array<AchievementInfo, 26> MakeTable() {
   std::array<AchievementInfo, 26> table{};
@@ -30,14 +36,15 @@ std::array<AchievementInfo, 26> MakeTable() {
 }  // namespace
 
 std::string AchievementGoal(const AchievementInfo& a) {
-  return std::string(a.title) + ": " + std::to_string(a.levels) +
-         (a.mode == Mode::ONE ? " Classic level" : " Keys level") + (a.levels == 1 ? "" : "s");
+  if (a.mode == Mode::ONE) {
+    return TrN("{1}: {n} Classic level", "{1}: {n} Classic levels", a.levels, Tr(a.title));
+  }
+  return TrN("{1}: {n} Keys level", "{1}: {n} Keys levels", a.levels, Tr(a.title));
 }
 
 std::string AchievementProgress(const AchievementInfo& a, int completed) {
   int done = completed < 0 ? 0 : (completed > a.levels ? a.levels : completed);
-  return std::to_string(done) + " of " + std::to_string(a.levels) +
-         (a.levels == 1 ? " level" : " levels");
+  return TrN("{1} of {n} level", "{1} of {n} levels", a.levels, done);
 }
 
 const char* AchievementProgressKey(const AchievementInfo& a) {

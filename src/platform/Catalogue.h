@@ -89,7 +89,7 @@ std::string TrPluralText(std::string_view singular, std::string_view plural, lon
 
 // Marks `english` for the catalogue where the text is only named (a table of names), to be
 // passed through Tr where it is shown. scripts/i18n-check collects these as it does Tr's.
-constexpr std::string_view TrMark(std::string_view english) { return english; }
+constexpr const char* TrMark(const char* english) { return english; }
 
 // `english` in the language in use, its {1}.. replaced with `args` (strings or integers).
 template <class... Args>

@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <utility>
 
+#include "platform/Catalogue.h"
 #include "platform/Engine.h"
 #include "platform/Handle.h"
 #include "platform/SceneObject.h"
@@ -17,52 +18,55 @@ namespace fs = std::filesystem;
 namespace save_text {
 
 std::string CannotRead(const std::string& file, const std::string& reason) {
-  return "cannot read " + file + " (" + reason + ")";
+  return Tr("cannot read {1} ({2})", file, reason);
 }
 std::string DanglingLink(const std::string& target) {
-  return "a link to " + target + ", which is not there";
+  return Tr("a link to {1}, which is not there", target);
 }
 std::string TooLarge(const std::string& file, unsigned long long size, unsigned long long limit) {
-  return file + " is " + std::to_string(size) + " bytes, larger than the " + std::to_string(limit) +
-         "-byte limit for a data file";
+  return Tr("{1} is {2} bytes, larger than the {3}-byte limit for a data file", file, size, limit);
 }
-std::string Damaged(const std::string& file) { return file + " could not be read"; }
+std::string Damaged(const std::string& file) { return Tr("{1} could not be read", file); }
 std::string KeptAside(const std::string& problem, const std::string& aside) {
-  return problem + "; kept it as " + aside + " and started afresh";
+  return Tr("{1}; kept it as {2} and started afresh", problem, aside);
 }
 std::string CannotKeepAside(const std::string& problem, const std::string& reason) {
-  return problem + ", and could not be kept aside (" + reason + ")";
+  return Tr("{1}, and could not be kept aside ({2})", problem, reason);
 }
 std::string CannotSave(const std::string& file, const std::string& reason) {
-  return "could not save " + file + " (" + reason + ")";
+  return Tr("could not save {1} ({2})", file, reason);
 }
 std::string LinkTargetUnwritable(const std::string& file, const std::string& target,
                                  const std::string& reason) {
-  return "could not save " + file + ": it is a link to " + target +
-         ", whose folder cannot be written (" + reason + ")";
+  return Tr("could not save {1}: it is a link to {2}, whose folder cannot be written ({3})", file,
+            target, reason);
 }
 std::string FolderReadOnly(const std::string& dir, const std::string& reason) {
-  return "the data folder " + dir + " cannot be written (" + reason + ")";
+  return Tr("the data folder {1} cannot be written ({2})", dir, reason);
 }
 std::string CannotMakeFolder(const std::string& dir, const std::string& reason) {
-  return "cannot make the data folder " + dir + " (" + reason + ")";
+  return Tr("cannot make the data folder {1} ({2})", dir, reason);
 }
 std::string FallbackFolder(const std::string& dir) {
-  return "this system has no per-user data folder; progress is kept in " + dir +
-         " in the folder the game was started from";
+  return Tr(
+      "this system has no per-user data folder; progress is kept in {1} in the folder the game "
+      "was started from",
+      dir);
 }
 std::string FallbackFolderOnScreen(const std::string& dir) {
-  return "Progress is kept in " + dir +
-         " in the folder the game was started from: this system has no per-user data folder.";
+  return Tr(
+      "Progress is kept in {1} in the folder the game was started from: this system has no "
+      "per-user data folder.",
+      dir);
 }
 std::string BrowserRefused(const std::string& reason) {
-  return "the browser's storage refused it (" + reason + ")";
+  return Tr("the browser's storage refused it ({1})", reason);
 }
 std::string NotKeptLine(const std::string& message) {
-  return message + "; progress is not being kept in this run";
+  return Tr("{1}; progress is not being kept in this run", message);
 }
 std::string OnScreen(const std::string& message) {
-  return "Progress is not being kept here: " + message + ".";
+  return Tr("Progress is not being kept here: {1}.", message);
 }
 
 }  // namespace save_text

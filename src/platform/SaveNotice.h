@@ -5,7 +5,7 @@
 // screen, in a strip along the bottom, for as long as it holds; a later save that works
 // takes its own message away again.
 //
-// Every sentence about saving the player can read is made here, in plain English; outside
+// Every sentence about saving the player can read is made here, through the catalogue; outside
 // text (file names, the system's or the browser's reasons) comes in already Quoted.
 #pragma once
 

@@ -5,6 +5,7 @@
 
 #include "base/BuildInfo.h"
 #include "platform/BackKey.h"
+#include "platform/Catalogue.h"
 #include "platform/Engine.h"
 #include "platform/SceneObject.h"
 #include "platform/UI.h"
@@ -61,7 +62,7 @@ struct AboutBuilder {
     y -= height;
     return label;
   }
-  void Section(const std::string& name, const char* title) {
+  void Section(const std::string& name, const std::string& title) {
     y -= 30;
     Line(name, title, 52, 76, kAccent, true);
     y -= 6;
@@ -93,13 +94,13 @@ SceneObject& BuildAboutPanel(Engine& engine, SceneObject& canvas,
   Paint(card, kCard, kCardRadius);
 
   AboutBuilder b{engine, card};
-  b.Line("Heading", "About", kHeadingSize, 130, kInk, true);
-  b.Line("Version", std::string("Tiltwick version ") + GameVersion(), kBodySize, 64);
+  b.Line("Heading", Tr("About"), kHeadingSize, 130, kInk, true);
+  b.Line("Version", Tr("Tiltwick version {1}", GameVersion()), kBodySize, 64);
   b.y -= 10;
   b.Line("Licence", "MIT licence", kBodySize, 60, kInk, true);
   b.Line("Copyright", CopyrightLine(), kCreditSize, 52, kInkSoft);
 
-  b.Section("CreditsHeading", "Credits");
+  b.Section("CreditsHeading", Tr("Credits"));
   b.Credits();
   b.y -= 10;
   int n = 0;
@@ -107,15 +108,15 @@ SceneObject& BuildAboutPanel(Engine& engine, SceneObject& canvas,
     b.Line("FreeTypeCredit" + std::to_string(n++), line, kNoteSize, kNoteStep, kInkSoft);
   }
 
-  b.Section("NoticesHeading", "Full notices");
-  b.Line("NoticesPackage", "In the installed package:", kCreditSize, 50, kInkSoft);
+  b.Section("NoticesHeading", Tr("Full notices"));
+  b.Line("NoticesPackage", Tr("In the installed package:"), kCreditSize, 50, kInkSoft);
   b.Line("NoticesPackagePath", "/usr/share/doc/tiltwick/copyright", kCreditSize, 50);
   b.y -= 8;
-  b.Line("NoticesSite", "On the web site: THIRD-PARTY-NOTICES.txt", kCreditSize, 50);
+  b.Line("NoticesSite", Tr("On the web site: {1}", "THIRD-PARTY-NOTICES.txt"), kCreditSize, 50);
 
   ObjectHandle handle(panel);
-  MakeButton(engine, card, "Close", "Close", kSecondary, kInk, kBottomCentre, {0, 60}, {420, 120},
-             [handle, click](SceneObject&) {
+  MakeButton(engine, card, "Close", Tr("Close"), kSecondary, kInk, kBottomCentre, {0, 60},
+             {420, 120}, [handle, click](SceneObject&) {
                if (AudioSource* c = click.Get()) c->Play();
                if (SceneObject* p = handle.Get()) p->SetActive(false);
              });

@@ -5,13 +5,14 @@
 
 #include "menu/MenuView.h"
 #include "menu/TiltwickResources.h"
+#include "platform/Catalogue.h"
 #include "platform/Engine.h"
 #include "platform/UI.h"
 
 namespace tw {
 
 std::string AchievementToast::Caption(const char* title) {
-  return std::string("Achievement unlocked\n") + title;
+  return Tr("Achievement unlocked") + "\n" + Tr(title);
 }
 
 void AchievementToast::Update() {

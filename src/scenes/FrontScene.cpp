@@ -87,9 +87,9 @@ struct FrontBuilder {
 void BuildStoreLinks(FrontBuilder& b, SceneObject& screen) {
   const bool bothStores = *DeveloperStoreUrl() && *AppStoreUrl();
   for (auto [name, caption, url, x, action] :
-       {std::tuple{"MoreGames", "More games", DeveloperStoreUrl(), -190.0f,
+       {std::tuple{"MoreGames", Tr("More games"), DeveloperStoreUrl(), -190.0f,
                    +[](LevelLoader&l, int) { l.MoreGames(); }},
-        std::tuple{"RateUs", "Rate us", AppStoreUrl(), 190.0f,
+        std::tuple{"RateUs", Tr("Rate us"), AppStoreUrl(), 190.0f,
                    +[](LevelLoader&l, int) { l.RateUs(); }}}) {
     if (!*url) continue;
     if (!bothStores) x = 0;
@@ -108,25 +108,26 @@ void BuildFrontScreen(FrontBuilder& b, SceneObject& canvas) {
   Paint(screen, kBackdrop);
   Label(engine, screen, "Title", "Tiltwick", kTitleSize, kInk, kTopCentre, {0, -220}, {1000, 200},
         true);
-  Label(engine, screen, "Tagline", "Tilt the maze. Roll the ball home.", kBodySize, kInkSoft,
+  Label(engine, screen, "Tagline", Tr("Tilt the maze. Roll the ball home."), kBodySize, kInkSoft,
         kTopCentre, {0, -430}, {1000, 70});
   b.Illustration(screen, {0, -560});
   b.Button(
-      screen, "Play", "Play", kAccent, kInkDark, kTopCentre, {-150, -1140}, {460, 150},
+      screen, "Play", Tr("Play"), kAccent, kInkDark, kTopCentre, {-150, -1140}, {460, 150},
       [](LevelLoader& l, int) { l.SelectAGameBtn(); }, 0, 72);
   // Making a level of one's own: the editor.
   b.Button(
       screen, "Make", Tr("Make"), kOpen, kInkDark, kTopCentre, {240, -1140}, {280, 150},
       [](LevelLoader& l, int index) { l.LoadLevel(index); }, kEditorScene, 64);
   b.Button(
-      screen, "HowToPlay", "How to play", kSecondary, kInk, kTopCentre, {-190, -1350}, {360, 120},
-      [](LevelLoader& l, int) { l.InfoButton(); }, 0, kBodySize);
+      screen, "HowToPlay", Tr("How to play"), kSecondary, kInk, kTopCentre, {-190, -1350},
+      {360, 120}, [](LevelLoader& l, int) { l.InfoButton(); }, 0, kBodySize);
   b.Button(
-      screen, "Achievements", "Achievements", kSecondary, kInk, kTopCentre, {190, -1350},
+      screen, "Achievements", Tr("Achievements"), kSecondary, kInk, kTopCentre, {190, -1350},
       {360, 120}, [](LevelLoader& l, int) { l.ToAchievement(); }, 0, kBodySize);
   // Settings and About open panels of their own, built outside the loader.
-  for (auto [name, caption, x, open] : {std::tuple{"Settings", "Settings", -190.0f, &OpenSettings},
-                                        std::tuple{"About", "About", 190.0f, &OpenAbout}}) {
+  for (auto [name, caption, x, open] :
+       {std::tuple{"Settings", Tr("Settings"), -190.0f, &OpenSettings},
+        std::tuple{"About", Tr("About"), 190.0f, &OpenAbout}}) {
     MakeButton(
         engine, screen, name, caption, kSecondary, kInk, kTopCentre, {x, -1500}, {360, 120},
         [l = b.loader, c = ObjectHandle(canvas), open = open](SceneObject&) {
@@ -143,19 +144,19 @@ SceneObject& BuildModeSelect(FrontBuilder& b, SceneObject& canvas) {
   Engine& engine = b.engine;
   SceneObject* card = nullptr;
   SceneObject& modes = b.Overlay(canvas, "SelectAGame", {900, 1060}, card);
-  Label(engine, *card, "Heading", "Choose a mode", kHeadingSize, kInk, kTopCentre, {0, -70},
+  Label(engine, *card, "Heading", Tr("Choose a mode"), kHeadingSize, kInk, kTopCentre, {0, -70},
         {820, 130}, true);
   b.Button(
-      *card, "Classic", "Classic", kAccent, kInkDark, kTopCentre, {0, -250}, {720, 150},
+      *card, "Classic", Tr("Classic"), kAccent, kInkDark, kTopCentre, {0, -250}, {720, 150},
       [](LevelLoader& l, int index) { l.LoadLevel(index); }, kClassicSceneIndex, 64);
-  Label(engine, *card, "ClassicInfo", "Reach the exit before time runs out", kSmallSize, kInkSoft,
-        kTopCentre, {0, -412}, {820, 56});
+  Label(engine, *card, "ClassicInfo", Tr("Reach the exit before time runs out"), kSmallSize,
+        kInkSoft, kTopCentre, {0, -412}, {820, 56});
   b.Button(
-      *card, "Keys", "Keys", kKeysMode, kInkDark, kTopCentre, {0, -520}, {720, 150},
+      *card, "Keys", Tr("Keys"), kKeysMode, kInkDark, kTopCentre, {0, -520}, {720, 150},
       [](LevelLoader& l, int index) { l.LoadLevel(index); }, kKeysSceneIndex, 64);
-  Label(engine, *card, "KeysInfo", "Take the key to open the exit", kSmallSize, kInkSoft,
+  Label(engine, *card, "KeysInfo", Tr("Take the key to open the exit"), kSmallSize, kInkSoft,
         kTopCentre, {0, -682}, {820, 56});
-  b.Button(*card, "Close", "Close", kSecondary, kInk, kBottomCentre, {0, 60}, {420, 120},
+  b.Button(*card, "Close", Tr("Close"), kSecondary, kInk, kBottomCentre, {0, 60}, {420, 120},
            [](LevelLoader& l, int) { l.CloseSelectAGBtn(); });
   return modes;
 }
@@ -165,7 +166,7 @@ SceneObject& BuildHowToPlay(FrontBuilder& b, SceneObject& canvas) {
   SceneObject* card = nullptr;
   SceneObject& info = b.Overlay(canvas, "Info", {980, 1720}, card);
   FillHowToPlay(b.engine, *card);
-  b.Button(*card, "Close", "Close", kSecondary, kInk, kBottomCentre, {0, 60}, {420, 120},
+  b.Button(*card, "Close", Tr("Close"), kSecondary, kInk, kBottomCentre, {0, 60}, {420, 120},
            [](LevelLoader& l, int) { l.CloseInfoPanal(); });
   return info;
 }
@@ -181,7 +182,8 @@ LoadingScreen BuildLoadingScreen(Engine& engine, SceneObject& canvas) {
   Paint(loading, kBackdrop);
   Label(engine, loading, "Title", "Tiltwick", kHeadingSize, kInk, kCentre, {0, 160}, {1000, 130},
         true);
-  Label(engine, loading, "Text", "Loading...", kBodySize, kInkSoft, kCentre, {0, 40}, {1000, 70});
+  Label(engine, loading, "Text", Tr("Loading..."), kBodySize, kInkSoft, kCentre, {0, 40},
+        {1000, 70});
   SceneObject& bar = Element(engine, loading, "Bar", kCentre, {0, -60}, {720, 40});
   Slider& slider = bar.AddComponent<Slider>();
   slider.backgroundColor = kCard;

@@ -4,6 +4,7 @@
 #include <memory>
 #include <string>
 
+#include "platform/Catalogue.h"
 #include "platform/Engine.h"
 #include "platform/SceneObject.h"
 #include "platform/UI.h"
@@ -28,17 +29,18 @@ struct PieceLine {
 };
 
 const PieceLine kPieces[] = {
-    {"Ball", BallSprite, "Your ball: tilt to roll it"},
-    {"Exit", ExitSprite, "The exit: roll the ball in to win"},
-    {"TimeBoost", TimeBoostSprite, "Time boost: adds seconds to the clock"},
-    {"Teleport", TeleportSprite, "Teleport: sends the ball to a teleport exit"},
-    {"TeleportExit", TeleportExitSprite, "Teleport exit: where the ball comes out"},
-    {"Key", KeySprite, "Key (Keys mode): opens the hidden exit"},
+    {"Ball", BallSprite, TrMark("Your ball: tilt to roll it")},
+    {"Exit", ExitSprite, TrMark("The exit: roll the ball in to win")},
+    {"TimeBoost", TimeBoostSprite, TrMark("Time boost: adds seconds to the clock")},
+    {"Teleport", TeleportSprite, TrMark("Teleport: sends the ball to a teleport exit")},
+    {"TeleportExit", TeleportExitSprite, TrMark("Teleport exit: where the ball comes out")},
+    {"Key", KeySprite, TrMark("Key (Keys mode): opens the hidden exit")},
 };
 
-Text& Line(Engine& engine, SceneObject& parent, const std::string& name, const char* text, float y,
+Text& Line(Engine& engine, SceneObject& parent, const std::string& name, std::string text, float y,
            Color color = kInk) {
-  Text& label = Label(engine, parent, name, text, 38, color, kTopCentre, {0, y}, {900, 60});
+  Text& label =
+      Label(engine, parent, name, std::move(text), 38, color, kTopCentre, {0, y}, {900, 60});
   return label;
 }
 
@@ -47,11 +49,12 @@ Text& Line(Engine& engine, SceneObject& parent, const std::string& name, const c
 void ControlsText::Refresh() {
   const Input& input = gameObject().engine().input();
   bool keys = input.IsDesktopDevelopment();
-  const char* lines[kControlLines] = {
-      keys ? "Arrow keys or WASD, or a gamepad stick: roll" : "Tilt the device to roll the ball",
-      keys ? "R, or a gamepad's Y: restart the level" : "Restart: pause, then Restart",
-      keys ? "Escape or P: pause      F11: full screen"
-           : "Settings: tilt sensitivity and \"Set level here\"",
+  const std::string lines[kControlLines] = {
+      keys ? Tr("Arrow keys or WASD, or a gamepad stick: roll")
+           : Tr("Tilt the device to roll the ball"),
+      keys ? Tr("R, or a gamepad's Y: restart the level") : Tr("Restart: pause, then Restart"),
+      keys ? Tr("Escape or P: pause") + "      " + Tr("F11: full screen")
+           : Tr("Settings: tilt sensitivity and \"{1}\"", Tr("Set level here")),
   };
   for (int i = 0; i < kControlLines; ++i) {
     SceneObject* line = gameObject().FindChild("Control" + std::to_string(i));
@@ -60,9 +63,10 @@ void ControlsText::Refresh() {
 }
 
 void FillHowToPlay(Engine& engine, SceneObject& card) {
-  Label(engine, card, "Heading", "How to play", kHeadingSize, kInk, kTopCentre, {0, -50},
+  Label(engine, card, "Heading", Tr("How to play"), kHeadingSize, kInk, kTopCentre, {0, -50},
         {900, 120}, true);
-  Line(engine, card, "Intro", "Roll the ball into the exit before time runs out.", -170, kInkSoft);
+  Line(engine, card, "Intro", Tr("Roll the ball into the exit before time runs out."), -170,
+       kInkSoft);
 
   float y = -250;
   for (const PieceLine& piece : kPieces) {
@@ -73,13 +77,14 @@ void FillHowToPlay(Engine& engine, SceneObject& card) {
     UIImage& image = Paint(picture, Color::White());
     image.sprite = piece.picture();
     image.blocksPointer = false;
-    Text& text = Label(engine, row, "Text", piece.text, 38, kInk, {0, 0.5f}, {140, 0}, {760, 80});
+    Text& text =
+        Label(engine, row, "Text", Tr(piece.text), 38, kInk, {0, 0.5f}, {140, 0}, {760, 80});
     text.alignment = TextAlign::LEFT;
     y -= kPieceRowStep;
   }
 
   y -= 20;
-  Label(engine, card, "Controls", "Controls", 52, kAccent, kTopCentre, {0, y}, {900, 76}, true);
+  Label(engine, card, "Controls", Tr("Controls"), 52, kAccent, kTopCentre, {0, y}, {900, 76}, true);
   y -= 80;
   SceneObject& controls = Element(engine, card, "ControlLines", kTopCentre, {0, y},
                                   {900, 130 + kLineStep * (kControlLines - 2)});
@@ -89,13 +94,16 @@ void FillHowToPlay(Engine& engine, SceneObject& card) {
   controls.AddComponent<ControlsText>();
   y -= kControlLines * kLineStep + 30;
 
-  Label(engine, card, "Modes", "Modes", 52, kAccent, kTopCentre, {0, y}, {900, 76}, true);
+  Label(engine, card, "Modes", Tr("Modes"), 52, kAccent, kTopCentre, {0, y}, {900, 76}, true);
   y -= 80;
-  Line(engine, card, "Classic", "Classic: reach the exit in time.", y);
+  Line(engine, card, "Classic", Tr("Classic: reach the exit in time."), y);
   y -= kLineStep;
-  Line(engine, card, "Keys", "Keys: take the key to open the exit;", y);
+  // One sentence on two lines: translated whole, cut where the translation says.
+  std::string keys = Tr("Keys: take the key to open the exit;\nevery teleport locks it again.");
+  std::size_t cut = keys.find('\n');
+  Line(engine, card, "Keys", keys.substr(0, cut), y);
   y -= kLineStep;
-  Line(engine, card, "Keys2", "every teleport locks it again.", y);
+  Line(engine, card, "Keys2", cut == std::string::npos ? std::string() : keys.substr(cut + 1), y);
 }
 
 }  // namespace tw

@@ -6,6 +6,7 @@
 #include "base/HudLayout.h"
 #include "clock/TimeCounter.h"
 #include "platform/Audio.h"
+#include "platform/Catalogue.h"
 #include "platform/Engine.h"
 #include "platform/SceneObject.h"
 #include "platform/UI.h"
@@ -34,7 +35,7 @@ class LevelInPlayLabel : public Behaviour<LevelInPlayLabel> {
     Text* label = GetComponent<Text>();
     if (!label || !game || game->CurrentLevel() == shown_) return;
     shown_ = game->CurrentLevel();
-    label->text = "Level " + std::to_string(shown_ + 1);
+    label->text = Tr("Level {1}", shown_ + 1);
   }
   int shown_ = -1;
 };

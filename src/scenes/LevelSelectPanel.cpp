@@ -6,6 +6,7 @@
 
 #include "menu/MenuView.h"
 #include "platform/BackKey.h"
+#include "platform/Catalogue.h"
 #include "platform/Engine.h"
 #include "platform/SceneObject.h"
 #include "play/GameView.h"
@@ -18,7 +19,7 @@ namespace {
 
 using namespace ui;
 
-constexpr const char* ModeName(Mode mode) { return mode == Mode::ONE ? "Classic" : "Keys"; }
+std::string ModeName(Mode mode) { return mode == Mode::ONE ? Tr("Classic") : Tr("Keys"); }
 
 // A pack's error in lines of at most `width` characters, broken at spaces and, inside a
 // long path, after its slashes.
@@ -55,8 +56,8 @@ std::vector<std::string> WrapWords(const std::string& text, std::size_t width) {
 // A pack that could not be read: say why where the grid would be, so that the author of
 // the pack (or a player with a damaged install) sees more than an empty screen.
 void PackError(Engine& engine, SceneObject& panel, const std::string& packError) {
-  Label(engine, panel, "PackError", "These levels cannot be read:", kBodySize, kWarning, kTopCentre,
-        {0, -(kGridTop + 40)}, {1000, 64}, true);
+  Label(engine, panel, "PackError", Tr("These levels cannot be read:"), kBodySize, kWarning,
+        kTopCentre, {0, -(kGridTop + 40)}, {1000, 64}, true);
   const std::vector<std::string> lines = WrapWords(packError, kPackErrorLineChars);
   for (std::size_t i = 0; i < lines.size() && i < kPackErrorLines; ++i) {
     Label(engine, panel, "PackErrorLine" + std::to_string(i), lines[i], kSmallSize, kInkSoft,
@@ -72,10 +73,10 @@ void ProgressLabel::Update() {
   int count = game->LevelCount();
   int done = std::min(std::max(menu->TopLevel(), 0), count);
   label->text = done >= count && count > 0
-                    ? "All " + std::to_string(count) + " levels complete!"
-                    : std::to_string(done) + " of " + std::to_string(count) + " complete";
+                    ? TrN("All {n} level complete!", "All {n} levels complete!", count)
+                    : TrN("{1} of {n} complete", "{1} of {n} complete", count, done);
   if (Text* stars = starsLabel.Get()) {
-    stars->text = std::to_string(menu->StarsWon()) + " of " + std::to_string(menu->StarsThereAre());
+    stars->text = Tr("{1} of {2}", menu->StarsWon(), menu->StarsThereAre());
   }
 }
 
@@ -96,9 +97,9 @@ LevelSelectPanel BuildLevelSelectPanel(MenuBuilder& b, const std::string& packEr
       Label(engine, starsRow, "Count", "", kBodySize, kInk, kCentre, {40, 0}, {280, 64}, true);
   starsText.alignment = TextAlign::LEFT;
   progressLabel.starsLabel = &starsText;
-  Label(engine, select, "Hint", packError.empty() ? "Tap a level to play" : "", kSmallSize,
+  Label(engine, select, "Hint", packError.empty() ? Tr("Tap a level to play") : "", kSmallSize,
         kInkSoft, kTopCentre, {0, -446}, {1000, 60});
-  b.Button(select, "Home", "Home", kSecondary, kInk, kTopLeft, {36, -36}, {220, 104}, b.Home());
+  b.Button(select, "Home", Tr("Home"), kSecondary, kInk, kTopLeft, {36, -36}, {220, 104}, b.Home());
   b.GridHeading(select);
   // The back key goes home from the level list.
   select.GetComponent<ClosesOnBack>()->close = b.Home();

@@ -5,6 +5,7 @@
 #include "menu/LockedNudge.h"
 #include "menu/MenuView.h"
 #include "platform/BackKey.h"
+#include "platform/Catalogue.h"
 #include "platform/Engine.h"
 #include "platform/SceneObject.h"
 #include "platform/UI.h"
@@ -83,21 +84,21 @@ SceneObject& MenuBuilder::Panel(std::string name, std::string heading, Color hea
 }
 
 void MenuBuilder::GridHeading(SceneObject& panel) {
-  Label(engine, panel, "GridHeading", "Levels", kSmallSize, kInkSoft, kTopCentre,
+  Label(engine, panel, "GridHeading", Tr("Levels"), kSmallSize, kInkSoft, kTopCentre,
         {0, -(kGridTop - 70)}, {600, 56});
 }
 
 void MenuBuilder::Legend(SceneObject& panel) {
   SceneObject& legend = Element(engine, panel, "Legend", kBottomCentre, {0, 150}, {1000, 90});
   const float x[3] = {-330, -20, 290};
-  const char* words[3] = {"Done", "Next", "Locked"};
+  const char* words[3] = {TrMark("Done"), TrMark("Next"), TrMark("Locked")};
   for (int i = 0; i < 3; ++i) {
     SceneObject& chip =
         Shape(engine, legend, std::string("Key") + words[i], kCentre, {x[i] - 60, 0}, {64, 52},
               i == 0 ? kAccent : (i == 1 ? kOpen : kLocked), 14);
     if (i == 0) Check(chip, {0, 0}, 34, kInkDark);
     if (i == 2) Lock(chip, {0, 0}, 0.75f);
-    Text& word = Label(engine, legend, std::string("Word") + words[i], words[i], kSmallSize,
+    Text& word = Label(engine, legend, std::string("Word") + words[i], Tr(words[i]), kSmallSize,
                        kInkSoft, kCentre, {x[i] + 62, 0}, {150, 60});
     word.alignment = TextAlign::LEFT;
   }

@@ -7,6 +7,7 @@
 #include "menu/FloatUp.h"
 #include "menu/MenuView.h"
 #include "platform/Audio.h"
+#include "platform/Catalogue.h"
 #include "platform/Engine.h"
 #include "platform/SceneObject.h"
 #include "platform/UI.h"
@@ -42,8 +43,8 @@ AudioSource& LockedKnock(Engine& engine, SceneObject& canvas) {
 ObjectHandle BuildTitle(Engine& engine, SceneObject& canvas) {
   SceneObject& title = Element(engine, canvas, "MainTitle", kTopCentre, {0, 0}, {1080, 260});
   Paint(title, kCard);
-  Label(engine, title, "Text", "Tiltwick Classic", kHeadingSize, kInk, kCentre, {0, 0}, {1000, 140},
-        true);
+  Label(engine, title, "Text", Tr("Tiltwick {1}", Tr("Classic")), kHeadingSize, kInk, kCentre,
+        {0, 0}, {1000, 140}, true);
   return title;
 }
 
@@ -75,7 +76,7 @@ ObjectHandle BuildTimeUpText(Engine& engine) {
   SceneObject& tpl = engine.CreateTemplate("TimeUpText");
   tpl.AddComponent<RectTransform>().Anchor(kCentre, {0, 160}, {1000, 150});
   Text& text = tpl.AddComponent<Text>();
-  text.text = "Time's up!";
+  text.text = Tr("Time's up!");
   text.fontSize = 120;
   text.bold = true;
   text.color = kWarning;

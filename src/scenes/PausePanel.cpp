@@ -3,6 +3,7 @@
 
 #include "front/ButtonClick.h"
 #include "platform/BackKey.h"
+#include "platform/Catalogue.h"
 #include "platform/Engine.h"
 #include "platform/SceneObject.h"
 #include "platform/UI.h"
@@ -24,23 +25,23 @@ SceneObject& BuildPausePanel(MenuBuilder& b) {
   };
   SceneObject& card = Element(engine, pause, "Card", kCentre, {0, 0}, {800, 1172});
   Paint(card, kCard, kCardRadius);
-  Label(engine, card, "Heading", "Paused", kHeadingSize, kInk, kTopCentre, {0, -70}, {700, 130},
+  Label(engine, card, "Heading", Tr("Paused"), kHeadingSize, kInk, kTopCentre, {0, -70}, {700, 130},
         true);
-  SceneObject& resume = b.Button(card, "Resume", "Resume", kAccent, kInkDark, kTopCentre, {0, -250},
-                                 {600, 136}, [g](SceneObject&) {
+  SceneObject& resume = b.Button(card, "Resume", Tr("Resume"), kAccent, kInkDark, kTopCentre,
+                                 {0, -250}, {600, 136}, [g](SceneObject&) {
                                    if (g) g->ResumeGame();
                                  });
   resume.GetComponent<Button>()->focusFirst = true;
-  b.Button(card, "Restart", "Restart", kSecondary, kInk, kTopCentre, {0, -426}, {600, 136},
+  b.Button(card, "Restart", Tr("Restart"), kSecondary, kInk, kTopCentre, {0, -426}, {600, 136},
            [g](SceneObject&) {
              if (g) g->RestartLevel();
            });
-  b.Button(card, "Levels", "Levels", kSecondary, kInk, kTopCentre, {0, -602}, {600, 136},
+  b.Button(card, "Levels", Tr("Levels"), kSecondary, kInk, kTopCentre, {0, -602}, {600, 136},
            [g](SceneObject&) {
              if (g) g->ReturnMenu();
            });
-  b.Button(card, "Home", "Home", kSecondary, kInk, kTopCentre, {0, -778}, {600, 136}, b.Home());
-  b.Button(card, "Settings", "Settings", kSecondary, kInk, kTopCentre, {0, -954}, {600, 136},
+  b.Button(card, "Home", Tr("Home"), kSecondary, kInk, kTopCentre, {0, -778}, {600, 136}, b.Home());
+  b.Button(card, "Settings", Tr("Settings"), kSecondary, kInk, kTopCentre, {0, -954}, {600, 136},
            [c = b.canvasHandle](SceneObject&) {
              if (SceneObject* canvas = c.Get()) OpenSettings(*canvas);
            });

@@ -1,7 +1,6 @@
 // SPDX-License-Identifier: MIT
 #include "scenes/PieceHints.h"
 
-#include <cstdio>
 #include <string>
 
 #include "menu/Hints.h"
@@ -11,6 +10,7 @@
 #include "pieces/Teleport.h"
 #include "pieces/TeleportExit.h"
 #include "pieces/TimeBoost.h"
+#include "platform/Catalogue.h"
 #include "platform/Engine.h"
 #include "platform/UI.h"
 #include "play/GameView.h"
@@ -49,24 +49,21 @@ std::string HintText(Mode mode, int kind, int boostSeconds) {
   switch (kind) {
     case HINT_BALL:
       return Engine::Current().input().IsDesktopDevelopment()
-                 ? "This is your ball: roll it with the arrow keys"
-                 : "This is your ball: tilt to roll it";
+                 ? Tr("This is your ball: roll it with the arrow keys")
+                 : Tr("This is your ball: tilt to roll it");
     case HINT_EXIT:
       // In Keys mode it shows only once the key is taken.
-      return ModeHasKey(mode) ? "The exit is open: roll the ball in" : "Roll the ball in here";
-    case HINT_TIME_BOOST: {
-      char text[64];
-      std::snprintf(text, sizeof text, "This star adds %d second%s", boostSeconds,
-                    boostSeconds == 1 ? "" : "s");
-      return text;
-    }
+      return ModeHasKey(mode) ? Tr("The exit is open: roll the ball in")
+                              : Tr("Roll the ball in here");
+    case HINT_TIME_BOOST:
+      return TrN("This star adds {n} second", "This star adds {n} seconds", boostSeconds);
     case HINT_TELEPORT:
-      return ModeHasKey(mode) ? "A teleport sends the ball on - and locks the exit"
-                              : "A teleport sends the ball to a teleport exit";
+      return ModeHasKey(mode) ? Tr("A teleport sends the ball on - and locks the exit")
+                              : Tr("A teleport sends the ball to a teleport exit");
     case HINT_TELEPORT_EXIT:
-      return "Teleported balls come out here";
+      return Tr("Teleported balls come out here");
     case HINT_KEY:
-      return "The exit is hidden until the ball takes this key";
+      return Tr("The exit is hidden until the ball takes this key");
     default:
       return {};
   }

@@ -2,6 +2,7 @@
 #include "scenes/ResultCards.h"
 
 #include "menu/MenuView.h"
+#include "platform/Catalogue.h"
 #include "platform/SceneObject.h"
 #include "play/GameView.h"
 
@@ -14,9 +15,9 @@ constexpr int kSoCloseCells = 2;
 
 std::string LevelCompleteCard::TimeLine(const LevelResult& result) {
   std::string line = FormatLevelTime(result.timeMs);
-  line =
-      result.newBest ? line + "   New best!" : line + "   Best " + FormatLevelTime(result.bestMs);
-  return result.par > 0 ? line + "   Par " + std::to_string(result.par) + " s" : line;
+  line = result.newBest ? line + "   " + Tr("New best!")
+                        : line + "   " + Tr("Best {1}", FormatLevelTime(result.bestMs));
+  return result.par > 0 ? line + "   " + Tr("Par {1} s", result.par) : line;
 }
 
 void LevelCompleteCard::Refresh() {
@@ -26,8 +27,7 @@ void LevelCompleteCard::Refresh() {
   const LevelResult& result = m->LastResult();
   const bool measured = result.level >= 0;
   if (Text* h = heading.Get()) {
-    h->text = measured ? "Level " + std::to_string(result.level + 1) + " complete!"
-                       : std::string("Level complete!");
+    h->text = measured ? Tr("Level {1} complete!", result.level + 1) : Tr("Level complete!");
   }
   if (Text* t = time.Get()) t->text = measured ? TimeLine(result) : std::string();
   for (int i = 0; i < kMaxStars; ++i) {
@@ -40,9 +40,10 @@ void LevelCompleteCard::Refresh() {
 
 std::string OutOfTimeCard::Closeness(int cellsLeft, bool keyLeft) {
   if (cellsLeft < 0) return {};
-  std::string distance = std::to_string(cellsLeft) + (cellsLeft == 1 ? " cell" : " cells");
-  std::string line = std::string(keyLeft ? "The key" : "The exit") + " was " + distance + " away";
-  return cellsLeft <= kSoCloseCells ? "So close! " + line : line;
+  std::string line =
+      keyLeft ? TrN("The key was {n} cell away", "The key was {n} cells away", cellsLeft)
+              : TrN("The exit was {n} cell away", "The exit was {n} cells away", cellsLeft);
+  return cellsLeft <= kSoCloseCells ? Tr("So close! {1}", line) : line;
 }
 
 void OutOfTimeCard::Refresh() {

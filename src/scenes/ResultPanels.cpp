@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "platform/BackKey.h"
+#include "platform/Catalogue.h"
 #include "platform/Engine.h"
 #include "platform/SceneObject.h"
 #include "platform/UI.h"
@@ -21,9 +22,10 @@ using namespace ui;
 // The two buttons under the heading: `primary` on the left, Home beside it.
 void HeaderButtons(MenuBuilder& b, SceneObject& panel, const char* primary,
                    MenuBuilder::Action primaryAction, float y = -320) {
-  b.Button(panel, primary, primary, kAccent, kInkDark, kTopCentre, {-230, y}, kButtonSize,
+  b.Button(panel, primary, Tr(primary), kAccent, kInkDark, kTopCentre, {-230, y}, kButtonSize,
            std::move(primaryAction));
-  b.Button(panel, "Home", "Home", kSecondary, kInk, kTopCentre, {230, y}, kButtonSize, b.Home());
+  b.Button(panel, "Home", Tr("Home"), kSecondary, kInk, kTopCentre, {230, y}, kButtonSize,
+           b.Home());
 }
 
 // Moves a panel's heading up, to make room under it.
@@ -37,7 +39,7 @@ void RaiseHeading(SceneObject& panel, float y) {
 
 // Straight on to the next level, or home; the grid below offers the rest.
 LevelCompleteCard& BuildLevelCompletePanel(MenuBuilder& b) {
-  SceneObject& complete = b.Panel("LevelComplete", "Level complete!", kAccent);
+  SceneObject& complete = b.Panel("LevelComplete", Tr("Level complete!"), kAccent);
   RaiseHeading(complete, -36);
   auto& card = complete.AddComponent<LevelCompleteCard>();
   card.heading = complete.FindChild("Heading")->GetComponent<Text>();
@@ -56,7 +58,7 @@ LevelCompleteCard& BuildLevelCompletePanel(MenuBuilder& b) {
   }
   card.time = &Label(b.engine, complete, "Time", "", kBodySize, kInk, kTopCentre, {0, -290},
                      {1000, 60}, true);
-  HeaderButtons(b, complete, "Next", b.PlayFromGrid(1, true), -362);
+  HeaderButtons(b, complete, TrMark("Next"), b.PlayFromGrid(1, true), -362);
   b.GridHeading(complete);
   complete.GetComponent<ClosesOnBack>()->close = b.ToLevels();
   return card;
@@ -64,13 +66,13 @@ LevelCompleteCard& BuildLevelCompletePanel(MenuBuilder& b) {
 
 // The same level again, or home.
 OutOfTimeCard& BuildOutOfTimePanel(MenuBuilder& b) {
-  SceneObject& timeUp = b.Panel("OutOfTime", "Out of time", kWarning);
+  SceneObject& timeUp = b.Panel("OutOfTime", Tr("Out of time"), kWarning);
   RaiseHeading(timeUp, -70);
   auto& card = timeUp.AddComponent<OutOfTimeCard>();
   card.game = &b.game;
   card.closeness =
       &Label(b.engine, timeUp, "Closeness", "", kBodySize, kInk, kTopCentre, {0, -218}, {1000, 64});
-  HeaderButtons(b, timeUp, "Retry", b.PlayFromGrid(0, false));
+  HeaderButtons(b, timeUp, TrMark("Retry"), b.PlayFromGrid(0, false));
   b.GridHeading(timeUp);
   timeUp.GetComponent<ClosesOnBack>()->close = b.ToLevels();
   return card;

@@ -50,20 +50,20 @@ struct StepRow {
 };
 
 constexpr ToggleRow kToggles[] = {
-    {"Sound", "Sound", &PlayerSettings::soundOn},
-    {"InvertX", "Invert tilt left-right", &PlayerSettings::invertTiltX},
-    {"InvertY", "Invert tilt up-down", &PlayerSettings::invertTiltY},
-    {"Vibration", "Vibration", &PlayerSettings::haptics},
+    {"Sound", TrMark("Sound"), &PlayerSettings::soundOn},
+    {"InvertX", TrMark("Invert tilt left-right"), &PlayerSettings::invertTiltX},
+    {"InvertY", TrMark("Invert tilt up-down"), &PlayerSettings::invertTiltY},
+    {"Vibration", TrMark("Vibration"), &PlayerSettings::haptics},
 };
 constexpr StepRow kSteps[] = {
-    {"Volume", "Volume", &PlayerSettings::volume, PlayerSettings::kVolumeStep, 0, 100},
-    {"Sensitivity", "Tilt sensitivity", &PlayerSettings::tiltSensitivity,
+    {"Volume", TrMark("Volume"), &PlayerSettings::volume, PlayerSettings::kVolumeStep, 0, 100},
+    {"Sensitivity", TrMark("Tilt sensitivity"), &PlayerSettings::tiltSensitivity,
      PlayerSettings::kStrengthStep, PlayerSettings::kMinSensitivity,
      PlayerSettings::kMaxSensitivity},
-    {"Keyboard", "Keyboard strength", &PlayerSettings::keyboardStrength,
+    {"Keyboard", TrMark("Keyboard strength"), &PlayerSettings::keyboardStrength,
      PlayerSettings::kStrengthStep, PlayerSettings::kMinStrength, PlayerSettings::kMaxStrength},
-    {"Gamepad", "Gamepad strength", &PlayerSettings::gamepadStrength, PlayerSettings::kStrengthStep,
-     PlayerSettings::kMinStrength, PlayerSettings::kMaxStrength},
+    {"Gamepad", TrMark("Gamepad strength"), &PlayerSettings::gamepadStrength,
+     PlayerSettings::kStrengthStep, PlayerSettings::kMinStrength, PlayerSettings::kMaxStrength},
 };
 
 SettingsView* ViewOf(const ObjectHandle& panel) {
@@ -136,7 +136,8 @@ struct PanelBuilder {
     y -= kRowStep;
     SettingsView& view = *ViewOf(panel);
     if (!view.sections.empty()) view.sections.back().rows.push_back(ObjectHandle(row));
-    Text& text = Label(engine, row, "Label", label, kBodySize, kInk, {0, 0.5f}, {10, 0}, {520, 90});
+    Text& text =
+        Label(engine, row, "Label", Tr(label), kBodySize, kInk, {0, 0.5f}, {10, 0}, {520, 90});
     text.alignment = TextAlign::LEFT;
     return row;
   }
@@ -173,24 +174,24 @@ struct PanelBuilder {
   }
 
   void Level() {
-    SceneObject& row = Row("Level", "Tilt level");
-    MakeButton(engine, row, "Reset", "Reset", kSecondary, kInk, {1, 0.5f}, {0, 0}, {170, 96},
+    SceneObject& row = Row("Level", TrMark("Tilt level"));
+    MakeButton(engine, row, "Reset", Tr("Reset"), kSecondary, kInk, {1, 0.5f}, {0, 0}, {170, 96},
                Change(panel,
                       [](PlayerSettings& s, SettingsView& view) {
                         s.level = {0, 0, -1};
-                        view.Note("Level", "Flat is flat again");
+                        view.Note("Level", Tr("Flat is flat again"));
                       }),
                kSmallSize);
-    MakeButton(engine, row, "SetLevel", "Set level here", kAccent, kInkDark, {1, 0.5f}, {-186, 0},
-               {330, 96},
+    MakeButton(engine, row, "SetLevel", Tr("Set level here"), kAccent, kInkDark, {1, 0.5f},
+               {-186, 0}, {330, 96},
                Change(panel,
                       [](PlayerSettings& s, SettingsView& view) {
                         Vec3 now = Engine::Current().input().DeviceAcceleration();
                         if (IsUsableLevel(now)) {
                           s.level = now;
-                          view.Note("Level", "This is level now");
+                          view.Note("Level", Tr("This is level now"));
                         } else {
-                          view.Note("Level", "Hold the device still and try again");
+                          view.Note("Level", Tr("Hold the device still and try again"));
                         }
                       }),
                kSmallSize);
@@ -198,14 +199,14 @@ struct PanelBuilder {
   }
 
   void Hints() {
-    SceneObject& row = Row("Hints", "Hints");
-    MakeButton(engine, row, "ShowAgain", "Show them again", kSecondary, kInk, {1, 0.5f}, {0, 0},
+    SceneObject& row = Row("Hints", TrMark("Hints"));
+    MakeButton(engine, row, "ShowAgain", Tr("Show them again"), kSecondary, kInk, {1, 0.5f}, {0, 0},
                {360, 96},
                Change(panel,
                       [](PlayerSettings&, SettingsView& view) {
                         PreferenceStore& prefs = Engine::Current().prefs();
                         if (prefs.GetInt(kHintsSeenKey) != 0) prefs.SetInt(kHintsSeenKey, 0);
-                        view.Note("Hints", "Hints will show again");
+                        view.Note("Hints", Tr("Hints will show again"));
                       }),
                kSmallSize);
     Note(row);
@@ -213,7 +214,7 @@ struct PanelBuilder {
 
   // The languages the game ships, one press to the next; the name is in its own language.
   void Language() {
-    SceneObject& row = Row("Language", "Language");
+    SceneObject& row = Row("Language", TrMark("Language"));
     // Not through Change: the front screen is rebuilt at the end, this panel with it, so
     // nothing of the panel is touched after the load is asked for.
     ObjectHandle handle = panel;
@@ -237,9 +238,9 @@ struct PanelBuilder {
                      ApplyPlayerSettings(e, s);
                      view->Refresh();
                      if (!error.empty()) {
-                       view->Note("Language", error.c_str());
+                       view->Note("Language", error);
                      } else if (e.scenes().ActiveIndex() != kFrontScene) {
-                       view->Note("Language", "Every screen speaks it from the next one on");
+                       view->Note("Language", Tr("Every screen speaks it from the next one on"));
                      } else {
                        reopenAfterLanguage = true;
                        e.scenes().Load(kFrontScene);
@@ -278,7 +279,7 @@ void SettingsView::Refresh() {
     bool on = s.*def.field;
     if (SceneObject* value = toggle->FindChild("Value")) {
       if (Text* text = value->GetComponent<Text>()) {
-        text->text = on ? "On" : "Off";
+        text->text = on ? Tr("On") : Tr("Off");
         text->color = on ? kInkDark : kInk;
       }
     }
@@ -288,7 +289,7 @@ void SettingsView::Refresh() {
     SceneObject* row = card->FindChild(def.name);
     SceneObject* value = row ? row->FindChild("Value") : nullptr;
     if (Text* text = value ? value->GetComponent<Text>() : nullptr) {
-      text->text = std::to_string(s.*def.field) + "%";
+      text->text = Tr("{1}%", s.*def.field);
     }
   }
   if (SceneObject* row = card->FindChild("Language")) {
@@ -303,7 +304,7 @@ void SettingsView::Refresh() {
   if (SceneObject* row = card->FindChild("Level")) {
     if (SceneObject* label = row->FindChild("Label")) {
       bool flat = s.level == Vec3{0, 0, -1};
-      label->GetComponent<Text>()->text = flat ? "Tilt level: flat" : "Tilt level: set";
+      label->GetComponent<Text>()->text = flat ? Tr("Tilt level: flat") : Tr("Tilt level: set");
     }
   }
 }
@@ -334,7 +335,7 @@ std::string SettingsView::SectionOf(std::string_view row) const {
   return {};
 }
 
-void SettingsView::Note(const char* rowName, const char* text) {
+void SettingsView::Note(const char* rowName, const std::string& text) {
   SceneObject* card = gameObject().FindChild("Card");
   SceneObject* row = card ? card->FindChild(rowName) : nullptr;
   SceneObject* note = row ? row->FindChild("Note") : nullptr;
@@ -353,8 +354,8 @@ SceneObject& BuildSettingsPanel(Engine& engine, SceneObject& canvas,
   Paint(panel, kShade);
   SceneObject& card = Element(engine, panel, "Card", kCentre, {0, 0}, kCardSize);
   Paint(card, kCard, kCardRadius);
-  Label(engine, card, "Heading", "Settings", kHeadingSize, kInk, kTopCentre, {0, -60}, {900, 120},
-        true);
+  Label(engine, card, "Heading", Tr("Settings"), kHeadingSize, kInk, kTopCentre, {0, -60},
+        {900, 120}, true);
   SettingsView& view = panel.AddComponent<SettingsView>();
   view.click = click;
   // Escape or back closes it, and only it: it is on top of whatever opened it.
@@ -381,8 +382,8 @@ SceneObject& BuildSettingsPanel(Engine& engine, SceneObject& canvas,
   view.ShowSection(0);
 
   ObjectHandle handle(panel);
-  b.MakeButton(engine, card, "Close", "Close", kSecondary, kInk, kBottomCentre, {0, 50}, {420, 120},
-               [handle](SceneObject&) {
+  b.MakeButton(engine, card, "Close", Tr("Close"), kSecondary, kInk, kBottomCentre, {0, 50},
+               {420, 120}, [handle](SceneObject&) {
                  SettingsView* v = ViewOf(handle);
                  if (!v) return;
                  if (AudioSource* c = v->click.Get()) c->Play();

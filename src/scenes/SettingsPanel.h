@@ -40,7 +40,7 @@ class SettingsView : public Behaviour<SettingsView> {
   void Refresh();
   void Close();
   // Feedback under the tilt-level and hints rows after a press ("Level set", ...).
-  void Note(const char* row, const char* text);
+  void Note(const char* row, const std::string& text);
 
   void OnEnable() override { Refresh(); }
 
