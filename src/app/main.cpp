@@ -13,6 +13,7 @@
 #include "app/RunLoop.h"
 #include "app/WindowMemory.h"
 #include "autoplay/Autoplay.h"
+#include "autoplay/ProveLevel.h"
 #include "menu/TiltwickResources.h"
 #include "platform/DataDirLock.h"
 #include "platform/Engine.h"
@@ -112,6 +113,7 @@ int main(int argc, char** argv) {
              : std::string();
   });
   tw::RegisterScenes(engine);
+  tw::SetLevelProver(&tw::ProveLevel);
   if (options.autoplay) {
     return tw::RunAutoplay(*platform, options.modeTwo ? tw::Mode::TWO : tw::Mode::ONE, std::cout,
                            options.level, options.screenshot);

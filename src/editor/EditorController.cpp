@@ -49,7 +49,9 @@ RectTransform& Rect(SceneObject& obj) {
 }  // namespace
 
 void EditorController::Start() {
-  board_.TakeChanged();
+  board().TakeChanged();
+  stroking_ = false;
+  board().EndStroke();
   BuildCells();
   Redraw();
   Captions();
@@ -57,8 +59,9 @@ void EditorController::Start() {
   Revalidate();
 }
 
-void EditorController::Load(const EditorBoard& board) {
-  board_ = board;
+void EditorController::Load(const EditorBoard& loaded) {
+  board() = loaded;
+  session_->proofCurrent = false;
   zoom_ = 1;
   pan_ = {};
   stroking_ = false;
@@ -85,8 +88,8 @@ void EditorController::BuildCells() {
   }
   cells_.clear();
   markers_.clear();
-  const int w = board_.width();
-  const int h = board_.height();
+  const int w = board().width();
+  const int h = board().height();
   const Vec2 area = Rect(*view).sizeDelta;
   fitCell_ = std::min(area.x / static_cast<float>(w + 1), area.y / static_cast<float>(h + 1));
   Rect(*b).Anchor({0.5f, 0.5f}, {0, 0},
@@ -122,31 +125,31 @@ void EditorController::BuildCells() {
       cells_.emplace_back(cell);
     }
   }
-  built_ = board_.size();
+  built_ = board().size();
   ApplyZoom();
 }
 
 SceneObject* EditorController::CellObject(int x, int y) const {
-  if (!board_.Contains(x, y) || cells_.size() != static_cast<std::size_t>(board_.width()) *
-                                                     static_cast<std::size_t>(board_.height())) {
+  if (!board().Contains(x, y) || cells_.size() != static_cast<std::size_t>(board().width()) *
+                                                      static_cast<std::size_t>(board().height())) {
     return nullptr;
   }
-  return cells_[static_cast<std::size_t>(y) * static_cast<std::size_t>(board_.width()) +
+  return cells_[static_cast<std::size_t>(y) * static_cast<std::size_t>(board().width()) +
                 static_cast<std::size_t>(x)]
       .Get();
 }
 
 void EditorController::Redraw() {
-  if (!(board_.size() == built_)) BuildCells();
-  for (int y = 0; y < board_.height(); ++y) {
-    for (int x = 0; x < board_.width(); ++x) {
+  if (!(board().size() == built_)) BuildCells();
+  for (int y = 0; y < board().height(); ++y) {
+    for (int x = 0; x < board().width(); ++x) {
       SceneObject* cell = CellObject(x, y);
       if (!cell) continue;
       UIImage& image = *cell->GetComponent<UIImage>();
-      const CellKind kind = board_.At(x, y);
+      const CellKind kind = board().At(x, y);
       image.sprite = look.pieces[static_cast<std::size_t>(kind)];
       if (kind == CellKind::WALL) {
-        image.color = board_.IsLoneWall(x, y) ? look.loneWall : look.wall;
+        image.color = board().IsLoneWall(x, y) ? look.loneWall : look.wall;
       } else if (kind == CellKind::EMPTY) {
         image.color = {0, 0, 0, 0};  // drawn as nothing: the floor shows
       } else {
@@ -162,7 +165,7 @@ void EditorController::DrawMarkers() {
   Engine& engine = Engine::Current();
   std::size_t used = 0;
   for (const Finding& finding : report_.findings) {
-    if (!finding.hasCell || !board_.Contains(finding.cell.x, finding.cell.y)) continue;
+    if (!finding.hasCell || !board().Contains(finding.cell.x, finding.cell.y)) continue;
     if (used == markers_.size()) {
       SceneObject& marker = engine.CreateObject("Finding");
       marker.SetParent(b, false);
@@ -193,7 +196,7 @@ void EditorController::DrawMarkers() {
 void EditorController::Revalidate() {
   dirtyReport_ = false;
   report_ = {};
-  if (validate) report_ = validate(board_.ToImage("the level"), board_.mode());
+  if (validate) report_ = validate(board().ToImage("the level"), board().mode());
   DrawMarkers();
   Text* line = status.Get();
   if (!line) return;
@@ -209,20 +212,23 @@ void EditorController::Revalidate() {
 
 void EditorController::Captions() {
   if (Text* t = sizeCaption.Get()) {
-    t->text = std::to_string(board_.width()) + " x " + std::to_string(board_.height());
+    t->text = std::to_string(board().width()) + " x " + std::to_string(board().height());
   }
   if (Text* t = modeCaption.Get()) {
-    t->text = ModeHasKey(board_.mode()) ? Tr("Keys") : Tr("Classic");
+    t->text = ModeHasKey(board().mode()) ? Tr("Keys") : Tr("Classic");
   }
   if (Text* t = zoomCaption.Get()) t->text = zoom_ > 1 ? Tr("Zoom out") : Tr("Zoom in");
+  if (Text* t = limitCaption.Get()) {
+    t->text = session_->timeLimit > 0 ? Tr("Limit {1} s", session_->timeLimit) : Tr("No limit");
+  }
   // Keys belong to mode two only.
   if (SceneObject* key = toolButtons[static_cast<std::size_t>(EditorTool::KEY)].Get()) {
-    key->SetActive(ModeHasKey(board_.mode()));
+    key->SetActive(ModeHasKey(board().mode()));
   }
 }
 
 void EditorController::SelectTool(EditorTool tool) {
-  if (tool == EditorTool::KEY && !ModeHasKey(board_.mode())) tool = EditorTool::WALL;
+  if (tool == EditorTool::KEY && !ModeHasKey(board().mode())) tool = EditorTool::WALL;
   tool_ = tool;
   for (int i = 0; i < kEditorToolCount; ++i) {
     SceneObject* button = toolButtons[static_cast<std::size_t>(i)].Get();
@@ -234,31 +240,31 @@ void EditorController::SelectTool(EditorTool tool) {
 }
 
 void EditorController::Paint(int x, int y) {
-  if (tool_ != EditorTool::MOVE) board_.Set(x, y, ToolCell(tool_));
+  if (tool_ != EditorTool::MOVE) board().Set(x, y, ToolCell(tool_));
 }
 
 void EditorController::ApplyAt(int x, int y) {
-  board_.BeginStroke();
+  board().BeginStroke();
   Paint(x, y);
-  board_.EndStroke();
+  board().EndStroke();
   dirtyReport_ = true;
 }
 
 void EditorController::Undo() {
-  if (board_.Undo()) dirtyReport_ = true;
+  if (board().Undo()) dirtyReport_ = true;
 }
 
 void EditorController::Redo() {
-  if (board_.Redo()) dirtyReport_ = true;
+  if (board().Redo()) dirtyReport_ = true;
 }
 
 void EditorController::NextSize() {
   const std::vector<BoardSize>& presets = BoardPresets();
   std::size_t next = 0;
   for (std::size_t i = 0; i < presets.size(); ++i) {
-    if (presets[i] == board_.size()) next = (i + 1) % presets.size();
+    if (presets[i] == board().size()) next = (i + 1) % presets.size();
   }
-  if (board_.Resize(presets[next])) {
+  if (board().Resize(presets[next])) {
     zoom_ = 1;
     pan_ = {};
     dirtyReport_ = true;
@@ -266,8 +272,8 @@ void EditorController::NextSize() {
 }
 
 void EditorController::ToggleMode() {
-  board_.SetMode(ModeHasKey(board_.mode()) ? Mode::ONE : Mode::TWO);
-  if (!ModeHasKey(board_.mode()) && tool_ == EditorTool::KEY) SelectTool(EditorTool::WALL);
+  board().SetMode(ModeHasKey(board().mode()) ? Mode::ONE : Mode::TWO);
+  if (!ModeHasKey(board().mode()) && tool_ == EditorTool::KEY) SelectTool(EditorTool::WALL);
   dirtyReport_ = true;
 }
 
@@ -293,6 +299,52 @@ void EditorController::ApplyZoom() {
   b->SetLocalScale({zoom_, zoom_, 1});
 }
 
+void EditorController::ChangeLimit(int steps) {
+  int limit = session_->timeLimit + steps * kLimitStep;
+  // Off the step grid (a proposed limit), the first step lands back on it.
+  if (session_->timeLimit % kLimitStep != 0) {
+    limit = (session_->timeLimit / kLimitStep + (steps > 0 ? steps : steps + 1)) * kLimitStep;
+  }
+  session_->timeLimit = std::clamp(limit, 0, kMaxLimit);
+  session_->limitSet = true;
+  Captions();
+}
+
+void EditorController::Check() {
+  if (dirtyReport_) Revalidate();
+  if (report_.Errors() > 0) return;  // the status line already says what is wrong
+  Text* line = status.Get();
+  const LevelProver& prover = CurrentLevelProver();
+  if (!prover) {
+    if (line) line->text = Tr("The bot cannot play here");
+    return;
+  }
+  session_->proof = prover(board().ToImage("the level"), board().mode());
+  session_->proofCurrent = true;
+  const LevelProof& proof = session_->proof;
+  if (!proof.won) {
+    if (line) {
+      line->text = Tr("The bot could not win: {1}", proof.detail);
+      line->color = look.error;
+    }
+    return;
+  }
+  session_->timeLimit = std::min(proof.timeLimit, kMaxLimit);
+  session_->limitSet = true;
+  Captions();
+  if (line) {
+    line->text = Tr("The bot won in {1} s: a fair limit is {2} s",
+                    static_cast<int>(std::ceil(proof.botSeconds)), proof.timeLimit);
+    line->color = look.toolOn;
+  }
+}
+
+void EditorController::Play() {
+  if (dirtyReport_) Revalidate();
+  if (report_.Errors() > 0 || !play) return;
+  play(board().ToImage("the level"), board().mode(), session_->timeLimit);
+}
+
 bool EditorController::CellAt(Vec2 screen, int& x, int& y) const {
   const SceneObject* b = boardObj.Get();
   const SceneObject* view = viewport.Get();
@@ -301,11 +353,11 @@ bool EditorController::CellAt(Vec2 screen, int& x, int& y) const {
   if (!RectOnScreen(*view, cam.pixelWidth, cam.pixelHeight).Contains(screen)) return false;
   const ScreenRect r = RectOnScreen(*b, cam.pixelWidth, cam.pixelHeight);
   if (r.width <= 0 || r.height <= 0) return false;
-  const float cx = (screen.x - r.x) / r.width * static_cast<float>(board_.width() + 1) - 0.5f;
-  const float cy = (screen.y - r.y) / r.height * static_cast<float>(board_.height() + 1) - 0.5f;
+  const float cx = (screen.x - r.x) / r.width * static_cast<float>(board().width() + 1) - 0.5f;
+  const float cy = (screen.y - r.y) / r.height * static_cast<float>(board().height() + 1) - 0.5f;
   x = static_cast<int>(std::floor(cx));
   y = static_cast<int>(std::floor(cy));
-  return board_.Contains(x, y);
+  return board().Contains(x, y);
 }
 
 void EditorController::Pointer() {
@@ -318,7 +370,7 @@ void EditorController::Pointer() {
     int y = 0;
     if (!CellAt(p, x, y)) return;
     stroking_ = true;
-    board_.BeginStroke();
+    board().BeginStroke();
     lastX_ = x;
     lastY_ = y;
     lastPointer_ = p;
@@ -337,7 +389,7 @@ void EditorController::Pointer() {
       int x = 0;
       int y = 0;
       if (CellAt(p, x, y) && (x != lastX_ || y != lastY_)) {
-        board_.SetLine(lastX_, lastY_, x, y, ToolCell(tool_));
+        board().SetLine(lastX_, lastY_, x, y, ToolCell(tool_));
         lastX_ = x;
         lastY_ = y;
       }
@@ -346,14 +398,15 @@ void EditorController::Pointer() {
   }
   if (stroking_ && !input.PointerDown()) {
     stroking_ = false;
-    board_.EndStroke();
+    board().EndStroke();
     dirtyReport_ = true;
   }
 }
 
 void EditorController::Update() {
   Pointer();
-  if (board_.TakeChanged()) {
+  if (board().TakeChanged()) {
+    session_->proofCurrent = false;
     Redraw();
     Captions();
   }

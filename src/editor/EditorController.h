@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "editor/EditorBoard.h"
+#include "editor/EditorSession.h"
 #include "platform/Component.h"
 #include "platform/Handle.h"
 #include "platform/Math.h"
@@ -54,16 +55,21 @@ class EditorController : public Behaviour<EditorController> {
   ComponentHandle<Text> sizeCaption;
   ComponentHandle<Text> modeCaption;
   ComponentHandle<Text> zoomCaption;
+  ComponentHandle<Text> limitCaption;
   std::array<ObjectHandle, kEditorToolCount> toolButtons{};
   EditorLook look;
   // The game's validator on the board's map (the real decoder and templates).
   std::function<ValidationReport(const Image&, Mode)> validate;
+  // Opens the map in the real level scene of its mode, with this time limit (0: none).
+  std::function<void(const Image&, Mode, int)> play;
 
   void Start() override;
   void Update() override;
 
-  EditorBoard& board() { return board_; }
-  const EditorBoard& board() const { return board_; }
+  // The board lives in the run's editor session: it outlasts the scene.
+  EditorBoard& board() { return session_->board; }
+  const EditorBoard& board() const { return session_->board; }
+  EditorSession& session() { return *session_; }
   // Starts over on `board` (a level opened to be edited), its history gone.
   void Load(const EditorBoard& board);
   EditorTool tool() const { return tool_; }
@@ -76,6 +82,15 @@ class EditorController : public Behaviour<EditorController> {
   void ToggleMode();
   void ToggleZoom();
   float zoom() const { return zoom_; }
+  // The time limit, in steps of kLimitStep seconds; 0 is none.
+  static constexpr int kLimitStep = 5;
+  static constexpr int kMaxLimit = 600;
+  void ChangeLimit(int steps);
+  // The bot plays the board (CurrentLevelProver); when it wins, the limit becomes the one a
+  // shipped level would get. A board with errors is not played.
+  void Check();
+  // Tries the board in the real level scene; not while it has errors.
+  void Play();
   const ValidationReport& report() const { return report_; }
   // The findings the board shows, up to date (the validator runs when a step ends).
   void Revalidate();
@@ -94,7 +109,7 @@ class EditorController : public Behaviour<EditorController> {
   void Pointer();
   void Paint(int x, int y);
 
-  EditorBoard board_;
+  EditorSession* session_ = &CurrentEditorSession();
   EditorTool tool_ = EditorTool::WALL;
   float zoom_ = 1;
   Vec2 pan_{};         // canvas units the zoomed board is moved by

@@ -20,7 +20,7 @@ constexpr int kMaxStepsPerFrame = 10;
 }  // namespace
 
 Engine::Engine() : scenes_(std::make_unique<SceneLoader>(*this)) {
-  if (g_current) throw std::logic_error("only one Engine may exist at a time");
+  previous_ = g_current;
   g_current = this;
 }
 
@@ -31,7 +31,7 @@ Engine::~Engine() {
   roots_.clear();
   templates_.clear();
   scenes_.reset();  // waits for a background load's worker to finish its step
-  g_current = nullptr;
+  if (g_current == this) g_current = previous_;
 }
 
 Engine& Engine::Current() {

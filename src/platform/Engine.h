@@ -40,6 +40,9 @@ class Engine {
   static constexpr float kFixedDeltaTime = 0.02f;
   static constexpr float kMaxFrameTime = 0.1f;
 
+  // The newest engine is the current one. One made while another exists (a scratch engine
+  // that plays a level headless, say, between two of the game's frames) is current until it
+  // goes; then the one before it is again. Engines go in the reverse order they came.
   Engine();
   ~Engine();
   Engine(const Engine&) = delete;
@@ -128,6 +131,7 @@ class Engine {
   const std::vector<Component*>& ActiveComponents();
 
  private:
+  Engine* previous_ = nullptr;  // current again once this one goes
   friend class SceneObject;
   friend class Component;
   friend class SceneLoader;

@@ -270,7 +270,7 @@ void GameView::MainScreen() {
   TakeBackWin();
   // First: a load outside a frame replaces the scene at once, this controller with it.
   StopTweens();
-  Engine::Current().scenes().Load(0);
+  Engine::Current().scenes().Load(homeScene);
   Engine::Current().SetTimeScale(1);
   ShowAdvertWhenReady();
 }

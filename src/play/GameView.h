@@ -53,6 +53,8 @@ class GameView : public Behaviour<GameView> {
   std::vector<int> parTimes;  // per level, 0 where a level has none
   ObjectHandle returnMenu;
   ObjectHandle pauseMenu;
+  // Where Home goes: the front screen, or the editor for a level it opened to be tried.
+  int homeScene = 0;
 
   void CreateLevel(int level);
   void ReturnMenu();

@@ -12,6 +12,7 @@
 #include "platform/SceneLoader.h"
 #include "scenes/BoardDecoder.h"
 #include "scenes/Pictures.h"
+#include "scenes/SharedLevel.h"
 #include "scenes/UiStyle.h"
 
 namespace tw {
@@ -31,7 +32,7 @@ class EditorBackKey : public Behaviour<EditorBackKey> {
 };
 
 // Canvas units of the design screen: the bars above and below, the board between them.
-constexpr float kTopBar = 330;
+constexpr float kTopBar = 446;
 constexpr float kToolBar = 390;
 constexpr float kRowHeight = 100;
 
@@ -139,12 +140,17 @@ void BuildCommands(Engine& engine, SceneObject& canvas, EditorController& editor
     Act act;
   };
   const Command commands[] = {
-      {"Back", Tr("Back"), 0, 0, nullptr},
+      {"Back", Tr("Back"), 0, 0, [](EditorController&) { Engine::Current().scenes().Load(0); }},
       {"Size", "", 0, 1, [](EditorController& c) { c.NextSize(); }},
       {"Mode", "", 0, 2, [](EditorController& c) { c.ToggleMode(); }},
       {"Zoom", "", 0, 3, [](EditorController& c) { c.ToggleZoom(); }},
       {"Undo", Tr("Undo"), 1, 0, [](EditorController& c) { c.Undo(); }},
       {"Redo", Tr("Redo"), 1, 1, [](EditorController& c) { c.Redo(); }},
+      {"Check", Tr("Check"), 1, 2, [](EditorController& c) { c.Check(); }},
+      {"Try", Tr("Play"), 1, 3, [](EditorController& c) { c.Play(); }},
+      {"Shorter", "-", 2, 0, [](EditorController& c) { c.ChangeLimit(-1); }},
+      {"Limit", "", 2, 1, nullptr},
+      {"Longer", "+", 2, 2, [](EditorController& c) { c.ChangeLimit(1); }},
   };
   for (const Command& command : commands) {
     const float x = -390.0f + 260.0f * static_cast<float>(command.column);
@@ -154,10 +160,7 @@ void BuildCommands(Engine& engine, SceneObject& canvas, EditorController& editor
         {244, kRowHeight},
         [e, click, act = command.act](SceneObject&) {
           if (AudioSource* sound = click.Get()) sound->Play();
-          if (!act) {
-            Engine::Current().scenes().Load(0);
-            return;
-          }
+          if (!act) return;
           if (EditorController* ed = e.Get()) act(*ed);
         },
         36);
@@ -165,13 +168,13 @@ void BuildCommands(Engine& engine, SceneObject& canvas, EditorController& editor
   // The captions that follow the board: its size, its mode, the zoom.
   for (auto [name, slot] :
        {std::tuple{"Size", &editor.sizeCaption}, std::tuple{"Mode", &editor.modeCaption},
-        std::tuple{"Zoom", &editor.zoomCaption}}) {
+        std::tuple{"Zoom", &editor.zoomCaption}, std::tuple{"Limit", &editor.limitCaption}}) {
     SceneObject* button = bar.FindChild(name);
     Text& caption =
         Label(engine, *button, "Caption", "", 36, kInk, kCentre, {0, 0}, {236, 90}, true);
     *slot = &caption;
   }
-  Text& status = Label(engine, bar, "Status", "", 34, kInk, kTopCentre, {0, -258}, {1040, 60});
+  Text& status = Label(engine, bar, "Status", "", 34, kInk, kTopCentre, {0, -374}, {1040, 60});
   editor.status = &status;
 }
 
@@ -192,6 +195,14 @@ void BuildEditorScene(Engine& engine) {
   auto keys = std::make_shared<BoardDecoder>(engine, Mode::TWO);
   editor.validate = [classic, keys](const Image& map, Mode mode) {
     return ValidateMap(ModeHasKey(mode) ? *keys : *classic, map);
+  };
+
+  editor.play = [](const Image& map, Mode mode, int limit) {
+    SharedLevel level;
+    level.mode = mode;
+    level.timeLimit = limit;
+    level.map = map;
+    PlaySharedLevelNow(Engine::Current(), level, kEditorScene);
   };
 
   // Bottom to top: the bars cover whatever of a zoomed board reaches under them.

@@ -8,6 +8,7 @@
 #include "maps/MapLimits.h"
 #include "maps/RealColor.h"
 #include "menu/MenuView.h"
+#include "play/GameView.h"
 #include "platform/Engine.h"
 #include "platform/Input.h"
 #include "platform/PngFile.h"
@@ -91,15 +92,33 @@ bool LoadSharedLevel(Engine& engine, const std::string& linkOrPath, SharedLevel&
 
 namespace {
 
-void LoadSharedScene(Engine& engine, Mode mode, std::shared_ptr<LevelPack> pack) {
+// Opens the pack's one level on the scene's first frame, once the menu has built its grid,
+// as a tap on its button would; then it is done.
+class OpensTheLevel : public Behaviour<OpensTheLevel> {
+ public:
+  void Update() override {
+    Engine& engine = Engine::Current();
+    if (MenuView* menu = FindMenu(engine)) {
+      if (SceneObject* button = menu->LevelButton(0)) menu->PlayLevel(*button);
+    }
+    engine.Destroy(gameObject());
+  }
+};
+
+void LoadSharedScene(Engine& engine, Mode mode, std::shared_ptr<LevelPack> pack,
+                     int homeScene = 0, bool openAtOnce = false) {
   SceneDefinition def;
   def.name = "shared level";
   // The mode's own steps, with this pack in place of the mode's.
   def.loadSteps = ModeLoadSteps(mode);
   def.loadSteps.front() = [pack](SceneAssets& assets) { assets = pack; };
-  def.build = [mode](Engine& e, const SceneAssets& assets) {
+  def.build = [mode, homeScene, openAtOnce](Engine& e, const SceneAssets& assets) {
     BuildModeScene(e, mode, *static_cast<const LevelPack*>(assets.get()));
     if (MenuView* menu = FindMenu(e)) menu->KeepRecordsApart();
+    for (const auto& root : e.Roots()) {
+      if (auto* game = root->GetComponent<GameView>()) game->homeScene = homeScene;
+    }
+    if (openAtOnce) e.CreateObject("OpensTheLevel").AddComponent<OpensTheLevel>();
   };
   engine.scenes().Register(kSharedLevelScene, std::move(def));
   engine.scenes().Load(kSharedLevelScene);
@@ -114,6 +133,14 @@ bool OpenSharedLevel(Engine& engine, const SharedLevel& level) {
   pack->maps.push_back(std::make_shared<Image>(level.map));
   LoadSharedScene(engine, level.mode, std::move(pack));
   return OpenLevel(engine, 0);
+}
+
+void PlaySharedLevelNow(Engine& engine, const SharedLevel& level, int homeScene) {
+  auto pack = std::make_shared<LevelPack>();
+  pack->levels.push_back(
+      {level.map.name().empty() ? "shared.png" : level.map.name(), level.timeLimit});
+  pack->maps.push_back(std::make_shared<Image>(level.map));
+  LoadSharedScene(engine, level.mode, std::move(pack), homeScene, true);
 }
 
 void ShowSharedLevelProblem(Engine& engine, Mode mode, const std::string& reason) {

@@ -40,6 +40,11 @@ bool LoadSharedLevel(Engine& engine, const std::string& linkOrPath, SharedLevel&
 // frame (at start-up, between frames). False when the scene did not open it.
 bool OpenSharedLevel(Engine& engine, const SharedLevel& level);
 
+// The same from inside a frame (a button's binding): the level scene replaces the current
+// one at the frame's end and opens the level on its first frame. Its Home goes to
+// `homeScene` (the editor, for a level being made).
+void PlaySharedLevelNow(Engine& engine, const SharedLevel& level, int homeScene);
+
 // A level that could not be opened while the game runs: the level scene of `mode` comes up
 // as scene kSharedLevelScene with no levels, saying `reason` on screen where its level grid
 // would be (as a mode whose pack cannot be read does). Outside a frame, as OpenSharedLevel.

@@ -5,8 +5,11 @@
 #include <string>
 
 #include "E2EKit.h"
+#include "autoplay/PlayMap.h"
+#include "clock/TimeCounter.h"
 #include "editor/EditorController.h"
 #include "scenes/EditorScene.h"
+#include "scenes/SharedLevel.h"
 
 namespace tw::e2e {
 namespace {
@@ -14,6 +17,7 @@ namespace {
 class EditorTest : public E2ETest {
  protected:
   EditorController& OpenEditor() {
+    ResetEditorSession();
     Start();
     EXPECT_TRUE(game().Click("Make"));
     EXPECT_TRUE(game().WaitForScene(kEditorScene));
@@ -171,12 +175,74 @@ TEST_F(EditorTest, SizesModesAndZoomChangeTheBoardThePlayerTouches) {
   ASSERT_TRUE(game().Click("Move"));
   const Vec2 start = Cell(9, 16);
   game().PointerDown(start);
-  game().PointerMove({start.x + 100, start.y - 60});
+  game().PointerMove({start.x + 50, start.y - 40});
   game().PointerUp();
   const Vec2 moved = Cell(9, 16);
-  EXPECT_NEAR(moved.x, start.x + 100, 1);
-  EXPECT_NEAR(moved.y, start.y - 60, 1);
+  EXPECT_NEAR(moved.x, start.x + 50, 1);
+  EXPECT_NEAR(moved.y, start.y - 40, 1);
+  // But not past the board's edge: it still covers the viewport.
+  game().PointerDown(moved);
+  game().PointerMove({moved.x + 2000, moved.y});
+  game().PointerUp();
+  const ScreenRect board = RectOnScreen(game().Get("Board"), 1080, 1920);
+  const ScreenRect view = RectOnScreen(game().Get("Viewport"), 1080, 1920);
+  EXPECT_NEAR(board.x, view.x, 1);
   EXPECT_EQ(editor.board().Count(CellKind::WALL), 1);
+}
+
+TEST_F(EditorTest, CheckProvesTheBoardAndPlayOpensItInTheRealLevelSceneWhereItIsWon) {
+  EditorController& editor = OpenEditor();
+  // Play and Check refuse a board with errors.
+  ASSERT_TRUE(game().Click("Try"));
+  game().Frames(1);
+  EXPECT_EQ(game().engine().scenes().ActiveIndex(), kEditorScene);
+
+  game().PointerDown(Cell(0, 3));
+  game().PointerMove(Cell(6, 3));
+  game().PointerUp();
+  ASSERT_TRUE(game().Click("Ball"));
+  Tap(1, 1);
+  ASSERT_TRUE(game().Click("Exit"));
+  Tap(7, 1);
+  ASSERT_EQ(editor.report().Errors(), 0);
+
+  ASSERT_TRUE(game().Click("Check"));
+  const LevelProof proof = editor.session().proof;
+  ASSERT_TRUE(proof.won) << proof.detail;
+  EXPECT_GT(proof.botSeconds, 0);
+  EXPECT_GT(proof.humanSeconds, proof.botSeconds);  // a person is slower than the bot
+  EXPECT_EQ(editor.session().timeLimit, proof.timeLimit);
+  EXPECT_EQ(proof.timeLimit % 5, 0);
+  EXPECT_GE(proof.timeLimit, proof.humanSeconds * kHumanShare);
+  EXPECT_EQ(game().Get("Limit/Caption").GetComponent<Text>()->text,
+            "Limit " + std::to_string(proof.timeLimit) + " s");
+  // The author's own limit.
+  ASSERT_TRUE(game().Click("Longer"));
+  ASSERT_TRUE(game().Click("Longer"));
+  ASSERT_TRUE(game().Click("Shorter"));
+  const int limit = proof.timeLimit + 5;
+  EXPECT_EQ(editor.session().timeLimit, limit);
+
+  ASSERT_TRUE(game().Click("Try"));
+  game().Frames(2);
+  ASSERT_EQ(game().engine().scenes().ActiveIndex(), kSharedLevelScene);
+  EXPECT_EQ(Balls().size(), 1u);
+  EXPECT_EQ(Clock().Time(), limit);
+  Roll(1);
+  ASSERT_TRUE(ShownWithin("LevelComplete", 20));
+  Roll(0);
+
+  // Home leads back to the editor, the board and its history as they were.
+  ASSERT_TRUE(game().Click("LevelComplete/Home"));
+  game().Frames(2);
+  ASSERT_EQ(game().engine().scenes().ActiveIndex(), kEditorScene);
+  EditorController& back = Editor();
+  EXPECT_EQ(back.board().At(1, 1), CellKind::BALL);
+  EXPECT_EQ(back.board().At(7, 1), CellKind::EXIT);
+  EXPECT_EQ(back.board().Count(CellKind::WALL), 7);
+  EXPECT_EQ(back.session().timeLimit, limit);
+  ASSERT_TRUE(game().Click("Undo"));
+  EXPECT_EQ(back.board().Count(CellKind::EXIT), 0);
 }
 
 TEST_F(EditorTest, BackAndTheBackKeyLeaveForTheFrontScreen) {

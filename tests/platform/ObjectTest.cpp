@@ -175,3 +175,33 @@ TEST(ObjectTest, ComponentHandlesFollowTheirObject) {
 
 }  // namespace
 }  // namespace tw
+
+namespace tw {
+namespace {
+
+// A scratch engine made while the game's exists (the editor proves a level on one) is
+// current while it lives; the game's objects are untouched and its engine current again.
+TEST(ObjectTest, AScratchEngineIsCurrentWhileItLivesAndThenTheOneBefore) {
+  EXPECT_FALSE(Engine::Exists());
+  {
+    Engine game;
+    SceneObject& kept = game.CreateObject("Kept");
+    ObjectHandle handle(kept);
+    EXPECT_EQ(&Engine::Current(), &game);
+    {
+      Engine scratch;
+      EXPECT_EQ(&Engine::Current(), &scratch);
+      scratch.CreateObject("Scratch");
+      scratch.RunFrames(3, Engine::kFixedDeltaTime);
+      EXPECT_EQ(game.FindRoot("Scratch"), nullptr);
+    }
+    EXPECT_EQ(&Engine::Current(), &game);
+    EXPECT_TRUE(handle);
+    game.RunFrames(1, Engine::kFixedDeltaTime);
+    EXPECT_EQ(game.FindRoot("Kept"), &kept);
+  }
+  EXPECT_FALSE(Engine::Exists());
+}
+
+}  // namespace
+}  // namespace tw

@@ -9,6 +9,7 @@
 
 #include "platform/UI.h"
 #include "scenes/GameLanguage.h"
+#include "autoplay/ProveLevel.h"
 #include "scenes/Scenes.h"
 
 namespace tw {
@@ -69,6 +70,7 @@ void GameDriver::Boot(int scene) {
   std::string error;
   StartLanguage(engine().settings().language, {}, error);
   RegisterScenes(engine());
+  SetLevelProver(&ProveLevel);  // as the game does
   engine().scenes().Load(scene);
 }
 

@@ -5,8 +5,9 @@
 // preference store. The app, the tools and every game test start here.
 //
 // Headless creation needs no display, no sound card and no SDL video subsystem, and is
-// cheap enough for one Platform per test case. Only one Platform (one Engine) may exist
-// at a time; destroy it before making the next.
+// cheap enough for one Platform per test case. A headless one may be made while the
+// game's exists (the editor proves a level on one); its engine is then the current one
+// until it goes (see Engine). Otherwise destroy one before making the next.
 #pragma once
 
 #include <memory>
