@@ -186,6 +186,8 @@ void MenuView::PlayLevel(SceneObject& level) {
   // The grid only names buttons below the level count; anything else would have the level
   // controller read past its maps.
   if (!controller || index < 0 || index >= controller->LevelCount()) return;
+  // A map file that went bad since the pack was read leaves the grid up (its reason logged).
+  if (!controller->CanOpenLevel(index)) return;
   HideMenu();
   controller->CreateLevel(index);
 }

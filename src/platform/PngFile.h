@@ -22,6 +22,10 @@ constexpr std::size_t kMaxMapFileBytes = 16u << 20;
 // is read), not a readable PNG, or larger than maxSide x maxSide pixels; the pixel size is
 // checked before any pixel is decoded.
 bool LoadPng(const std::string& path, Image& out, std::string& error, int maxSide = kMaxMapSide);
+// The checks of LoadPng that need no pixel: the file (regular, at most kMaxMapFileBytes),
+// the PNG signature and the size in its header. What it passes may still fail LoadPng (a
+// broken image stream).
+bool CheckPngFile(const std::string& path, std::string& error, int maxSide = kMaxMapSide);
 // The same from bytes in memory; `name` stands for the file in messages.
 bool DecodePng(const std::vector<std::uint8_t>& bytes, const std::string& name, Image& out,
                std::string& error, int maxSide = kMaxMapSide);

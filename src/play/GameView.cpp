@@ -2,6 +2,7 @@
 #include "play/GameView.h"
 
 #include <algorithm>
+#include <string>
 
 #include "clock/TimeCounter.h"
 #include "maps/BoardCamera.h"
@@ -57,12 +58,23 @@ void GameView::Start() {
   engine.mainCamera().orthographicSize = BoardOrthographicSize(engine.device().screenHeight);
 }
 
+bool GameView::CanOpenLevel(int level) {
+  if (level < 0 || level >= LevelCount()) return false;
+  std::string error;
+  if (maps.Get(static_cast<std::size_t>(level), error)) return true;
+  if (!error.empty())
+    Engine::Current().device().Log("level " + std::to_string(level + 1) + ": " + error);
+  return false;
+}
+
 void GameView::CreateLevel(int level) {
   // The menu only offers levels it has maps for; anything else would read past the list.
-  if (level < 0 || level >= LevelCount() || !mapDecoder_ || !maps[level]) return;
+  if (level < 0 || level >= LevelCount() || !mapDecoder_) return;
+  const std::shared_ptr<const Image> map = maps[static_cast<std::size_t>(level)];
+  if (!map) return;
   numBalls_ = 0;
   level_ = level;
-  mapDecoder_->LoadMap(*maps[static_cast<std::size_t>(level)]);
+  mapDecoder_->LoadMap(*map);
   const int limit =
       level < static_cast<int>(timeLimits.size()) ? timeLimits[static_cast<std::size_t>(level)] : 0;
   if (timeCounter) timeCounter->SetTime(limit);

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "base/Mode.h"
+#include "maps/LevelMaps.h"
 #include "platform/Component.h"
 #include "platform/Handle.h"
 #include "platform/Image.h"
@@ -48,7 +49,7 @@ class GameView : public Behaviour<GameView> {
   ComponentHandle<LevelMenu> menu;
   ComponentHandle<TimeCounter> timeCounter;
   int timeBoostAmount = 5;
-  std::vector<std::shared_ptr<const Image>> maps;
+  LevelMaps maps;  // one per level, decoded when played
   std::vector<int> timeLimits;
   std::vector<int> parTimes;  // per level, 0 where a level has none
   ObjectHandle returnMenu;
@@ -57,6 +58,9 @@ class GameView : public Behaviour<GameView> {
   int homeScene = 0;
 
   void CreateLevel(int level);
+  // Whether level `level`'s map can be read (decoding it now, kept for CreateLevel); when
+  // not, its reason goes to the log once and the menu stays where it is.
+  bool CanOpenLevel(int level);
   void ReturnMenu();
   void PauseMenu();
   void ResumeGame();

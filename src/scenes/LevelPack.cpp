@@ -175,7 +175,6 @@ bool LoadLevelPack(const std::string& directory, LevelPack& out, std::string& er
       }
       level.par = *seconds;
     }
-    auto image = std::make_shared<Image>();
     std::string file = (fs::path(directory) / level.map).string();
     // A map that is a link (or lies under one) leading out of the pack's folder is not
     // part of the pack, whatever its name says.
@@ -184,10 +183,11 @@ bool LoadLevelPack(const std::string& directory, LevelPack& out, std::string& er
               " is a link to a file outside the pack folder";
       return false;
     }
-    if (!LoadPng(file, *image, error)) return false;
-    if (!CheckPieceLimit(*image, file, error)) return false;
+    // The file's header only: its pixels are the level's to decode when it is played, so
+    // a pack of a thousand maps of the largest size starts as quickly as a pack of one.
+    if (!CheckPngFile(file, error)) return false;
     out.levels.push_back(level);
-    out.maps.push_back(std::move(image));
+    out.maps.AddFile(file);
   }
   return true;
 }

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "maps/LevelMaps.h"
 #include "platform/Image.h"
 
 namespace tw {
@@ -27,17 +28,21 @@ struct LevelPack {
   std::string error;
   int timeBoostAmount = 5;
   std::vector<LevelEntry> levels;
-  std::vector<std::shared_ptr<const Image>> maps;  // one per level, in order
+  // One per level, in order: read from its file when the level is played (LevelMaps.h).
+  LevelMaps maps;
   std::vector<int> TimeLimits() const;
   std::vector<int> ParTimes() const;
 };
 
-// Reads pack.json and every map it names. A bad pack file or map gives a one-line message
-// in `error` and false; a pack that names a missing or unreadable map is refused whole, so
-// the game never starts a mode with a hole in its level list. Only regular files are read,
-// and the limits of maps/MapLimits.h hold: pack.json of at most kMaxPackFileBytes, at most
-// kMaxLevelsPerPack levels, at most kMaxPiecesPerMap pieces per map, time limits and the
-// time boost whole seconds from 0 to kMaxSeconds.
+// Reads pack.json and looks at every map it names. A bad pack file or map gives a one-line
+// message in `error` and false; a pack that names a missing map, or a file that is not a
+// PNG of at most kMaxMapSide a side, is refused whole, so the game never starts a mode with
+// a hole in its level list. A map's pixels are decoded only when its level is played
+// (LevelMaps.h), where a map whose pixels cannot be read or that holds more than
+// kMaxPiecesPerMap pieces is refused with its message. Only regular files are read, and
+// the limits of maps/MapLimits.h hold: pack.json of at most kMaxPackFileBytes, at most
+// kMaxLevelsPerPack levels, time limits and the time boost whole seconds from 0 to
+// kMaxSeconds.
 bool LoadLevelPack(const std::string& directory, LevelPack& out, std::string& error);
 
 // Where the packs live: TILTWICK_LEVELS_DIR, then the installed copy found from the

@@ -59,7 +59,8 @@ TEST_P(ShippedPack, MapsArePlainPngsInPureColours) {
     ASSERT_TRUE(in) << path;
     EXPECT_EQ(head[24], 8) << path << ": bit depth";
     EXPECT_TRUE(head[25] == 2 || head[25] == 6) << path << ": colour type " << int(head[25]);
-    const Image& map = *pack.maps[i];
+    const std::shared_ptr<const Image> held = pack.maps[i];
+    const Image& map = *held;
     for (int y = 0; y < map.height(); ++y) {
       for (int x = 0; x < map.width(); ++x) {
         const Color c = map.GetPixel(x, y);
@@ -87,7 +88,8 @@ TEST_P(ShippedPack, BoardsArePortraitPhoneSizedAndGrow) {
   std::vector<int> areas;
   int large = 0;
   for (std::size_t i = 0; i < pack.maps.size(); ++i) {
-    const Image& map = *pack.maps[i];
+    const std::shared_ptr<const Image> held = pack.maps[i];
+    const Image& map = *held;
     const float ratio = static_cast<float>(map.width()) / static_cast<float>(map.height());
     EXPECT_GE(ratio, 0.5f) << pack.levels[i].map;
     EXPECT_LE(ratio, 0.62f) << pack.levels[i].map;
@@ -112,7 +114,8 @@ TEST_P(ShippedPack, BoardsArePortraitPhoneSizedAndGrow) {
 // On the tall boards the top rows of cells lie under the clock and the buttons.
 TEST_P(ShippedPack, NoPieceHidesUnderTheClock) {
   for (std::size_t i = 0; i < pack.maps.size(); ++i) {
-    const Image& map = *pack.maps[i];
+    const std::shared_ptr<const Image> held = pack.maps[i];
+    const Image& map = *held;
     if (map.height() < 24) continue;
     for (int y = map.height() - 2; y < map.height(); ++y) {
       for (int x = 0; x < map.width(); ++x) {
@@ -125,10 +128,13 @@ TEST_P(ShippedPack, NoPieceHidesUnderTheClock) {
 }
 
 TEST_P(ShippedPack, NoTwoLevelsAlike) {
-  for (std::size_t i = 0; i < pack.maps.size(); ++i) {
-    for (std::size_t j = i + 1; j < pack.maps.size(); ++j) {
-      const Image& a = *pack.maps[i];
-      const Image& b = *pack.maps[j];
+  // Held here: the pack keeps only the map decoded last.
+  std::vector<std::shared_ptr<const Image>> maps;
+  for (std::size_t i = 0; i < pack.maps.size(); ++i) maps.push_back(pack.maps[i]);
+  for (std::size_t i = 0; i < maps.size(); ++i) {
+    for (std::size_t j = i + 1; j < maps.size(); ++j) {
+      const Image& a = *maps[i];
+      const Image& b = *maps[j];
       if (a.width() != b.width() || a.height() != b.height()) continue;
       int differing = 0;
       for (int y = 0; y < a.height(); ++y) {
@@ -155,8 +161,8 @@ TEST_P(ShippedPack, EachPieceAppearsAloneBeforeItIsCombined) {
   SetBoardCamera(engine, ScreenSize{});
   const BoardDecoder decoder(engine, GetParam());
   std::vector<Features> features;
-  for (const auto& map : pack.maps) {
-    const CellGrid board = decoder.Decode(*map);
+  for (std::size_t i = 0; i < pack.maps.size(); ++i) {
+    const CellGrid board = decoder.Decode(*pack.maps[i]);
     Features f;
     f.boosts = !board.PiecesOf(PieceKind::TIME_BOOST).empty();
     f.teleports = !board.PiecesOf(PieceKind::TELEPORT).empty();

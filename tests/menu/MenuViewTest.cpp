@@ -206,6 +206,25 @@ TEST_P(MenuViewTest, PlayLevelStartsTheLevelItsButtonNames) {
   EXPECT_EQ(this->menu().buttonContainer->ChildCount(), 0u);
 }
 
+TEST_P(MenuViewTest, AMapThatCannotBeReadLeavesTheGridUpAndSaysWhy) {
+  auto& rig = this->Open(2, 1);
+  // The second level's map file is gone since the pack was read.
+  LevelMaps maps;
+  maps.push_back(rig.game->maps[0]);
+  maps.AddFile("/nonexistent/tiltwick/gone.png");
+  rig.game->maps = maps;
+  SceneObject* button = this->menu().LevelButton(1);
+  ASSERT_NE(button, nullptr);
+
+  this->menu().PlayLevel(*button);
+
+  EXPECT_FALSE(rig.game->gameObject().ActiveSelf()) << "no level in play";
+  EXPECT_EQ(this->menu().LevelButtons().size(), 2u) << "the grid stays";
+  ASSERT_FALSE(this->engine.device().LogLines().empty());
+  EXPECT_NE(this->engine.device().LogLines().back().find("level 2: "), std::string::npos);
+  EXPECT_NE(this->engine.device().LogLines().back().find("gone.png"), std::string::npos);
+}
+
 TEST_P(MenuViewTest, LockedButtonsDoNotStartALevel) {
   auto& rig = this->Open(8, 2);
   SceneObject* locked = this->menu().LevelButton(5);

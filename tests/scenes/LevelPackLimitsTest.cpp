@@ -32,11 +32,14 @@ class LevelPackLimitsTest : public ::testing::Test {
   void TearDown() override { fs::remove_all(dir_); }
 
   void WritePack(const std::string& text) const { std::ofstream(dir_ / "pack.json") << text; }
-  // Loads the pack; the error it gave, or "" when it loaded.
+  // Loads the pack and then each level's map, as playing each would; the first error,
+  // or "" when every level can be played.
   std::string Load() const {
     LevelPack pack;
     std::string error;
     bool ok = LoadLevelPack(dir_.string(), pack, error);
+    for (std::size_t i = 0; ok && i < pack.maps.size(); ++i)
+      ok = pack.maps.Get(i, error) != nullptr;
     EXPECT_EQ(ok, error.empty()) << error;
     EXPECT_EQ(error.find('\n'), std::string::npos) << "one line: " << error;
     return ok ? std::string() : error;
@@ -142,6 +145,78 @@ TEST_F(LevelPackLimitsTest, TimeBoostAmountAndParAreCheckedLikeTimeLimit) {
       ASSERT_TRUE(LoadLevelPack(dir_.string(), pack, error)) << error;
       EXPECT_EQ(pack.timeBoostAmount, std::stoi(c.value));
     }
+  }
+}
+
+// What needs no pixel is refused when the pack is read; a map's pixels are decoded only when
+// its level is played, and only the one played last is kept: a pack of the most levels,
+// each of the largest map, holds one map.
+TEST_F(LevelPackLimitsTest, MapsAreDecodedWhenPlayedAndOnlyTheLastIsKept) {
+  Image big = Image::Filled(kMaxMapSide, kMaxMapSide, Color::White());
+  big.SetPixel(1, 1, {0, 0, 1, 1});
+  std::string error;
+  ASSERT_TRUE(SaveImagePng((dir_ / "big.png").string(), big, error)) << error;
+  std::string levels;
+  for (std::size_t i = 0; i < kMaxLevelsPerPack; ++i)
+    levels += std::string(i ? "," : "") + R"({"map": "big.png"})";
+  WritePack(R"({"levels": [)" + levels + "]}");
+  LevelPack pack;
+  ASSERT_TRUE(LoadLevelPack(dir_.string(), pack, error)) << error;
+  ASSERT_EQ(pack.maps.size(), kMaxLevelsPerPack);
+
+  std::weak_ptr<const Image> first = pack.maps[0];
+  ASSERT_FALSE(first.expired()) << "kept for the level's start";
+  EXPECT_EQ(pack.maps[0], first.lock()) << "asked again (a restart): not decoded again";
+  std::shared_ptr<const Image> second = pack.maps[1];
+  ASSERT_NE(second, nullptr);
+  EXPECT_EQ(second->width(), kMaxMapSide);
+  EXPECT_TRUE(first.expired()) << "the level before is let go";
+  LevelPack copy = pack;  // a copy shares what is kept
+  EXPECT_EQ(copy.maps[1], second);
+
+  // A file that went bad after the pack was read: its level says why and gives no map.
+  std::ofstream(dir_ / "big.png", std::ios::binary | std::ios::trunc) << "not a png";
+  second.reset();
+  EXPECT_EQ(pack.maps.Get(2, error), nullptr);
+  EXPECT_THAT(error, HasSubstr("big.png\": not a PNG file"));
+  EXPECT_EQ(pack.maps.Get(kMaxLevelsPerPack, error), nullptr);
+  EXPECT_THAT(error, HasSubstr("no such level"));
+}
+
+struct SplitCase {
+  const char* name;
+  std::string bytes;
+  bool refusedAtLoad;
+  const char* message;
+};
+
+TEST_F(LevelPackLimitsTest, WhatTheHeaderTellsIsRefusedAtOnceTheRestWhenPlayed) {
+  std::string error;
+  Image small = Image::Filled(8, 8, Color::White());
+  ASSERT_TRUE(SaveImagePng((dir_ / "good.png").string(), small, error)) << error;
+  std::string good;
+  {
+    std::ifstream in(dir_ / "good.png", std::ios::binary);
+    good.assign(std::istreambuf_iterator<char>(in), {});
+  }
+  std::string huge = good;
+  huge[18] = 0x7f;  // a width of about 8 million in the header
+  const SplitCase cases[] = {
+      {"not a PNG", "GIF89a and so on, long enough for a header", true, "not a PNG file"},
+      {"too large a side", huge, true, "is larger than 1024x1024"},
+      {"a broken image stream", good.substr(0, good.size() - 20), false, "not a readable PNG"},
+  };
+  for (const SplitCase& c : cases) {
+    std::ofstream(dir_ / "map.png", std::ios::binary | std::ios::trunc) << c.bytes;
+    WritePack(R"({"levels": [{"map": "map.png"}]})");
+    LevelPack pack;
+    error.clear();
+    const bool loaded = LoadLevelPack(dir_.string(), pack, error);
+    EXPECT_EQ(loaded, !c.refusedAtLoad) << c.name << ": " << error;
+    if (loaded) {
+      EXPECT_EQ(pack.maps.Get(0, error), nullptr) << c.name;
+    }
+    EXPECT_THAT(error, HasSubstr(c.message)) << c.name;
   }
 }
 

@@ -3,6 +3,7 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <memory>
 
 #include "LevelCommand.h"
 #include "RenderMap.h"
@@ -69,8 +70,12 @@ int RunSheet(const std::vector<std::string>& args, std::ostream& out, std::ostre
     one.timeLimit = pack.levels[static_cast<std::size_t>(i)].timeLimit;
     one.level = i;
     Image frame;
-    if (!RenderMapToPng(*pack.maps[static_cast<std::size_t>(i)], one, scratch, error) ||
-        !LoadPng(scratch, frame, error, 1 << 14)) {
+    const std::shared_ptr<const Image> map = pack.maps.Get(static_cast<std::size_t>(i), error);
+    if (!map) {
+      err << kPrefix << error << "\n";
+      return kExitBadFile;
+    }
+    if (!RenderMapToPng(*map, one, scratch, error) || !LoadPng(scratch, frame, error, 1 << 14)) {
       err << kPrefix << pack.levels[static_cast<std::size_t>(i)].map << ": " << error << "\n";
       std::remove(scratch.c_str());
       return kExitBadFile;

@@ -166,6 +166,13 @@ bool LoadPng(const std::string& path, Image& out, std::string& error, int maxSid
   return DecodePng(bytes, path, out, error, maxSide);
 }
 
+bool CheckPngFile(const std::string& path, std::string& error, int maxSide) {
+  std::string text;
+  if (!ReadRegularFile(path, kMaxMapFileBytes, "map", text, error)) return false;
+  return CheckHeader(reinterpret_cast<const std::uint8_t*>(text.data()), text.size(), path, maxSide,
+                     error);
+}
+
 bool SavePng(const std::string& path, int width, int height, const std::vector<std::uint8_t>& rgba,
              std::string& error) {
   if (width <= 0 || height <= 0 ||
