@@ -345,6 +345,15 @@ void EditorController::Play() {
   play(board().ToImage("the level"), board().mode(), session_->timeLimit);
 }
 
+void EditorController::Keep() {
+  if (!keep) return;
+  const std::string said = keep(*session_);
+  if (Text* line = status.Get()) {
+    line->text = said;
+    line->color = look.toolOn;
+  }
+}
+
 bool EditorController::CellAt(Vec2 screen, int& x, int& y) const {
   const SceneObject* b = boardObj.Get();
   const SceneObject* view = viewport.Get();

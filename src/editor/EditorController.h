@@ -62,6 +62,8 @@ class EditorController : public Behaviour<EditorController> {
   std::function<ValidationReport(const Image&, Mode)> validate;
   // Opens the map in the real level scene of its mode, with this time limit (0: none).
   std::function<void(const Image&, Mode, int)> play;
+  // Keeps the board in My levels (in place of the one it was opened from); the line to show.
+  std::function<std::string(EditorSession&)> keep;
 
   void Start() override;
   void Update() override;
@@ -91,6 +93,8 @@ class EditorController : public Behaviour<EditorController> {
   void Check();
   // Tries the board in the real level scene; not while it has errors.
   void Play();
+  // Keeps it in My levels, errors or not: a level in the making is kept too.
+  void Keep();
   const ValidationReport& report() const { return report_; }
   // The findings the board shows, up to date (the validator runs when a step ends).
   void Revalidate();

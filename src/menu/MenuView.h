@@ -44,7 +44,10 @@ class MenuView : public Behaviour<MenuView, LevelMenu> {
   // For a level from outside (a shared link or file): its wins are kept apart from the
   // player's progress and records, in a store of the menu's own that the run forgets, and
   // earn no achievements. Call it before the menu's first frame.
-  void KeepRecordsApart() { apart_ = std::make_shared<PreferenceStore>(); }
+  // Into `store` when given (whoever opened the level reads them there), else a fresh one.
+  void KeepRecordsApart(std::shared_ptr<PreferenceStore> store = nullptr) {
+    apart_ = store ? std::move(store) : std::make_shared<PreferenceStore>();
+  }
   bool KeepsRecords() const { return !apart_; }
   // Where progress and records are read and written: the player's store, or the one apart.
   PreferenceStore& Records();

@@ -11,6 +11,8 @@
 #include "platform/Input.h"
 #include "platform/SceneLoader.h"
 #include "scenes/BoardDecoder.h"
+#include "scenes/MyLevels.h"
+#include "scenes/MyLevelsPanel.h"
 #include "scenes/Pictures.h"
 #include "scenes/SharedLevel.h"
 #include "scenes/UiStyle.h"
@@ -127,7 +129,7 @@ void BuildTools(Engine& engine, SceneObject& canvas, EditorController& editor,
 
 // Two rows of commands along the top, and the status line under them.
 void BuildCommands(Engine& engine, SceneObject& canvas, EditorController& editor,
-                   ComponentHandle<AudioSource> click) {
+                   ComponentHandle<AudioSource> click, ObjectHandle canvasHandle) {
   SceneObject& bar =
       Element(engine, canvas, "Commands", kTopCentre, {0, 0}, {kReference.x, kTopBar});
   Paint(bar, kBackdrop);
@@ -151,13 +153,19 @@ void BuildCommands(Engine& engine, SceneObject& canvas, EditorController& editor
       {"Shorter", "-", 2, 0, [](EditorController& c) { c.ChangeLimit(-1); }},
       {"Limit", "", 2, 1, nullptr},
       {"Longer", "+", 2, 2, [](EditorController& c) { c.ChangeLimit(1); }},
+      {"Keep", Tr("Keep"), 2, 3, [](EditorController& c) { c.Keep(); }},
   };
+  // The last row is the limit's stepper, narrow, then Keep and My levels.
+  const float lastRowX[] = {-458, -260, -62, 136, 396};
+  const float lastRowWidth[] = {120, 244, 120, 244, 244};
   for (const Command& command : commands) {
-    const float x = -390.0f + 260.0f * static_cast<float>(command.column);
+    const bool last = command.row == 2;
+    const auto column = static_cast<std::size_t>(command.column);
+    const float x = last ? lastRowX[column] : -390.0f + 260.0f * static_cast<float>(column);
     const float y = -24.0f - 116.0f * static_cast<float>(command.row);
     MakeButton(
         engine, bar, command.name, command.caption, kSecondary, kInk, kTopCentre, {x, y},
-        {244, kRowHeight},
+        {last ? lastRowWidth[column] : 244, kRowHeight},
         [e, click, act = command.act](SceneObject&) {
           if (AudioSource* sound = click.Get()) sound->Play();
           if (!act) return;
@@ -165,6 +173,18 @@ void BuildCommands(Engine& engine, SceneObject& canvas, EditorController& editor
         },
         36);
   }
+  MakeButton(
+      engine, bar, "Mine", Tr("My levels"), kSecondary, kInk, kTopCentre, {lastRowX[4], -256},
+      {lastRowWidth[4], kRowHeight},
+      [click, canvasHandle](SceneObject&) {
+        if (AudioSource* sound = click.Get()) sound->Play();
+        SceneObject* c = canvasHandle.Get();
+        SceneObject* panel = c ? c->FindChild("MyLevels") : nullptr;
+        if (auto* grid = panel ? panel->GetComponentInChildren<MyLevelsGrid>() : nullptr) {
+          grid->Open();
+        }
+      },
+      36);
   // The captions that follow the board: its size, its mode, the zoom.
   for (auto [name, slot] :
        {std::tuple{"Size", &editor.sizeCaption}, std::tuple{"Mode", &editor.modeCaption},
@@ -205,11 +225,25 @@ void BuildEditorScene(Engine& engine) {
     PlaySharedLevelNow(Engine::Current(), level, kEditorScene);
   };
 
+  editor.keep = [](EditorSession& session) {
+    Engine& e = Engine::Current();
+    std::string error;
+    if (!PlayerLevels(e).Keep(session.board.ToImage(), session.board.mode(), session.timeLimit,
+                              session.keptAs, error)) {
+      return error;
+    }
+    return Tr("Kept in My levels");
+  };
+  // A level of My levels played from there: its best time, back.
+  TakeMyLevelWins(engine);
+
   // Bottom to top: the bars cover whatever of a zoomed board reaches under them.
   BuildBoard(engine, canvas, editor);
   ComponentHandle<AudioSource> click(&ui.click);
   BuildTools(engine, canvas, editor, click);
-  BuildCommands(engine, canvas, editor, click);
+  BuildCommands(engine, canvas, editor, click, ObjectHandle(canvas));
+  // Over everything, so built last.
+  BuildMyLevelsPanel(engine, canvas, click, ComponentHandle<EditorController>(&editor));
   canvas.AddComponent<EditorBackKey>();
 }
 

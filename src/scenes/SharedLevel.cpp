@@ -12,6 +12,7 @@
 #include "platform/Engine.h"
 #include "platform/Input.h"
 #include "platform/PngFile.h"
+#include "platform/PreferenceStore.h"
 #include "platform/Quote.h"
 #include "platform/SceneLoader.h"
 #include "platform/SceneObject.h"
@@ -106,15 +107,16 @@ class OpensTheLevel : public Behaviour<OpensTheLevel> {
 };
 
 void LoadSharedScene(Engine& engine, Mode mode, std::shared_ptr<LevelPack> pack,
-                     int homeScene = 0, bool openAtOnce = false) {
+                     int homeScene = 0, bool openAtOnce = false,
+                     std::shared_ptr<PreferenceStore> records = nullptr) {
   SceneDefinition def;
   def.name = "shared level";
   // The mode's own steps, with this pack in place of the mode's.
   def.loadSteps = ModeLoadSteps(mode);
   def.loadSteps.front() = [pack](SceneAssets& assets) { assets = pack; };
-  def.build = [mode, homeScene, openAtOnce](Engine& e, const SceneAssets& assets) {
+  def.build = [mode, homeScene, openAtOnce, records](Engine& e, const SceneAssets& assets) {
     BuildModeScene(e, mode, *static_cast<const LevelPack*>(assets.get()));
-    if (MenuView* menu = FindMenu(e)) menu->KeepRecordsApart();
+    if (MenuView* menu = FindMenu(e)) menu->KeepRecordsApart(records);
     for (const auto& root : e.Roots()) {
       if (auto* game = root->GetComponent<GameView>()) game->homeScene = homeScene;
     }
@@ -135,12 +137,13 @@ bool OpenSharedLevel(Engine& engine, const SharedLevel& level) {
   return OpenLevel(engine, 0);
 }
 
-void PlaySharedLevelNow(Engine& engine, const SharedLevel& level, int homeScene) {
+void PlaySharedLevelNow(Engine& engine, const SharedLevel& level, int homeScene,
+                        std::shared_ptr<PreferenceStore> records) {
   auto pack = std::make_shared<LevelPack>();
   pack->levels.push_back(
       {level.map.name().empty() ? "shared.png" : level.map.name(), level.timeLimit});
   pack->maps.push_back(std::make_shared<Image>(level.map));
-  LoadSharedScene(engine, level.mode, std::move(pack), homeScene, true);
+  LoadSharedScene(engine, level.mode, std::move(pack), homeScene, true, std::move(records));
 }
 
 void ShowSharedLevelProblem(Engine& engine, Mode mode, const std::string& reason) {

@@ -6,6 +6,7 @@
 // scene of its mode, its wins kept apart from the player's progress and records.
 #pragma once
 
+#include <memory>
 #include <string>
 
 #include "maps/LevelLink.h"
@@ -13,6 +14,7 @@
 namespace tw {
 
 class Engine;
+class PreferenceStore;
 
 // The build index of the scene a shared level plays in (0 to 2 are the game's own).
 constexpr int kSharedLevelScene = 3;
@@ -43,7 +45,9 @@ bool OpenSharedLevel(Engine& engine, const SharedLevel& level);
 // The same from inside a frame (a button's binding): the level scene replaces the current
 // one at the frame's end and opens the level on its first frame. Its Home goes to
 // `homeScene` (the editor, for a level being made).
-void PlaySharedLevelNow(Engine& engine, const SharedLevel& level, int homeScene);
+// `records`, when given, keeps the level's records (its best time) for the caller.
+void PlaySharedLevelNow(Engine& engine, const SharedLevel& level, int homeScene,
+                        std::shared_ptr<PreferenceStore> records = nullptr);
 
 // A level that could not be opened while the game runs: the level scene of `mode` comes up
 // as scene kSharedLevelScene with no levels, saying `reason` on screen where its level grid
