@@ -16,7 +16,9 @@
 #include <string>
 #include <vector>
 
+#include "LimitRule.h"
 #include "autoplay/PlayMap.h"
+#include "scenes/LevelPack.h"
 
 namespace tw {
 namespace {
@@ -73,6 +75,34 @@ TEST_P(PlayShippedLevels, HumanModelWinsEachWithinItsLimit) {
     SCOPED_TRACE("level " + std::to_string(r.level + 1));
     EXPECT_TRUE(r.result.won) << r.result.detail << " after " << r.result.seconds << " s";
     EXPECT_LE(r.result.seconds, r.timeLimit);
+  }
+}
+
+// The limit holds for a person's bad run, not only a lucky one: the generator sets it for
+// the 90th percentile of the human model's single runs over kSteeringSeeds seeds (each with
+// its own teleport draws); here each level replays its share of those seeds, and at most
+// kTestedSeedsOverLimit of them may end over the limit. Every run is won.
+TEST_P(PlayShippedLevels, HumanModelsWorstPlausibleRunsKeepWithinTheLimit) {
+  const Chunk run = GetParam();
+  LevelPack pack;
+  std::string error;
+  ASSERT_TRUE(LoadLevelPack(
+      std::string(TILTWICK_LEVELS_DIR) + (run.mode == Mode::TWO ? "/keys" : "/classic"), pack,
+      error))
+      << error;
+  for (int level = run.first; level < run.first + kLevelsPerRun; ++level) {
+    SCOPED_TRACE("level " + std::to_string(level + 1));
+    const std::size_t i = static_cast<std::size_t>(level);
+    ASSERT_LT(i, pack.maps.size());
+    int over = 0;
+    for (int seed : TestedSeeds(level)) {
+      const PlayResult r = PlayHumanSeed(*pack.maps[i], run.mode, seed);
+      EXPECT_TRUE(r.won) << "seed " << seed << ": " << r.detail;
+      over += r.seconds > pack.levels[i].timeLimit ? 1 : 0;
+    }
+    EXPECT_LE(over, kTestedSeedsOverLimit)
+        << over << " of " << kTestedSeedsPerLevel << " runs over the " << pack.levels[i].timeLimit
+        << " s limit";
   }
 }
 

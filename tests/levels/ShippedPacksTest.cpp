@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "Inspect.h"
+#include "PhoneCell.h"
 #include "platform/Engine.h"
 #include "scenes/BoardDecoder.h"
 #include "scenes/LevelPack.h"
@@ -82,26 +83,21 @@ TEST_P(ShippedPack, EveryMapIsCleanUnderValidate) {
   }
 }
 
-// Phone-sized: a cell of at least 4 mm on a 6-inch phone allows 18 x 32 pixels. A handful
-// of large boards may come late in the set, and none beyond 28 x 48.
-TEST_P(ShippedPack, BoardsArePortraitPhoneSizedAndGrow) {
+// Phone-sized: fitted by the game's own fit below the in-play strip of a 6.1-inch phone
+// (1170 x 2532 at 460 pixels an inch), every cell is at least 4 mm across, where a thumb
+// reads it.
+TEST_P(ShippedPack, BoardsArePortraitWithCellsAThumbCanReadAndGrow) {
   std::vector<int> areas;
-  int large = 0;
   for (std::size_t i = 0; i < pack.maps.size(); ++i) {
     const std::shared_ptr<const Image> held = pack.maps[i];
     const Image& map = *held;
     const float ratio = static_cast<float>(map.width()) / static_cast<float>(map.height());
     EXPECT_GE(ratio, 0.5f) << pack.levels[i].map;
     EXPECT_LE(ratio, 0.62f) << pack.levels[i].map;
-    EXPECT_LE(map.width(), 28) << pack.levels[i].map;
-    EXPECT_LE(map.height(), 48) << pack.levels[i].map;
-    if (map.width() > 18 || map.height() > 32) {
-      ++large;
-      EXPECT_GE(i, 40u) << pack.levels[i].map << " is a large board early in the set";
-    }
+    EXPECT_GE(PhoneCellMm(map), kSmallestCellMm)
+        << pack.levels[i].map << ", " << map.width() << " x " << map.height();
     areas.push_back(map.width() * map.height());
   }
-  EXPECT_LE(large, 5) << "more than a handful of large boards";
   ASSERT_EQ(areas.size(), 60u);
   int firstMax = 0;
   for (int i = 0; i < 10; ++i) firstMax = std::max(firstMax, areas[static_cast<std::size_t>(i)]);

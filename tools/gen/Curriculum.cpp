@@ -5,8 +5,11 @@
 // rooms, spirals, mirrored boards, chambers joined by teleports, boosts on detours, two
 // balls); from level 11 on the families take turns, never the same one twice in a row,
 // each coming back larger and with more pieces. Every piece first appears on its own
-// before levels combine it with others. Boards stay phone-sized (at most 18 x 32 pixels, a
-// cell of at least 4 mm on a 6-inch phone) except a handful of large ones late in the set.
+// before levels combine it with others. Boards stay phone-sized: at most 15 pixels wide, a
+// cell of at least 4 mm on a 6.1-inch phone; larger maps are for players who make their own.
+// A few halls are breathers, marked so: their routes may dip below the levels around them
+// (never under two thirds of the five before), while every other level keeps the curve
+// rising (the generator chooses among clean seeds for it).
 //   mode one: reach the exit; time boosts, teleports (a bridge into the next chamber, then
 //             traps on wrong turns), two balls steered by one tilt;
 //   mode two: the key opens the exit, and lies off the shortest way; exits hidden in plain
@@ -29,23 +32,26 @@ struct Size {
   int corridor;
 };
 
-// Image sizes: corridor 3 -> 4 px a room, 2 -> 3 px, 1 -> 2 px.
+// Image sizes: corridor 3 -> 4 px a room, 2 -> 3 px, 1 -> 2 px. None wider than 15 pixels:
+// on a 6.1-inch phone a cell of such a board is at least 4 mm across (PhoneCell.h).
 constexpr Size kTiny{2, 4, 3};      // 8 x 16
 constexpr Size kWide{3, 5, 3};      // 12 x 20
-constexpr Size kWideTall{4, 7, 3};  // 16 x 28
+constexpr Size kWideTall{3, 6, 3};  // 12 x 24
 constexpr Size kRoomy{3, 5, 2};     // 9 x 15
 constexpr Size kRoomy2{4, 7, 2};    // 12 x 21
-constexpr Size kRoomy3{5, 9, 2};    // 15 x 27
-constexpr Size kRoomy4{6, 10, 2};   // 18 x 30
+constexpr Size kRoomy2b{4, 8, 2};   // 12 x 24
+constexpr Size kRoomy3{5, 9, 2};    // 15 x 27, the largest board with wide corridors
 constexpr Size kS0{4, 7, 1};        // 8 x 14
 constexpr Size kS1{5, 9, 1};        // 10 x 18
 constexpr Size kS2{6, 10, 1};       // 12 x 20
 constexpr Size kS3{6, 11, 1};       // 12 x 22
 constexpr Size kM1{7, 12, 1};       // 14 x 24
-constexpr Size kM2{8, 14, 1};       // 16 x 28
-constexpr Size kM3{9, 16, 1};       // 18 x 32, the largest phone-sized board
-constexpr Size kL1{10, 18, 1};      // 20 x 36, large
-constexpr Size kL2{11, 20, 1};      // 22 x 40, large
+constexpr Size kM2{7, 13, 1};       // 14 x 26
+// Keys' spirals, on boards of their own so that none repeats a Classic spiral's walls.
+constexpr Size kK1{5, 10, 1};  // 10 x 20
+constexpr Size kK2{6, 12, 1};  // 12 x 24
+constexpr Size kK3{7, 14, 1};  // 14 x 28, the tallest narrow board
+constexpr Size kK4{5, 10, 2};  // 15 x 30, the tallest wide one
 
 struct R {
   LevelRecipe recipe;
@@ -98,6 +104,15 @@ struct R {
     recipe.splitBalls = split;
     return *this;
   }
+  // Halls: walls across the floor from alternate sides.
+  R& Baffles(int n) {
+    recipe.baffles = n;
+    return *this;
+  }
+  R& Breather() {
+    recipe.breather = true;
+    return *this;
+  }
   R& Key(KeyPlace place) {
     recipe.key = place;
     return *this;
@@ -120,62 +135,62 @@ std::vector<LevelRecipe> Classic() {
       R(S::ROOMS, kRoomy2, "rooms").Islands(1),
       R(S::SPIRAL, kRoomy, "a spiral"),
       R(S::MAZE, kS0, "narrow corridors"),
-      R(S::HALL, kRoomy2, "time boost").Islands(3).Boosts(1),
+      R(S::HALL, kRoomy2, "time boost").Islands(3).Baffles(1).Boosts(1),
       R(S::MIRROR, kS2, "a mirrored board").Islands(1),
       R(S::HALL, kRoomy2, "teleport").Chambers(S::MAZE),
       R(S::MAZE, kS1, "boosts off the way").Braid(0.2f).Detours(2),
-      // 11-50: the families take turns, growing.
+      // 11-60: the families take turns, the boards growing with the level.
       R(S::MAZE, kRoomy2, "two balls").TwoBalls(true),
-      R(S::SWEEP, kS3).Islands(2),
-      R(S::ROOMS, kRoomy3).Islands(2).Boosts(1),
+      R(S::SWEEP, kS2).Islands(2),
+      R(S::ROOMS, kRoomy2b).Islands(2).Boosts(1),
       R(S::SPIRAL, kRoomy2).Islands(1).Boosts(1),
-      R(S::MAZE, kM1, "teleport trap").Traps(2, 1),
+      R(S::MAZE, kS3, "teleport trap").Traps(2, 1),
       R(S::SPIRAL, kS2).Chambers(S::HALL),
-      R(S::HALL, kRoomy3, "pillars").Islands(5).Boosts(2),
+      R(S::HALL, kRoomy2b, "pillars").Islands(5).Baffles(2).Boosts(2).Breather(),
       R(S::MAZE, kS2, "two balls, one maze").TwoBalls(false),
-      R(S::MIRROR, kM2).Islands(2).Boosts(2),
-      R(S::MAZE, kM1).Braid(0.3f).Detours(3),
-      R(S::ROOMS, kS2).Islands(2).Traps(1, 1),
+      R(S::MIRROR, kS3).Islands(2).Boosts(2),
+      R(S::MAZE, kS3).Braid(0.3f).Detours(3),
+      R(S::ROOMS, kRoomy3).Islands(2).Traps(1, 1),
       R(S::SPIRAL, kS3).Islands(2).Boosts(1),
       R(S::ROOMS, kM1).Chambers(S::MAZE, 1, 2),
       R(S::SWEEP, kRoomy3).Islands(3).Boosts(2),
       R(S::MAZE, kM1).TwoBalls(true).Braid(0.2f),
-      R(S::HALL, kRoomy4).Islands(6).Boosts(2),
-      R(S::MAZE, kM2).Traps(2, 2).Boosts(1),
-      R(S::MIRROR, kS2).Islands(1).Boosts(2),
+      R(S::HALL, kRoomy3).Islands(6).Baffles(3).Boosts(2).Breather(),
+      R(S::MAZE, kM1).Traps(2, 2).Boosts(1),
+      R(S::MIRROR, kM1).Islands(1).Boosts(2),
       R(S::MAZE, kM1).Loops(3).Detours(3),
-      R(S::ROOMS, kM2).Islands(3).Boosts(2),
-      R(S::SWEEP, kM2).Chambers(S::ROOMS, 1, 2),
+      R(S::ROOMS, kRoomy3).Islands(3).Boosts(2),
+      R(S::SWEEP, kM1).Chambers(S::ROOMS, 1, 2),
       R(S::SPIRAL, kM1).Islands(3).Boosts(2),
-      R(S::MAZE, kS3).TwoBalls(false).Braid(0.2f).Boosts(1),
+      R(S::MAZE, kM1).TwoBalls(false).Braid(0.2f).Boosts(1),
       R(S::SWEEP, kM2).Islands(4).Boosts(2),
-      R(S::MAZE, kM3).Braid(0.15f).Traps(3, 2),
-      R(S::HALL, kWideTall, "a wide hall").Islands(4).Boosts(3),
+      R(S::MAZE, kM2).Braid(0.15f).Traps(3, 2),
+      R(S::HALL, kRoomy3, "a wide hall").Islands(4).Baffles(4).Boosts(3).Breather(),
       R(S::MIRROR, kM2).Islands(2).Traps(2, 1),
       R(S::MAZE, kM2).Braid(0.25f).Detours(4),
-      R(S::MAZE, kM3).Chambers(S::SPIRAL, 2, 2).Boosts(1),
-      R(S::ROOMS, kRoomy4).Islands(3).Traps(1, 1).Boosts(1),
+      R(S::MAZE, kM2).Chambers(S::SPIRAL, 2, 2).Boosts(1),
+      R(S::ROOMS, kRoomy3).Islands(3).Traps(1, 1).Boosts(1),
       R(S::MAZE, kM2).TwoBalls(true).Boosts(2),
       R(S::SPIRAL, kRoomy3).Islands(2).Boosts(2),
-      R(S::MAZE, kM3).Loops(4).Boosts(2),
-      R(S::SWEEP, kM3).Islands(4).Boosts(2),
+      R(S::MAZE, kM2).Loops(4).Boosts(2),
+      R(S::SWEEP, kRoomy3).Islands(4).Boosts(2),
       R(S::HALL, kM2).Chambers(S::MAZE, 1, 3).Boosts(2),
-      R(S::MIRROR, kRoomy4).Islands(2).Boosts(2),
+      R(S::MIRROR, kM2).Islands(2).Boosts(2),
       R(S::MAZE, kM2).TwoBalls(false).Braid(0.2f).Boosts(2),
-      R(S::HALL, kM3, "a field of pillars").Islands(10).Boosts(2),
-      R(S::MAZE, kM3).Braid(0.3f).Detours(4),
-      R(S::ROOMS, kM3).Islands(4).Traps(2, 2).Boosts(2),
-      // 51-60: the finale, with the few large boards.
-      R(S::MAZE, kL1, "a big board").Braid(0.1f).Boosts(2),
+      R(S::HALL, kRoomy3, "a field of pillars").Islands(10).Baffles(5).Boosts(2).Breather(),
+      R(S::MAZE, kM2).Braid(0.3f).Detours(4),
+      R(S::ROOMS, kRoomy3).Islands(4).Traps(2, 2).Boosts(2),
+      // 51-60: the finale, on the largest boards.
+      R(S::MAZE, kM2, "a big board").Braid(0.1f).Boosts(2),
       R(S::SPIRAL, kM2).Islands(3).Boosts(2),
-      R(S::ROOMS, kL1).Chambers(S::MAZE, 2, 2).Boosts(2),
-      R(S::MAZE, kM3).TwoBalls(true).Boosts(2),
-      R(S::MIRROR, kL1).Islands(3).Traps(2, 2),
-      R(S::SWEEP, kRoomy4).Islands(5).Boosts(3),
-      R(S::MAZE, kM3).Loops(5).Detours(5),
-      R(S::MAZE, kM3).TwoBalls(false).Traps(2, 1),
-      R(S::HALL, kRoomy4).Islands(6).Boosts(3),
-      R(S::MAZE, kL2, "the last one").Chambers(S::ROOMS, 3, 3).Boosts(4),
+      R(S::ROOMS, kM2).Chambers(S::MAZE, 2, 2).Boosts(2),
+      R(S::MAZE, kM2).TwoBalls(true).Boosts(2),
+      R(S::MIRROR, kM2).Islands(3).Traps(2, 2),
+      R(S::SWEEP, kRoomy3).Islands(5).Boosts(3),
+      R(S::MAZE, kM2).Loops(5).Detours(5),
+      R(S::MAZE, kM2).TwoBalls(false).Traps(2, 1),
+      R(S::HALL, kRoomy3).Islands(6).Baffles(6).Boosts(3).Breather(),
+      R(S::MAZE, kM2, "the last one").Chambers(S::ROOMS, 3, 3).Boosts(4),
   };
 }
 
@@ -184,66 +199,71 @@ std::vector<LevelRecipe> Keys() {
       // 1-10: the key, then each family with it, small boards first.
       R(S::ROOMS, kTiny, "the key").Key(K::ON_PATH),
       R(S::MAZE, kRoomy, "the key off the way").Key(K::BRANCH),
-      R(S::SWEEP, kWide, "the exit in plain sight").ExitNear(),
+      R(S::MAZE, kS1, "the exit in plain sight").Loops(3).ExitNear(),
       R(S::MAZE, kRoomy2).Loops(1).Key(K::BRANCH),
-      R(S::SPIRAL, kRoomy, "there and back").ExitNear(),
+      R(S::SPIRAL, kS1, "the key at the heart").Islands(2).Key(K::FAR),
       R(S::MIRROR, kS2, "a mirrored board").Islands(1).Key(K::BRANCH),
-      R(S::HALL, kRoomy2, "time boost").Islands(3).Boosts(1).Key(K::FAR),
+      R(S::HALL, kWide, "time boost").Islands(2).Baffles(1).Boosts(1).Key(K::FAR),
       R(S::MAZE, kS0, "narrow corridors").Key(K::FAR),
       R(S::HALL, kRoomy2, "teleport").Chambers(S::MAZE).Key(K::BRANCH),
       R(S::MAZE, kS1, "boosts off the way").Braid(0.2f).Detours(2).Key(K::BRANCH),
-      // 11-50: the families take turns, growing.
-      R(S::MAZE, kRoomy2, "two balls").TwoBalls(false).Key(K::ON_PATH),
+      // 11-60: the families take turns, the boards growing with the level.
+      R(S::MAZE, kRoomy2, "two balls").TwoBalls(false).Key(K::BRANCH),
       R(S::MAZE, kS3, "teleport trap: back for the key").Traps(1, 1).Key(K::BRANCH),
-      R(S::ROOMS, kRoomy3).Islands(2).ExitNear(),
-      R(S::SWEEP, kS2).Islands(2).Boosts(1).Key(K::FAR),
-      R(S::SPIRAL, kS3).Islands(1).ExitNear(),
-      R(S::SPIRAL, kS2).Chambers(S::MAZE).Key(K::BRANCH),
-      R(S::HALL, kRoomy3).Islands(5).Boosts(2).ExitNear(),
-      R(S::MAZE, kS2).TwoBalls(false).Key(K::BRANCH),
-      R(S::MIRROR, kM2).Islands(2).Traps(2, 1).Key(K::BRANCH),
+      R(S::ROOMS, kRoomy2b).Islands(2).ExitNear(),
+      R(S::SWEEP, kS2).Islands(4).Boosts(1).Key(K::FAR),
+      R(S::SPIRAL, kWide).Islands(3).Key(K::FAR),
+      R(S::SPIRAL, kS3).Chambers(S::MAZE).Key(K::BRANCH),
+      R(S::HALL, kWideTall).Islands(3).Baffles(2).Boosts(2).Key(K::FAR).Breather(),
+      R(S::MAZE, kS3).TwoBalls(false).Key(K::BRANCH),
+      R(S::MIRROR, kS3).Islands(2).Traps(2, 1).Key(K::BRANCH),
       R(S::MAZE, kM1).Braid(0.3f).Detours(3).Key(K::FAR),
-      R(S::ROOMS, kS2).Islands(2).Traps(1, 1).Key(K::FAR),
+      R(S::ROOMS, kRoomy2b).Islands(2).Traps(1, 1).Key(K::FAR),
       R(S::MAZE, kM1).Traps(2, 1).ExitNear(),
       R(S::ROOMS, kM1).Chambers(S::MAZE, 1, 2).Key(K::FAR),
-      R(S::SWEEP, kRoomy3).Islands(3).Boosts(1).ExitNear(),
+      R(S::SWEEP, kS3).Islands(6).Boosts(1).Key(K::FAR),
       R(S::MAZE, kM1).TwoBalls(false).Braid(0.2f).Key(K::BRANCH),
-      R(S::SPIRAL, kM1).Islands(2).Boosts(1).ExitNear(),
-      R(S::MAZE, kM2).Traps(2, 2).Boosts(1).Key(K::BRANCH),
-      R(S::MIRROR, kS2).Islands(1).Boosts(2).ExitNear(),
+      R(S::SPIRAL, kK2).Islands(3).Boosts(1).Key(K::FAR),
+      R(S::MAZE, kM1).Traps(2, 2).Boosts(1).Key(K::BRANCH),
+      R(S::MIRROR, kM1).Islands(1).Boosts(2).ExitNear(),
       R(S::MAZE, kM1).Loops(3).Detours(3).Key(K::BRANCH),
-      R(S::HALL, kRoomy4).Islands(6).Boosts(2).ExitNear(),
-      R(S::SWEEP, kM2).Chambers(S::ROOMS, 1, 2).Key(K::FAR),
-      R(S::ROOMS, kM2).Islands(3).Traps(1, 1).ExitNear(),
-      R(S::MAZE, kS3).TwoBalls(false).Braid(0.2f).Boosts(1).Key(K::FAR),
-      R(S::SPIRAL, kRoomy3).Islands(2).Boosts(2).Key(K::FAR),
-      R(S::MAZE, kM3).Braid(0.15f).Traps(3, 2).ExitNear(),
-      R(S::SWEEP, kM2).Islands(4).Boosts(2).Key(K::FAR),
+      R(S::HALL, kRoomy3).Islands(6).Baffles(3).Boosts(2).ExitNear().Breather(),
+      R(S::SWEEP, kRoomy3).Chambers(S::ROOMS, 1, 2).Key(K::FAR),
+      R(S::ROOMS, kRoomy3).Islands(3).Traps(1, 1).ExitNear(),
+      R(S::MAZE, kM2).TwoBalls(false).Braid(0.2f).Boosts(1).Key(K::FAR),
+      R(S::SPIRAL, kK1).Islands(4).Boosts(2).Key(K::FAR),
+      R(S::MAZE, kM2).Braid(0.15f).Traps(3, 2).ExitNear(),
+      R(S::SWEEP, kM1).Islands(6).Boosts(2).Key(K::FAR),
       R(S::MIRROR, kM2).Islands(2).Traps(2, 1).ExitNear(),
       R(S::MAZE, kM2).Braid(0.25f).Detours(4).Key(K::FAR),
-      R(S::SPIRAL, kM3).Chambers(S::MAZE, 2, 2).Boosts(1).Key(K::BRANCH),
-      R(S::HALL, kWideTall, "a wide hall").Islands(4).Boosts(3).ExitNear(),
+      R(S::SPIRAL, kM2).Chambers(S::MAZE, 2, 2).Boosts(1).Key(K::BRANCH),
+      R(S::HALL, kRoomy3, "a wide hall").Islands(4).Baffles(4).Boosts(3).ExitNear().Breather(),
       R(S::MAZE, kM2).TwoBalls(false).Boosts(2).Key(K::BRANCH),
-      R(S::ROOMS, kRoomy4).Islands(3).Traps(1, 1).Key(K::FAR),
-      R(S::MAZE, kM3).Loops(4).Boosts(2).ExitNear(),
-      R(S::SPIRAL, kM2).Islands(3).Boosts(2).ExitNear(),
+      R(S::ROOMS, kRoomy3).Islands(3).Traps(1, 1).Key(K::FAR),
+      R(S::MAZE, kM2).Loops(4).Boosts(2).ExitNear(),
+      R(S::SPIRAL, kK3).Islands(4).Boosts(2).ExitNear(),
       R(S::HALL, kM2).Chambers(S::MAZE, 1, 3).Boosts(2).Key(K::BRANCH),
-      R(S::SWEEP, kM3).Islands(4).Boosts(2).Key(K::FAR),
+      R(S::SWEEP, kM2).Islands(6).Boosts(2).Key(K::FAR),
       R(S::MAZE, kM2).TwoBalls(false).Braid(0.2f).Boosts(2).Key(K::FAR),
-      R(S::MIRROR, kRoomy4).Islands(2).Boosts(2).ExitNear(),
-      R(S::MAZE, kM3).Braid(0.3f).Detours(4).Key(K::BRANCH),
-      R(S::ROOMS, kM3).Islands(4).Traps(2, 2).ExitNear(),
-      // 51-60: the finale, with the few large boards.
-      R(S::MAZE, kL1, "a big board").Braid(0.1f).Boosts(2).Key(K::FAR),
-      R(S::HALL, kM3, "a field of pillars").Islands(10).Boosts(3).ExitNear(),
-      R(S::ROOMS, kL1).Chambers(S::MAZE, 2, 2).Boosts(2).Key(K::BRANCH),
-      R(S::MAZE, kM3).TwoBalls(false).Boosts(2).Key(K::BRANCH),
-      R(S::MIRROR, kL1).Islands(3).Traps(2, 2).Key(K::FAR),
-      R(S::SPIRAL, kM3).Islands(3).Boosts(3).ExitNear(),
-      R(S::MAZE, kM3).Loops(5).Detours(5).Key(K::FAR),
-      R(S::MAZE, kM3).TwoBalls(false).Traps(2, 1).Key(K::BRANCH),
-      R(S::SWEEP, kM3).Islands(5).Boosts(3).ExitNear(),
-      R(S::MAZE, kL2, "the last one").Chambers(S::ROOMS, 3, 3).Boosts(4).Key(K::FAR),
+      R(S::MIRROR, kM2).Islands(2).Boosts(2).ExitNear(),
+      R(S::MAZE, kM2).Braid(0.3f).Detours(4).Key(K::BRANCH),
+      R(S::ROOMS, kRoomy3).Islands(4).Traps(2, 2).ExitNear(),
+      // 51-60: the finale, on the largest boards.
+      R(S::MAZE, kM2, "a big board").Braid(0.1f).Boosts(2).Key(K::FAR),
+      R(S::HALL, kRoomy3, "a field of pillars")
+          .Islands(10)
+          .Baffles(5)
+          .Boosts(3)
+          .ExitNear()
+          .Breather(),
+      R(S::ROOMS, kM2).Chambers(S::MAZE, 2, 2).Boosts(2).Key(K::BRANCH),
+      R(S::MAZE, kM2).TwoBalls(false).Boosts(2).Key(K::BRANCH),
+      R(S::MIRROR, kM2).Islands(3).Traps(2, 2).Key(K::FAR),
+      R(S::SPIRAL, kK4).Islands(4).Boosts(3).ExitNear(),
+      R(S::MAZE, kM2).Loops(5).Detours(5).Key(K::FAR),
+      R(S::MAZE, kM2).TwoBalls(false).Traps(2, 1).Key(K::BRANCH),
+      R(S::SWEEP, kM2).Islands(8).Boosts(3).Key(K::FAR),
+      R(S::MAZE, kM2, "the last one").Chambers(S::ROOMS, 3, 3).Boosts(4).Key(K::FAR),
   };
 }
 

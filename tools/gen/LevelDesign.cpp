@@ -15,7 +15,10 @@ namespace {
 // Rooms already holding a piece, so that no two pieces share one.
 // From maps this many pixels high, cells are small enough for the top row of rooms to
 // hide under the clock.
-constexpr int kHeightUnderTheClock = 24;
+constexpr int kHeightUnderTheClock = 22;
+// Mode two: at most this share of the way from the key to the exit may run back along the
+// way that led to the key.
+constexpr double kMostRetraced = 0.5;
 
 class Taken {
  public:
@@ -107,6 +110,7 @@ class Builder {
     KeepClearOfTheClock();
     Layout();
     CarveShape(maze_, 0, recipe_.shape, recipe_.islands, rng_);
+    if (recipe_.shape == Shape::HALL) AddBaffles(maze_, 0, recipe_.baffles, rng_);
     if (Bridge() || Halves()) {
       CarveShape(maze_, 1, Bridge() ? recipe_.chamberShape : recipe_.shape, recipe_.islands, rng_);
     }
@@ -119,6 +123,9 @@ class Builder {
     if (!PlaceStartsAndExits() || !PlaceKey() || !PlaceBoosts() || !PlaceTeleports()) {
       return false;
     }
+    out.route = Measure();
+    // Keys: the way back from the key must not be the way out to it.
+    if (out.route.retraced > kMostRetraced) return false;
     out.image = maze_.Draw();
     for (const Placed& p : placed_) DrawPiece(out.image, maze_.PixelOf(p.room), p.kind);
     out.summary = Summary();
@@ -172,6 +179,7 @@ class Builder {
         Put(PieceKind::BALL, a);
         Put(PieceKind::EXIT, b);
         Append(route_, maze_.Path(a, b));
+        legs_.push_back(maze_.Path(a, b));
         goalStarts_.push_back(a);
       }
       exit_ = placed_.back().room;
@@ -198,7 +206,10 @@ class Builder {
         if (taken_.Has(maze_, r)) continue;
         Put(PieceKind::TELEPORT, r);
         teleports_.push_back(r);
-        if (teleports_.size() == 1) Append(route_, maze_.Path(a, r));
+        if (teleports_.size() == 1) {
+          Append(route_, maze_.Path(a, r));
+          legs_.push_back(maze_.Path(a, r));
+        }
         --wanted;
       }
       if (wanted > 0) return false;
@@ -212,20 +223,28 @@ class Builder {
       if (!PlaceMoreLandings(1, recipe_.landings - 1, e)) return false;
       goalStarts_.push_back(l);
       Append(route_, maze_.Path(l, e));
+      legs_.push_back(maze_.Path(l, e));
       return true;
     }
     // One maze for everyone.
     auto [a, b] = FarPair(maze_, 0, taken_, rng_);
     if (recipe_.exitNear && mode_ == Mode::TWO) {
-      // Hidden in plain sight: the exit a short roll from the ball, the key far away.
+      // Hidden in plain sight: the exit a few rooms from the ball as the crow flies, but
+      // far by the corridors, and the key elsewhere: seen at once, reached the long way.
       std::vector<int> fromBall = maze_.Distances(a);
       const int span = At(fromBall, maze_, b);
-      const int want = std::clamp(span / 5, 2, 5);
       Room near = b;
+      int bestScore = -(1 << 30);
       for (Room r : RoomsOf(maze_, 0)) {
-        if (taken_.Has(maze_, r) || At(fromBall, maze_, r) < 2) continue;
-        if (std::abs(At(fromBall, maze_, r) - want) < std::abs(At(fromBall, maze_, near) - want))
+        const int walk = At(fromBall, maze_, r);
+        if (taken_.Has(maze_, r) || walk * 2 < span) continue;
+        const int crow = std::abs(r.i - a.i) + std::abs(r.j - a.j);
+        if (crow < 2) continue;
+        const int score = walk - 4 * crow;
+        if (score > bestScore) {
+          bestScore = score;
           near = r;
+        }
       }
       b = near;
     }
@@ -234,6 +253,7 @@ class Builder {
     exit_ = b;
     goalStarts_.push_back(a);
     Append(route_, maze_.Path(a, b));
+    legs_.push_back(maze_.Path(a, b));
     if (recipe_.balls > 1) {
       std::vector<int> fromExit = maze_.Distances(b);
       std::vector<int> fromBall = maze_.Distances(a);
@@ -256,6 +276,7 @@ class Builder {
       Put(PieceKind::BALL, best);
       goalStarts_.push_back(best);
       Append(route_, maze_.Path(best, b));
+      legs_.push_back(maze_.Path(best, b));
     }
     return true;
   }
@@ -335,6 +356,10 @@ class Builder {
     Put(PieceKind::KEY, key);
     Append(route_, maze_.Path(from, key));
     Append(route_, maze_.Path(key, exit_));
+    // The last leg now runs by way of the key.
+    legs_.back() = maze_.Path(from, key);
+    legs_.push_back(maze_.Path(key, exit_));
+    keyLegs_ = true;
     return true;
   }
 
@@ -456,6 +481,53 @@ class Builder {
     return wanted == 0;
   }
 
+  // A room where the floor opens out on both sides (an open square of four rooms around
+  // it): a player rolls across a floor there rather than choosing a corridor.
+  bool OnOpenFloor(Room r) const {
+    for (int dx : {0, 2}) {
+      for (int dy : {1, 3}) {
+        const Room a = {r.i + (dx == 0 ? 1 : -1), r.j};
+        const Room b = {r.i, r.j + (dy == 1 ? 1 : -1)};
+        if (maze_.Inside(a) && maze_.Inside(b) && maze_.IsOpen(r, dx) && maze_.IsOpen(r, dy) &&
+            maze_.IsOpen(a, dy) && maze_.IsOpen(b, dx)) {
+          return true;
+        }
+      }
+    }
+    return false;
+  }
+
+  RouteFigures Measure() const {
+    RouteFigures f;
+    const int step = maze_.Corridor() + 1;
+    std::vector<std::uint8_t> counted(static_cast<std::size_t>(maze_.RoomCount()), 0);
+    for (const std::vector<Room>& leg : legs_) {
+      if (leg.size() < 2) continue;
+      f.cells += static_cast<int>(leg.size() - 1) * step;
+      for (std::size_t k = 0; k + 1 < leg.size(); ++k) {
+        const Room r = leg[k];
+        if (k > 0) {
+          const Room p = leg[k - 1];
+          const Room n = leg[k + 1];
+          const bool straight = (n.i - r.i == r.i - p.i) && (n.j - r.j == r.j - p.j);
+          f.turns += straight ? 0 : 1;
+        }
+        std::uint8_t& seen = counted[static_cast<std::size_t>(maze_.Index(r))];
+        if (!seen && maze_.Degree(r) >= 3 && !OnOpenFloor(r)) ++f.decisions;
+        seen = 1;
+      }
+    }
+    if (keyLegs_ && legs_.size() >= 2) {
+      const std::vector<Room>& out = legs_[legs_.size() - 2];
+      const std::vector<Room>& back = legs_.back();
+      int shared = 0;
+      for (std::size_t k = 1; k < back.size(); ++k) shared += Contains(out, back[k]) ? 1 : 0;
+      f.retraced =
+          back.size() > 1 ? static_cast<double>(shared) / static_cast<double>(back.size() - 1) : 0;
+    }
+    return f;
+  }
+
   std::string Summary() const {
     int counts[6] = {0, 0, 0, 0, 0, 0};
     for (const Placed& p : placed_) ++counts[static_cast<int>(p.kind)];
@@ -481,8 +553,10 @@ class Builder {
   Maze maze_;
   Taken taken_;
   std::vector<Placed> placed_;
-  std::vector<Room> route_;       // rooms a winning run passes through
-  std::vector<Room> goalStarts_;  // where the final run to the exit begins
+  std::vector<Room> route_;              // rooms a winning run passes through
+  std::vector<std::vector<Room>> legs_;  // the intended route, leg by leg, in order
+  bool keyLegs_ = false;                 // its last two legs: to the key, then to the exit
+  std::vector<Room> goalStarts_;         // where the final run to the exit begins
   std::vector<Room> teleports_;
   std::vector<Room> landingsPlaced_;
   Room exit_;

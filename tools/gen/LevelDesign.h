@@ -47,12 +47,28 @@ struct LevelRecipe {
   int teleportCount = 1;
   int landings = 1;  // teleport exits
   KeyPlace key = KeyPlace::BRANCH;
+  // Halls: walls reaching across the floor from alternate sides, each one more turn.
+  int baffles = 0;
+  // A rest between harder levels: its route may be shorter than the levels around it (never
+  // under half of theirs); the others keep the curve rising.
+  bool breather = false;
   const char* note = "";  // what the level teaches, for the pack's readers
+};
+
+// The intended route as a designer reads it: its length in board cells, its turns, and its
+// decisions (branch points passed on the way, where another corridor leads off).
+struct RouteFigures {
+  int cells = 0;
+  int turns = 0;
+  int decisions = 0;
+  // Mode two: the share of the way back from the key that retraces the way out to it.
+  double retraced = 0;
 };
 
 struct LevelMap {
   Image image;
   std::string summary;  // "12x22 maze, 2 time boosts"
+  RouteFigures route;
 };
 
 // The family a recipe belongs to, for the order of the levels and the pack's table:

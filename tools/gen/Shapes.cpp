@@ -140,12 +140,17 @@ void Hall(Maze& maze, int region, int pillars, std::mt19937& rng) {
 // Blocks of rooms, each an open room, joined by a tree of single doorways.
 void Rooms(Maze& maze, int region, int islands, std::mt19937& rng) {
   const Box b = BoxOf(maze, region);
-  const int size = std::min(b.Width(), b.Height()) >= 6 ? 3 : 2;
-  const int across = std::max(1, b.Width() / size);
-  const int up = std::max(1, b.Height() / size);
+  // Rooms of two or three rooms a side, the grid of them shifted at random, so that boards
+  // of one size differ in their walls and not only in their doorways.
+  const int sizeX = b.Width() >= 6 && RandomBelow(rng, 3) > 0 ? 3 : 2;
+  const int sizeY = b.Height() >= 6 && RandomBelow(rng, 3) > 0 ? 3 : 2;
+  const int shiftX = RandomBelow(rng, sizeX);
+  const int shiftY = RandomBelow(rng, sizeY);
+  const int across = std::max(1, (b.Width() + shiftX + sizeX - 1) / sizeX);
+  const int up = std::max(1, (b.Height() + shiftY + sizeY - 1) / sizeY);
   auto blockOf = [&](Room r) {
-    const int bi = std::min(across - 1, (r.i - b.minI) / size);
-    const int bj = std::min(up - 1, (r.j - b.minJ) / size);
+    const int bi = std::min(across - 1, (r.i - b.minI + shiftX) / sizeX);
+    const int bj = std::min(up - 1, (r.j - b.minJ + shiftY) / sizeY);
     return bj * across + bi;
   };
   for (int i = b.minI; i <= b.maxI; ++i) {
@@ -218,8 +223,9 @@ void Rooms(Maze& maze, int region, int islands, std::mt19937& rng) {
   int left = islands;
   for (int bj = 0; bj < up && left > 0; ++bj) {
     for (int bi = 0; bi < across && left > 0; ++bi) {
-      if (size < 3) break;
-      const Room mid{b.minI + bi * size + 1, b.minJ + bj * size + 1};
+      if (sizeX < 3 || sizeY < 3) break;
+      const Room mid{b.minI + bi * sizeX + 1 - shiftX, b.minJ + bj * sizeY + 1 - shiftY};
+      if (!In(maze, region, mid) || blockOf(mid) != bj * across + bi) continue;
       bool open = true;
       for (int d = 0; d < 4; ++d) open = open && maze.IsOpen(mid, d);
       if (!open || RandomBelow(rng, 3) == 0) continue;
@@ -329,6 +335,24 @@ const char* ShapeName(Shape shape) {
       return "mirror";
   }
   return "maze";
+}
+
+void AddBaffles(Maze& maze, int region, int count, std::mt19937& rng) {
+  const Box b = BoxOf(maze, region);
+  if (count <= 0 || b.Width() < 3) return;
+  bool fromLeft = RandomBelow(rng, 2) == 1;
+  constexpr int kGap = 2;
+  for (int k = 0; k < count; ++k) {
+    const int j = b.minJ + (k + 1) * b.Height() / (count + 1) - 1;
+    if (j < b.minJ || j >= b.maxJ) continue;
+    for (int i = b.minI; i <= b.maxI; ++i) {
+      const bool inGap = fromLeft ? i > b.maxI - kGap : i < b.minI + kGap;
+      if (!inGap && In(maze, region, {i, j}) && In(maze, region, {i, j + 1})) {
+        maze.SetOpen({i, j}, 1, false);
+      }
+    }
+    fromLeft = !fromLeft;
+  }
 }
 
 void CarveShape(Maze& maze, int region, Shape shape, int islands, std::mt19937& rng) {

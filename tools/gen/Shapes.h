@@ -24,4 +24,8 @@ const char* ShapeName(Shape shape);  // "maze", "hall", ...
 // `islands`: pillars (HALL, ROOMS) or shortcuts (SWEEP, SPIRAL, MAZE loops) to add.
 void CarveShape(Maze& maze, int region, Shape shape, int islands, std::mt19937& rng);
 
+// Walls across an open floor, `count` of them evenly up the region, each reaching from one
+// side to two rooms short of the other, alternating sides: a hall that turns.
+void AddBaffles(Maze& maze, int region, int count, std::mt19937& rng);
+
 }  // namespace tw
