@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <string_view>
 #include <vector>
 
 #include "platform/Math.h"
@@ -65,6 +66,13 @@ class RenderSystem {
   virtual void Present() = 0;
   // A window must be drawn every frame; a headless target only when someone reads it.
   virtual bool IsWindowed() const = 0;
+  // The size in pixels `text` takes drawn as a label at `pixels` (its font size where it is
+  // drawn), lines split at '\n'; false when there is no text to measure with (no font, or a
+  // backend that draws no text).
+  virtual bool MeasureText(std::string_view /*text*/, int /*pixels*/, bool /*bold*/, int& /*width*/,
+                           int& /*height*/) {
+    return false;
+  }
 };
 
 class InputBackend {

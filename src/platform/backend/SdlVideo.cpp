@@ -445,6 +445,11 @@ void SdlVideo::Present() {
 
 bool SdlVideo::IsWindowed() const { return impl_->Windowed(); }
 
+bool SdlVideo::MeasureText(std::string_view text, int pixels, bool bold, int& width, int& height) {
+  if (text.empty() || pixels < 1) return false;
+  return impl_->texts.Measure(text, pixels, bold, width, height);
+}
+
 void SdlVideo::ToggleFullscreen() {
   if (!impl_->Windowed()) return;
   impl_->window.ToggleFullscreen();

@@ -65,6 +65,7 @@ class SdlVideo : public RenderSystem {
   // Shows the frame Render() drew; nothing when Render() drew nothing new.
   void Present() override;
   bool IsWindowed() const override;
+  bool MeasureText(std::string_view text, int pixels, bool bold, int& width, int& height) override;
 
   // Windowed only (no-ops headless). F11 in the app.
   void ToggleFullscreen();

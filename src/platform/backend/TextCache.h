@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 // Labels as SDL textures: the fonts (the system's sans-serif faces, opened once per size and
-// weight) and one white texture per text, tinted per draw, so one texture serves every
+// weight; each character is drawn with the first face that has it, so a Japanese name on a
+// Latin desktop, or a Latin label where fontconfig ranks a CJK face first, is never boxes)
+// and one white texture per text, tinted per draw, so one texture serves every
 // colour of a label. Unused entries are dropped after a while; a few of them are kept with
 // their key's storage for the next new text (the clock's every second), so caching a text
 // allocates nothing of ours.
@@ -17,6 +19,7 @@
 #include <map>
 #include <string>
 #include <string_view>
+#include <tuple>
 #include <unordered_map>
 #include <utility>
 #include <vector>
@@ -56,6 +59,14 @@ class TextCache {
   const TextEntry* TextFor(std::string_view key, const UiCommand& command);
   // An entry already made, without making one.
   const TextEntry* Find(std::string_view key) const;
+  // The size `text` takes at `pixels`, as TextFor would draw it (lines split at '\n'), without
+  // drawing it. False with no font.
+  bool Measure(std::string_view text, int pixels, bool bold, int& width, int& height);
+  // The faces looked through for each character, in order, instead of the system's (tests).
+  void UseFaces(std::vector<FontFace> regular, std::vector<FontFace> bold);
+  // Which of those faces draws `c` (a code point): the first that has its glyph; -1 when
+  // none has it (it is drawn with the first face, as its box).
+  int FaceOf(char32_t c, int pixels, bool bold);
 
   // Drops the texts and fonts unused for long enough.
   void Sweep(std::uint64_t textIdleFrames, std::uint64_t fontIdleFrames);
@@ -74,21 +85,42 @@ class TextCache {
     TTF_Font* font = nullptr;
     std::uint64_t lastUsed = 0;
   };
+  struct FaceFile {
+    FontFace face;
+    std::vector<std::uint8_t> bytes;  // read when the face is first wanted
+    bool read = false;
+  };
+  // A stretch of one line drawn with one face.
+  struct Run {
+    int face = 0;
+    std::size_t start = 0;
+    std::size_t length = 0;
+  };
   using Texts = std::unordered_map<std::string, TextEntry, KeyHash, std::equal_to<>>;
 
-  TTF_Font* FontFor(int pixels, bool bold);
+  TTF_Font* FontFor(int pixels, bool bold, int face = 0);
   bool LoadFonts();
+  bool ReadFace(FaceFile& file);
+  // `line` cut where its face changes; false when one face draws it all.
+  bool SplitRuns(std::string_view line, int pixels, bool bold, std::vector<Run>& runs);
+  // Several faces on one surface: each line's runs side by side on a shared baseline, the
+  // lines aligned as wrapped text is.
+  SDL_Surface* RenderRuns(std::string_view text, const UiCommand& command);
+  // The white glyphs of `text` as `command` asks for them; nullptr when they cannot be made.
+  SDL_Surface* MakeSurface(std::string_view text, const UiCommand& command);
+  bool MeasureRuns(std::string_view text, int pixels, bool bold, int& width, int& height);
   const TextEntry* Keep(std::string_view key, const TextEntry& made);
 
   Engine& engine_;
   const std::uint64_t& frameNumber_;
   SDL_Renderer* renderer_ = nullptr;
-  std::vector<std::uint8_t> fontData_[2];  // regular, bold
-  FontFace faces_[2];
+  std::vector<FaceFile> faces_[2];  // regular, bold: the order characters look for glyphs
+  bool facesGiven_ = false;
   bool fontsLooked_ = false;
   bool fontsMissing_ = false;
   bool syntheticBold_ = false;
-  std::map<std::pair<int, bool>, FontEntry> fonts_;
+  std::map<std::tuple<int, bool, int>, FontEntry> fonts_;  // pixels, bold, face
+  std::vector<Run> runs_;
   Texts texts_;
   std::vector<Texts::node_type> spareTexts_;
   std::string textScratch_;  // the text alone, for SDL_ttf
