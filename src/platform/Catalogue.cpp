@@ -2,6 +2,8 @@
 #include "platform/Catalogue.h"
 
 #include <cctype>
+#include <mutex>
+#include <set>
 #include <string>
 #include <utility>
 
@@ -225,6 +227,16 @@ Current& TheCurrent() {
   return current;
 }
 
+// Looked up from whichever thread builds a text; written only on a miss.
+std::mutex missedLock;
+std::set<std::string, std::less<>> missed;
+
+void Missed(std::string_view english) {
+  if (TheCurrent().language == "en") return;
+  std::lock_guard<std::mutex> hold(missedLock);
+  if (missed.find(english) == missed.end()) missed.emplace(english);
+}
+
 }  // namespace
 
 int EvaluatePluralRule(std::string_view rule, long long n) {
@@ -414,6 +426,13 @@ void UseCatalogue(std::string language, Catalogue catalogue) {
 
 void UseEnglish() { UseCatalogue("en", Catalogue()); }
 
+std::vector<std::string> TakeMissedTranslations() {
+  std::lock_guard<std::mutex> hold(missedLock);
+  std::vector<std::string> out(missed.begin(), missed.end());
+  missed.clear();
+  return out;
+}
+
 std::string FillArguments(std::string_view pattern, const std::vector<std::string>& args,
                           std::string_view count) {
   std::string out;
@@ -441,12 +460,14 @@ namespace catalogue_detail {
 
 std::string TrText(std::string_view english) {
   std::string_view found = CurrentCatalogue().Find(english);
+  if (found.empty()) Missed(english);
   return std::string(found.empty() ? english : found);
 }
 
 std::string TrPluralText(std::string_view singular, std::string_view plural, long long count) {
   std::string_view found = CurrentCatalogue().FindPlural(singular, count);
   if (!found.empty()) return std::string(found);
+  Missed(singular);
   return std::string(count == 1 ? singular : plural);
 }
 

@@ -69,6 +69,10 @@ const std::string& CurrentLanguage();
 void UseCatalogue(std::string language, Catalogue catalogue);
 // Back to English (no catalogue).
 void UseEnglish();
+// The English texts looked up since the last call that the language in use had no
+// translation for, sorted; a test's proof that every text shown is translated. English
+// itself misses nothing.
+std::vector<std::string> TakeMissedTranslations();
 
 // Replaces {1}..{9} in `pattern` with `args`, and {n} with `count`. A number beyond the
 // arguments, or any other brace, stays as written.

@@ -54,6 +54,7 @@ msgstr "Zamknij"
 
 class CatalogueTest : public ::testing::Test {
  protected:
+  void SetUp() override { TakeMissedTranslations(); }
   void TearDown() override { UseEnglish(); }
   Catalogue Polish() {
     Catalogue catalogue;
@@ -184,9 +185,13 @@ TEST_F(CatalogueTest, TrUsesTheLanguageInUseAndFallsBackToEnglish) {
   EXPECT_EQ(Tr("Back"), "Back");                                // untranslated
   EXPECT_EQ(TrN("{n} minute", "{n} minutes", 2), "2 minutes");  // missing plural
   EXPECT_EQ(Tr(TrMark("Play")), "Play");
+  EXPECT_EQ(TakeMissedTranslations(), (std::vector<std::string>{"Back", "Play", "{n} minute"}));
+  EXPECT_TRUE(TakeMissedTranslations().empty()) << "each taken once";
 
   UseEnglish();
   EXPECT_EQ(Tr("Settings"), "Settings");
+  EXPECT_EQ(Tr("Unknown"), "Unknown");
+  EXPECT_TRUE(TakeMissedTranslations().empty()) << "English misses nothing";
 }
 
 }  // namespace

@@ -163,6 +163,27 @@ void UiPass::CollectText(const UIElement& el, float vh, FrameKey& frame) {
   frame.text.append(text.text);
   command.textLength = static_cast<std::uint32_t>(frame.text.size() - command.textStart);
   const TextEntry* entry = texts_.TextFor(TextOf(frame, command), command);
+  // A text wider than its label (a longer translation) is drawn smaller until it fits,
+  // down to a floor past which it would no longer be read; tests hold every shipped text
+  // above that floor.
+  int fitted = entry && entry->width > r.width && r.width >= 1
+                   ? static_cast<int>(static_cast<float>(command.pixels) * r.width /
+                                      static_cast<float>(entry->width))
+                   : command.pixels;
+  fitted =
+      std::max(fitted, static_cast<int>(static_cast<float>(command.pixels) * kMinTextFitScale));
+  if (entry && fitted < command.pixels && fitted >= 1) {
+    command.pixels = fitted;
+    n = std::snprintf(
+        prefix, sizeof prefix, "%d%c%c\x1f", command.pixels, command.bold ? 'b' : 'r',
+        command.multiline ? static_cast<char>('0' + static_cast<int>(command.alignment)) : '-');
+    frame.text.resize(command.textStart);
+    command.keyLength = static_cast<std::uint32_t>(n);
+    frame.text.append(prefix, static_cast<std::size_t>(n));
+    frame.text.append(text.text);
+    command.textLength = static_cast<std::uint32_t>(frame.text.size() - command.textStart);
+    entry = texts_.TextFor(TextOf(frame, command), command);
+  }
   if (!entry) {
     frame.text.resize(command.textStart);
     return;

@@ -1,0 +1,152 @@
+// SPDX-License-Identifier: MIT
+// Every screen and panel in every shipped language: each label's text, measured by the
+// renderer as it draws it (smaller, down to a floor, when it is wider than its label), fits
+// the label's rectangle, and every text looked up on the way has its translation.
+#include <algorithm>
+#include <cmath>
+#include <sstream>
+
+#include "E2EKit.h"
+#include "platform/Catalogue.h"
+#include "platform/Languages.h"
+#include "platform/PlayerSettings.h"
+#include "platform/Systems.h"
+#include "platform/UI.h"
+#include "scenes/GameLanguage.h"
+
+namespace tw::e2e {
+namespace {
+
+// A label may reach this far past its rectangle: a pixel of rounding, and the line's own
+// leading below the letters, which a tight box leaves out.
+constexpr int kSlack = 1;
+constexpr float kLineSlack = 1.25f;
+
+class LanguagesFitTest : public E2ETest {
+ protected:
+  void TearDown() override {
+    E2ETest::TearDown();
+    UseEnglish();
+  }
+
+  // The game started at `scene` in `language`, as a player who chose it in Settings.
+  void StartIn(const std::string& language, int scene) {
+    Start(0);
+    PlayerSettings s = game().engine().settings();
+    s.language = language;
+    ApplyPlayerSettings(game().engine(), s);
+    Restart();
+    Start(scene);
+    ASSERT_EQ(CurrentLanguage(), language);
+  }
+
+  // Every label of the scene, shown or hidden, whose text is wider than its rectangle (or
+  // taller by more than a line's leading).
+  void CollectOverflows(const std::string& where, std::vector<std::string>& out) {
+    Engine& engine = game().engine();
+    RenderSystem* renderer = engine.systems().renderer;
+    ASSERT_NE(renderer, nullptr);
+    const Camera& cam = engine.mainCamera();
+    std::vector<const SceneObject*> stack;
+    for (const auto& root : engine.Roots()) stack.push_back(root.get());
+    while (!stack.empty()) {
+      const SceneObject* obj = stack.back();
+      stack.pop_back();
+      for (const auto& child : obj->Children()) stack.push_back(child.get());
+      const Text* text = obj->GetComponent<Text>();
+      if (!text || text->text.empty() || !obj->GetComponent<RectTransform>()) continue;
+      ScreenRect r = RectOnScreen(*obj, cam.pixelWidth, cam.pixelHeight);
+      float scale = static_cast<float>(cam.pixelHeight) / 1920.0f;
+      int pixels = static_cast<int>(std::lround(text->fontSize * scale));
+      int w = 0;
+      int h = 0;
+      if (!renderer->MeasureText(text->text, pixels, text->bold, w, h)) continue;
+      // Drawn smaller to fit, as the renderer does, but not past its floor.
+      int floor = static_cast<int>(static_cast<float>(pixels) * kMinTextFitScale);
+      if (w > r.width + kSlack) {
+        int fitted = std::max(
+            static_cast<int>(static_cast<float>(pixels) * r.width / static_cast<float>(w)), floor);
+        renderer->MeasureText(text->text, fitted, text->bold, w, h);
+      }
+      if (w > r.width + kSlack || h > r.height * kLineSlack + kSlack) {
+        std::ostringstream line;
+        line << where << ": " << Path(*obj) << " \"" << text->text << "\" is " << w << " x " << h
+             << " in " << r.width << " x " << r.height;
+        out.push_back(line.str());
+      }
+    }
+  }
+
+  static std::string Path(const SceneObject& obj) {
+    std::string path = obj.name;
+    for (const SceneObject* p = obj.Parent(); p; p = p->Parent()) path = p->name + "/" + path;
+    return path;
+  }
+
+  // Shows `panel`'s texts that are filled in only when it opens, then closes it again.
+  void Open(const char* button, const char* close) {
+    ASSERT_TRUE(game().Click(button)) << button;
+    game().Frames(1);
+    if (close) {
+      ASSERT_TRUE(game().Click(close)) << close;
+    }
+  }
+};
+
+TEST_F(LanguagesFitTest, EveryScreenAndPanelFitsAndIsTranslatedInEveryLanguage) {
+  std::vector<LanguageChoice> languages = ListLanguages(LocaleRoot());
+  ASSERT_GE(languages.size(), 9u);
+  for (const LanguageChoice& language : languages) {
+    SCOPED_TRACE(language.code);
+    TakeMissedTranslations();
+    std::vector<std::string> overflows;
+
+    // The front screen and its panels; Settings shows each of its sections in turn.
+    StartIn(language.code, 0);
+    ASSERT_TRUE(game().Click("Settings"));
+    game().Frames(1);
+    CollectOverflows("Settings", overflows);
+    if (game().Find("SettingsPanel/Card/Tabs/Controls")) {
+      ASSERT_TRUE(game().Click("SettingsPanel/Card/Tabs/Controls"));
+      game().Frames(1);
+      CollectOverflows("Settings, Controls", overflows);
+    }
+    ASSERT_TRUE(game().Click("SettingsPanel/Card/Close"));
+    Open("Play", nullptr);
+    CollectOverflows("front screen", overflows);
+
+    // Classic: the level list, play with its hints, a win, and a level that runs out.
+    StartIn(language.code, 1);
+    CollectOverflows("classic levels", overflows);
+    ASSERT_TRUE(game().Click("0"));
+    game().Frames(2);
+    CollectOverflows("classic play", overflows);
+    Roll(1);
+    ASSERT_TRUE(ShownWithin("LevelComplete", 20));
+    Roll(0);
+    game().Frames(1);
+    CollectOverflows("level complete", overflows);
+    StartIn(language.code, 1);
+    ASSERT_TRUE(game().Click("1"));
+    ASSERT_TRUE(ShownWithin("OutOfTime", 6));
+    game().Frames(1);
+    CollectOverflows("out of time", overflows);
+    StartIn(language.code, 1);
+    ASSERT_TRUE(game().Click("0"));
+    ASSERT_TRUE(game().Click("UI/ReturnMenu/Pause"));
+    CollectOverflows("paused", overflows);
+
+    // Keys: play with the key's hints.
+    StartIn(language.code, 2);
+    CollectOverflows("keys levels", overflows);
+    ASSERT_TRUE(game().Click("0"));
+    game().Frames(2);
+    CollectOverflows("keys play", overflows);
+
+    for (const std::string& overflow : overflows) ADD_FAILURE() << overflow;
+    EXPECT_EQ(TakeMissedTranslations(), std::vector<std::string>{}) << "texts shown untranslated";
+  }
+}
+
+}  // namespace
+}  // namespace tw::e2e
