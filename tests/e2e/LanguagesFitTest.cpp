@@ -4,6 +4,7 @@
 // the label's rectangle, and every text looked up on the way has its translation.
 #include <algorithm>
 #include <cmath>
+#include <iostream>
 #include <sstream>
 
 #include "E2EKit.h"
@@ -43,6 +44,15 @@ class LanguagesFitTest : public E2ETest {
   // Every label of the scene, shown or hidden, whose text is wider than its rectangle (or
   // taller by more than a line's leading).
   void CollectOverflows(const std::string& where, std::vector<std::string>& out) {
+    CollectOverflows(where, out, widest_);
+  }
+  // The label that comes nearest to its rectangle's width, before any shrinking: the
+  // figure docs/languages.md gives for each language.
+  struct Widest {
+    float share = 0;
+    std::string label;
+  };
+  void CollectOverflows(const std::string& where, std::vector<std::string>& out, Widest& widest) {
     Engine& engine = game().engine();
     RenderSystem* renderer = engine.systems().renderer;
     ASSERT_NE(renderer, nullptr);
@@ -61,6 +71,10 @@ class LanguagesFitTest : public E2ETest {
       int w = 0;
       int h = 0;
       if (!renderer->MeasureText(text->text, pixels, text->bold, w, h)) continue;
+      if (r.width >= 1 && static_cast<float>(w) / r.width > widest.share) {
+        widest.share = static_cast<float>(w) / r.width;
+        widest.label = obj->name + " \"" + text->text + "\"";
+      }
       // Drawn smaller to fit, as the renderer does, but not past its floor.
       int floor = static_cast<int>(static_cast<float>(pixels) * kMinTextFitScale);
       if (w > r.width + kSlack) {
@@ -83,6 +97,8 @@ class LanguagesFitTest : public E2ETest {
     return path;
   }
 
+  Widest widest_;
+
   // Shows `panel`'s texts that are filled in only when it opens, then closes it again.
   void Open(const char* button, const char* close) {
     ASSERT_TRUE(game().Click(button)) << button;
@@ -100,6 +116,7 @@ TEST_F(LanguagesFitTest, EveryScreenAndPanelFitsAndIsTranslatedInEveryLanguage) 
     SCOPED_TRACE(language.code);
     TakeMissedTranslations();
     std::vector<std::string> overflows;
+    widest_ = Widest();
 
     // The front screen and its panels; Settings shows each of its sections in turn.
     StartIn(language.code, 0);
@@ -144,6 +161,8 @@ TEST_F(LanguagesFitTest, EveryScreenAndPanelFitsAndIsTranslatedInEveryLanguage) 
     CollectOverflows("keys play", overflows);
 
     for (const std::string& overflow : overflows) ADD_FAILURE() << overflow;
+    std::cout << "widest label in " << language.code << ": " << widest_.label << " at "
+              << std::lround(widest_.share * 100) << "% of its width\n";
     EXPECT_EQ(TakeMissedTranslations(), std::vector<std::string>{}) << "texts shown untranslated";
   }
 }
