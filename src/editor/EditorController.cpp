@@ -151,7 +151,9 @@ void EditorController::Redraw() {
       if (kind == CellKind::WALL) {
         image.color = board().IsLoneWall(x, y) ? look.loneWall : look.wall;
       } else if (kind == CellKind::EMPTY) {
-        image.color = {0, 0, 0, 0};  // drawn as nothing: the floor shows
+        // Drawn in the floor's colour rather than not at all: the frame keeps its count of
+        // pictures, so a stroke redraws only the cells it changed, not the whole screen.
+        image.color = look.floor;
       } else {
         image.color = {1, 1, 1, 1};
       }
