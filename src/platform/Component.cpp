@@ -6,7 +6,7 @@
 
 namespace tw {
 
-Component::Component() : type_(&ComponentTypeOf<Component>::value) {}
+const ComponentType& Component::Type() const { return ComponentTypeOf<Component>::value; }
 
 Component::~Component() = default;
 

@@ -82,32 +82,26 @@ class Component {
   virtual std::unique_ptr<Component> CloneComponent() const = 0;
   virtual void ResetComputedState() {}
 
-  // The most derived class made with Behaviour (below) that this component is.
-  const ComponentType& Type() const { return *type_; }
+  // The most derived class made with Behaviour (below) that this component is. Told by
+  // the class, not stored: a board holds two components per wall run.
+  virtual const ComponentType& Type() const;
   // Which per-step and per-frame hooks its class overrides: only those are called each
-  // frame, so a board of walls costs nothing per frame in the logic.
+  // frame, so a board of walls costs nothing per frame in the logic. A class not made with
+  // Behaviour is taken to have both.
   static constexpr std::uint8_t kUpdates = 1;
   static constexpr std::uint8_t kFixedUpdates = 2;
-  std::uint8_t Ticks() const { return ticks_; }
+  virtual std::uint8_t Ticks() const { return kUpdates | kFixedUpdates; }
 
  protected:
-  Component();
-  // Copies never take the engine's bookkeeping: a clone starts as a new component of the
-  // same class.
-  Component(const Component& other) : type_(other.type_), ticks_(other.ticks_) {}
+  Component() = default;
+  // Copies never take the engine's bookkeeping: a clone starts as a new component.
+  Component(const Component&) {}
   Component& operator=(const Component&) = delete;
-  void SetType(const ComponentType& type, std::uint8_t ticks) {
-    type_ = &type;
-    ticks_ = ticks;
-  }
 
  private:
   friend class SceneObject;
   friend class Engine;
   friend class TaskScheduler;
-  const ComponentType* type_;
-  // Until a Behaviour says otherwise, assume every hook is there.
-  std::uint8_t ticks_ = kUpdates | kFixedUpdates;
   SceneObject* owner_ = nullptr;
   bool created_ = false;
   bool started_ = false;
@@ -124,7 +118,8 @@ class Behaviour : public Base {
  public:
   using ComponentBase = Base;
 
-  Behaviour() { this->SetType(ComponentTypeOf<D>::value, TicksOf()); }
+  const ComponentType& Type() const override { return ComponentTypeOf<D>::value; }
+  std::uint8_t Ticks() const override { return TicksOf(); }
 
   std::unique_ptr<Component> CloneComponent() const override {
     std::unique_ptr<Component> copy = std::make_unique<D>(static_cast<const D&>(*this));
@@ -180,10 +175,11 @@ struct ComponentTypeOf<Component> {
 // `comp` as a T, or nullptr.
 template <class T>
 T* ComponentAs(Component* comp) {
+  using Plain = std::remove_cv_t<T>;
   if (!comp) return nullptr;
-  if constexpr (HasComponentType<T>()) {
+  if constexpr (HasComponentType<Plain>()) {
     for (const ComponentType* t = &comp->Type(); t; t = t->base) {
-      if (t == &ComponentTypeOf<T>::value) return static_cast<T*>(comp);
+      if (t == &ComponentTypeOf<Plain>::value) return static_cast<T*>(comp);
     }
     return nullptr;
   } else {

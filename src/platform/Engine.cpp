@@ -327,8 +327,8 @@ void Engine::RefreshActiveLists() {
   updating_.clear();
   fixedUpdating_.clear();
   for (Component* comp : activeComponents_) {
-    if (comp->ticks_ & Component::kUpdates) updating_.push_back(comp);
-    if (comp->ticks_ & Component::kFixedUpdates) fixedUpdating_.push_back(comp);
+    if (comp->Ticks() & Component::kUpdates) updating_.push_back(comp);
+    if (comp->Ticks() & Component::kFixedUpdates) fixedUpdating_.push_back(comp);
   }
 }
 

@@ -64,6 +64,7 @@ TEST(ComponentListTest, GetComponentFindsAClassAndEachOfItsBases) {
 
   EXPECT_EQ(obj.GetComponent<SpriteRenderer>(), &sprite);
   EXPECT_EQ(obj.GetComponent<Renderer>(), &sprite);
+  EXPECT_EQ(obj.GetComponent<const SpriteRenderer>(), &sprite);
   EXPECT_EQ(obj.GetComponent<BoxCollider2D>(), &box);
   EXPECT_EQ(obj.GetComponent<Collider2D>(), &box);
   EXPECT_EQ(obj.GetComponent<Component>(), &sprite);  // the first one
