@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <memory>
 
+#include "menu/Hints.h"
 #include "menu/MenuView.h"
 #include "platform/Engine.h"
 #include "platform/PngFile.h"
@@ -109,6 +110,7 @@ PlayResult PlayOn(Engine& engine, const Image& map, const PlayOptions& options) 
   pack.levels.push_back({map.name().empty() ? "map.png" : map.name(), options.timeLimit});
   pack.maps.push_back(std::make_shared<Image>(map));
   if (options.randomSeed != 0) engine.random().seed(options.randomSeed);
+  engine.prefs().SetInt(kHintsSeenKey, kAllHintsSeen);
   BuildModeScene(engine, options.mode, pack);
   // The scene's own first frames: the controller hides the level root, the menu builds
   // its grid.
@@ -148,6 +150,7 @@ bool PlayPackOn(Engine& engine, Mode mode, int first, int count, const BotStyle&
   if (!engine.scenes().Has(scene)) RegisterScenes(engine);
   // Progress first: the menu reads it when the scene starts, and opens the grid up to it.
   engine.prefs().SetInt(MenuView::ProgressKey(mode), first);
+  engine.prefs().SetInt(kHintsSeenKey, kAllHintsSeen);
   engine.scenes().Load(scene);
   engine.RunFrames(3, kPlayFrameSeconds);
   SceneObject* root = engine.FindRoot("Level");

@@ -27,6 +27,9 @@ void TimeCounter::ResetComputedState() {
   OutOfTime.Clear();
   timeText_ = nullptr;
   time_ = 0;
+  held_ = resume_ = false;
+  secondLeft_ = 1;
+  nextTickAt_ = 0;
 }
 
 Text* TimeCounter::Label() {
@@ -49,10 +52,34 @@ void TimeCounter::AddTime(int time) {
 }
 
 void TimeCounter::StartCount() {
-  if (time_ >= 1) StartTask(Count(), "Count");
+  if (time_ < 1) return;
+  if (held_) {
+    resume_ = true;
+    secondLeft_ = 1;
+    return;
+  }
+  StartTask(Count(1), "Count");
 }
 
-void TimeCounter::StopCount() { StopTask("Count"); }
+void TimeCounter::StopCount() {
+  StopTask("Count");
+  resume_ = false;
+}
+
+void TimeCounter::Hold(bool held) {
+  if (held == held_) return;
+  held_ = held;
+  if (held) {
+    resume_ = TaskCount("Count") > 0;
+    if (!resume_) return;
+    const double left = nextTickAt_ - gameObject().engine().GameTime();
+    secondLeft_ = static_cast<float>(left < 0 ? 0 : left > 1 ? 1 : left);
+    StopTask("Count");
+  } else if (resume_) {
+    resume_ = false;
+    StartTask(Count(secondLeft_), "Count");
+  }
+}
 
 void TimeCounter::UpdateColor() {
   if (Text* label = Label()) label->color = time_ > kRedFrom ? Color::White() : kRed;
@@ -62,9 +89,10 @@ void TimeCounter::WriteTime() {
   if (Text* label = Label()) label->text = std::to_string(time_);
 }
 
-Task TimeCounter::Count() {
-  for (;;) {
-    co_await WaitSeconds(1);
+Task TimeCounter::Count(float firstSecond) {
+  for (float wait = firstSecond;; wait = 1) {
+    nextTickAt_ = gameObject().engine().GameTime() + wait;
+    co_await WaitSeconds(wait);
     --time_;
     UpdateColor();
     WriteTime();

@@ -32,6 +32,11 @@ class TimeCounter : public Behaviour<TimeCounter> {
   // StartCount while one count runs starts another beside it: stop before starting again.
   void StartCount();
   void StopCount();
+  // While held (a hint up for reading), a running count stands still, and a count started
+  // meanwhile waits; released, it goes on with what was left of the second under way. A
+  // StopCount while held is kept: the release does not start it again.
+  void Hold(bool held);
+  bool Held() const { return held_; }
 
   int Time() const { return time_; }
 
@@ -44,10 +49,14 @@ class TimeCounter : public Behaviour<TimeCounter> {
   void UpdateColor();
   void WriteTime();
   Text* Label();
-  Task Count();
+  Task Count(float firstSecond);
 
   Text* timeText_ = nullptr;  // on this object, so it lives exactly as long as the clock
   int time_ = 0;
+  bool held_ = false;
+  bool resume_ = false;    // held: a count was running or asked for
+  float secondLeft_ = 1;   // held: what was left of the second under way
+  double nextTickAt_ = 0;  // game time of the running count's next tick
 };
 
 }  // namespace tw

@@ -6,5 +6,8 @@
 namespace tw {
 
 inline constexpr const char* kHintsSeenKey = "hints.seen";
+// Every kind seen: how the autoplay and the tools play, as a player who has read them all
+// (a hint up for reading holds the clock, which a level's limit must not count on).
+inline constexpr int kAllHintsSeen = ~0;
 
 }  // namespace tw

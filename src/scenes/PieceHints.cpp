@@ -1,8 +1,12 @@
 // SPDX-License-Identifier: MIT
 #include "scenes/PieceHints.h"
 
+#include <algorithm>
 #include <string>
 
+#include "base/HudLayout.h"
+#include "clock/TimeCounter.h"
+#include "maps/MapDecoder.h"
 #include "menu/Hints.h"
 #include "pieces/Ball.h"
 #include "pieces/Exit.h"
@@ -23,8 +27,35 @@ namespace {
 // Canvas units between the piece's centre and the bubble's near edge.
 constexpr float kGap = 70;
 constexpr float kMargin = 20;
-// The in-play buttons and the level number live in this band at the top of the screen.
-constexpr float kTopBand = 250;
+// How many places above and below the piece a bubble tries, a cell apart.
+constexpr int kPlaces = 12;
+constexpr int kFar = 1 << 20;  // the steps to a place no ball can walk to
+
+struct Box {
+  float left, bottom, right, top;
+};
+
+float Overlap(const Box& a, const Box& b) {
+  const float across = std::min(a.right, b.right) - std::max(a.left, b.left);
+  const float up = std::min(a.top, b.top) - std::max(a.bottom, b.bottom);
+  return across > 0 && up > 0 ? across * up : 0;
+}
+
+bool IsLiveBall(const SceneObject& obj) {
+  return !obj.IsDestroyPending() && obj.ActiveSelf() && obj.GetComponent<Ball>() != nullptr;
+}
+
+// The cell under a piece's middle: pieces stand on the bottom edge of their cell, where
+// float noise could put them in the cell below.
+CellPos CellOf(const BoardGeometry& g, const SceneObject& piece) {
+  return g.CellAt({piece.Position().x, piece.Position().y + kPieceCentreY * piece.LossyScale().y});
+}
+
+int StepsAt(const std::vector<int>& steps, const CellGrid& board, CellPos c) {
+  if (!board.Inside(c) || steps.size() != board.CellCount()) return kFar;
+  const int n = steps[board.Index(c)];
+  return n < 0 ? kFar : n;
+}
 
 bool HasKind(Mode mode, SceneObject& obj, int kind) {
   switch (kind) {
@@ -93,47 +124,112 @@ void PieceHints::Update() {
     b->SetActive(!paused);
   }
   if (paused) return;
+  const bool nearOneWaits = BringNearOnesForward(root);
   if (showingKind_ != 0) {
     SceneObject* piece = piece_.Get();
     shownFor_ += Engine::Current().DeltaTime();
-    if (!piece || !piece->ActiveInHierarchy() || shownFor_ >= kShowSeconds) {
+    const bool giveWay = nearOneWaits && !showingNear_ && shownFor_ >= kMinShowSeconds;
+    if (!piece || !piece->ActiveInHierarchy() || shownFor_ >= kShowSeconds || giveWay) {
       Hide();
     } else {
       Place(*piece);
     }
   }
-  if (showingKind_ == 0 && !queue_.empty()) {
-    Pending next = queue_.front();
-    queue_.erase(queue_.begin());
-    Show(next);
-  }
+  if (showingKind_ == 0) ShowNext();
 }
 
 void PieceHints::Queue(SceneObject& root) {
   queue_.clear();
-  int seen = Engine::Current().prefs().GetInt(kHintsSeenKey);
-  for (int kind : kOrder) {
-    if (seen & kind) continue;
-    for (std::size_t i = 0; i < root.ChildCount(); ++i) {
-      SceneObject& child = root.Child(i);
+  route_.clear();
+  const int seen = Engine::Current().prefs().GetInt(kHintsSeenKey);
+  std::vector<std::pair<int, SceneObject*>> found;
+  SceneObject* firstBall = nullptr;
+  for (std::size_t i = 0; i < root.ChildCount(); ++i) {
+    SceneObject& child = root.Child(i);
+    if (child.IsDestroyPending()) continue;
+    if (!firstBall && IsLiveBall(child)) firstBall = &child;
+    for (int kind : kOrder) {
       // A piece hidden at the start (mode two's exit) is pointed at once it shows.
-      if (HasKind(GameMode(), child, kind) && (child.ActiveSelf() || kind == HINT_EXIT)) {
-        queue_.push_back({kind, ObjectHandle(child)});
-        break;
+      if (!(seen & kind) && HasKind(GameMode(), child, kind) &&
+          (child.ActiveSelf() || kind == HINT_EXIT)) {
+        found.emplace_back(kind, &child);
       }
     }
   }
+  if (found.empty()) return;
+  // The board as cells, read once for the level: how far each piece is from the ball.
+  const auto* decoder = root.GetComponent<MapDecoder>();
+  board_ = decoder ? ReadBoard(root, *decoder) : CellGrid();
+  geometry_ = decoder ? GeometryOf(*decoder) : BoardGeometry{};
+  std::vector<int> fromBall;
+  if (firstBall) fromBall = StepsFrom(board_, CellOf(geometry_, *firstBall));
+  auto stepsTo = [&](const SceneObject& piece) {
+    return StepsAt(fromBall, board_, CellOf(geometry_, piece));
+  };
+  // One piece of each kind: the one the ball reaches first.
+  for (int kind : kOrder) {
+    SceneObject* best = nullptr;
+    for (const auto& [k, obj] : found) {
+      if (k == kind && (!best || stepsTo(*obj) < stepsTo(*best))) best = obj;
+    }
+    if (!best) continue;
+    queue_.push_back({kind, ObjectHandle(*best), StepsFrom(board_, CellOf(geometry_, *best))});
+  }
+  // The ball first, then the pieces in the order the ball can reach them.
+  std::stable_sort(queue_.begin(), queue_.end(), [&](const Pending& a, const Pending& b) {
+    const SceneObject* pa = a.piece.Get();
+    const SceneObject* pb = b.piece.Get();
+    const int da = a.kind == HINT_BALL ? -1 : pa ? stepsTo(*pa) : kFar;
+    const int db = b.kind == HINT_BALL ? -1 : pb ? stepsTo(*pb) : kFar;
+    return da < db;
+  });
 }
 
-void PieceHints::Show(const Pending& hint) {
+// Moves the hints whose piece a ball has come within kNearSteps of to the front of the
+// queue, nearest first; true when the front one is such a hint.
+bool PieceHints::BringNearOnesForward(SceneObject& root) {
+  if (queue_.empty()) return false;
+  int bestAt = -1;
+  int bestSteps = kFar;
+  for (std::size_t i = 0; i < queue_.size(); ++i) {
+    const SceneObject* piece = queue_[i].piece.Get();
+    if (!piece || !piece->ActiveInHierarchy()) continue;
+    for (std::size_t c = 0; c < root.ChildCount(); ++c) {
+      const SceneObject& ball = root.Child(c);
+      if (!IsLiveBall(ball)) continue;
+      const int steps = StepsAt(queue_[i].steps, board_, CellOf(geometry_, ball));
+      if (steps <= kNearSteps && steps < bestSteps) {
+        bestSteps = steps;
+        bestAt = static_cast<int>(i);
+      }
+    }
+  }
+  if (bestAt < 0) return false;
+  std::rotate(queue_.begin(), queue_.begin() + bestAt, queue_.begin() + bestAt + 1);
+  return true;
+}
+
+void PieceHints::ShowNext() {
+  for (std::size_t i = 0; i < queue_.size(); ++i) {
+    SceneObject* piece = queue_[i].piece.Get();
+    if (!piece || piece->IsDestroyPending()) {
+      queue_.erase(queue_.begin() + static_cast<std::ptrdiff_t>(i));
+      --i;
+      continue;
+    }
+    // Not on the board yet (the locked exit): it waits, the others go on.
+    if (!piece->ActiveInHierarchy()) continue;
+    Pending next = std::move(queue_[i]);
+    queue_.erase(queue_.begin() + static_cast<std::ptrdiff_t>(i));
+    Show(next);
+    return;
+  }
+}
+
+void PieceHints::Show(Pending& hint) {
   SceneObject* piece = hint.piece.Get();
   SceneObject* b = bubble.Get();
   if (!piece || !b) return;
-  if (!piece->ActiveInHierarchy()) {
-    // Not on the board yet (the locked exit): wait for it, ahead of the rest.
-    queue_.insert(queue_.begin(), hint);
-    return;
-  }
   PreferenceStore& prefs = Engine::Current().prefs();
   prefs.SetInt(kHintsSeenKey, prefs.GetInt(kHintsSeenKey) | hint.kind);
   if (SceneObject* text = b->FindChild("Text")) {
@@ -144,14 +240,40 @@ void PieceHints::Show(const Pending& hint) {
   piece_ = hint.piece;
   showingKind_ = hint.kind;
   shownFor_ = 0;
+  showingNear_ = false;
+  // The way the ball takes from here: the bubble keeps its next cells clear.
+  route_.clear();
+  if (GameView* view = game.Get()) {
+    SceneObject& root = view->gameObject();
+    for (std::size_t i = 0; i < root.ChildCount(); ++i) {
+      const SceneObject& ball = root.Child(i);
+      if (!IsLiveBall(ball)) continue;
+      const CellPos at = CellOf(geometry_, ball);
+      showingNear_ = showingNear_ || StepsAt(hint.steps, board_, at) <= kNearSteps;
+      if (!route_.empty() || !board_.Inside(at)) continue;
+      const Plan plan = PlanFrom(board_, at, !ModeHasKey(GameMode()));
+      for (std::size_t c = 1; c < plan.cells.size() && route_.size() < kRouteCells; ++c) {
+        route_.push_back(plan.cells[c]);
+      }
+    }
+  }
   Place(*piece);
   b->SetActive(true);
+  HoldClock(true);
 }
 
 void PieceHints::Hide() {
   if (SceneObject* b = bubble.Get(); b && b->ActiveSelf()) b->SetActive(false);
+  if (showingKind_ != 0) HoldClock(false);
   showingKind_ = 0;
+  showingNear_ = false;
   piece_ = ObjectHandle();
+}
+
+void PieceHints::HoldClock(bool held) {
+  if (GameView* view = game.Get()) {
+    if (TimeCounter* clock = view->timeCounter.Get()) clock->Hold(held);
+  }
 }
 
 void PieceHints::Place(SceneObject& piece) {
@@ -160,25 +282,71 @@ void PieceHints::Place(SceneObject& piece) {
   if (!rect) return;
   Engine& engine = Engine::Current();
   const Camera& cam = engine.mainCamera();
-  Vec3 centre = piece.Position();
-  centre.y += kPieceCentreY * piece.LossyScale().y;
-  Vec3 screen = cam.WorldToScreenPoint(centre);
   const Canvas* canvas = nullptr;
   for (SceneObject* o = b->Parent(); o && !canvas; o = o->Parent())
     canvas = o->GetComponent<Canvas>();
   float scale = canvas ? canvas->ScaleFor(cam.pixelWidth, cam.pixelHeight) : 1;
   if (!(scale > 0)) scale = 1;
-  float width = static_cast<float>(cam.pixelWidth) / scale;
-  float height = static_cast<float>(cam.pixelHeight) / scale;
-  Vec2 p{screen.x / scale, screen.y / scale};
-  float half = rect->sizeDelta.x * 0.5f;
-  // Above the piece, unless that leaves the screen; kept inside it sideways.
-  bool below = p.y + kGap + rect->sizeDelta.y > height - kTopBand;
+  const float width = static_cast<float>(cam.pixelWidth) / scale;
+  const float height = static_cast<float>(cam.pixelHeight) / scale;
+  auto onCanvas = [&](Vec3 world) {
+    const Vec3 screen = cam.WorldToScreenPoint(world);
+    return Vec2{screen.x / scale, screen.y / scale};
+  };
+  // A cell's side on the canvas: world units are the camera's pixels per unit apart.
+  const float perUnit = cam.orthographicSize > 0
+                            ? static_cast<float>(cam.pixelHeight) / (2 * cam.orthographicSize)
+                            : 0;
+  const float cell = geometry_.unitSize * perUnit / scale;
+  auto centreOf = [&](const SceneObject& obj) {
+    Vec3 centre = obj.Position();
+    centre.y += kPieceCentreY * obj.LossyScale().y;
+    return onCanvas(centre);
+  };
+  auto cellBox = [&](Vec2 c) {
+    return Box{c.x - cell / 2, c.y - cell / 2, c.x + cell / 2, c.y + cell / 2};
+  };
+  const Vec2 p = centreOf(piece);
+  const Vec2 size = rect->sizeDelta;
+  float x = std::max(p.x, size.x * 0.5f + kMargin);
+  x = std::min(x, width - size.x * 0.5f - kMargin);
+  // What a place of the bubble covers of the balls, the piece and the way on.
+  auto covered = [&](float bottom) {
+    const Box bubbleBox{x - size.x * 0.5f, bottom, x + size.x * 0.5f, bottom + size.y};
+    float area = Overlap(bubbleBox, cellBox(p));
+    if (GameView* view = game.Get()) {
+      SceneObject& root = view->gameObject();
+      for (std::size_t i = 0; i < root.ChildCount(); ++i) {
+        const SceneObject& ball = root.Child(i);
+        if (IsLiveBall(ball)) area += Overlap(bubbleBox, cellBox(centreOf(ball)));
+      }
+    }
+    for (CellPos c : route_) {
+      const Vec2 world = geometry_.CellCentre(c);
+      area += Overlap(bubbleBox, cellBox(onCanvas({world.x, world.y, 0})));
+    }
+    return area;
+  };
+  // Above the piece first, then below, then a cell further each way, never over the strip
+  // or off the screen; the first place that covers nothing, else the one covering least.
+  const float lowest = kMargin;
+  const float highest = height - kHudStripHeight - size.y;
+  float best = p.y + kGap;
+  float bestCovered = -1;
+  for (int i = 0; i < 2 * kPlaces && bestCovered != 0; ++i) {
+    const float further = static_cast<float>(i / 2) * cell;
+    float bottom = i % 2 == 0 ? p.y + kGap + further : p.y - kGap - further - size.y;
+    if (bottom < lowest || bottom > highest) continue;
+    const float area = covered(bottom);
+    if (bestCovered < 0 || area < bestCovered) {
+      best = bottom;
+      bestCovered = area;
+    }
+  }
+  if (bestCovered < 0) best = std::clamp(best, lowest, std::max(lowest, highest));
   rect->anchorMin = rect->anchorMax = {0, 0};
-  rect->pivot = {0.5f, below ? 1.0f : 0.0f};
-  float x = p.x < half + kMargin ? half + kMargin : p.x;
-  if (x > width - half - kMargin) x = width - half - kMargin;
-  rect->anchoredPosition = {x, below ? p.y - kGap : p.y + kGap};
+  rect->pivot = {0.5f, 0};
+  rect->anchoredPosition = {x, best};
 }
 
 Mode PieceHints::GameMode() const {
@@ -191,7 +359,11 @@ void PieceHints::ResetComputedState() {
   queue_.clear();
   piece_ = ObjectHandle();
   showingKind_ = 0;
+  showingNear_ = false;
   shownFor_ = 0;
+  board_ = CellGrid();
+  geometry_ = BoardGeometry{};
+  route_.clear();
 }
 
 }  // namespace tw

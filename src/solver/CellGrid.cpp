@@ -112,6 +112,25 @@ int StepsToNearest(const CellGrid& grid, CellPos start, const std::vector<CellPo
   return -1;
 }
 
+std::vector<int> StepsFrom(const CellGrid& grid, CellPos start) {
+  std::vector<int> steps(grid.CellCount(), -1);
+  if (grid.Blocked(start)) return steps;
+  std::deque<CellPos> queue{start};
+  steps[grid.Index(start)] = 0;
+  while (!queue.empty()) {
+    const CellPos cell = queue.front();
+    queue.pop_front();
+    const int here = steps[grid.Index(cell)];
+    for (CellPos step : kSteps) {
+      const CellPos next{cell.x + step.x, cell.y + step.y};
+      if (grid.Blocked(next) || steps[grid.Index(next)] >= 0) continue;
+      steps[grid.Index(next)] = here + 1;
+      queue.push_back(next);
+    }
+  }
+  return steps;
+}
+
 Walk WalkFrom(const CellGrid& grid, CellPos start, bool hasKey) {
   Walk walk;
   walk.visited.assign(grid.CellCount(), 0);

@@ -122,6 +122,11 @@ Walk WalkFrom(const CellGrid& grid, CellPos start, bool hasKey);
 // how far a place is for the eye, not a plan (see PlanFrom).
 int StepsToNearest(const CellGrid& grid, CellPos start, const std::vector<CellPos>& goals);
 
+// The steps from `start` to every cell, counted as StepsToNearest counts them, by
+// CellGrid::Index; -1 for the cells that cannot be walked to. A hint reads from it how soon
+// a ball can reach its piece.
+std::vector<int> StepsFrom(const CellGrid& grid, CellPos start);
+
 // --- the whole board ---------------------------------------------------------------------
 
 struct PlaceVerdict {

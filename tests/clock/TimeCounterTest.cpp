@@ -184,6 +184,65 @@ TEST(ClockCount, APauseHoldsTheSecondsLeft) {
   EXPECT_EQ(rig.label.text, "16");
 }
 
+// A hint up for reading holds the clock: the second under way goes on where it stopped.
+TEST(ClockHold, AHeldClockStandsStillAndGoesOnWithTheSecondItWasIn) {
+  const struct {
+    const char* what;
+    bool startWhileHeld;  // StartCount only while held (a level starting under a hint)
+    bool stopWhileHeld;   // the level ends while held
+    float before;         // seconds counted before the hold
+    float secondsToTick;  // after the release, until the next tick (-1: never)
+    const char* shown;    // after that tick
+  } cases[] = {
+      {"held mid-second", false, false, 2.5f, 0.5f, "17"},
+      {"held on a tick", false, false, 3, 1, "16"},
+      {"started while held", true, false, 0, 1, "19"},
+      {"stopped while held", false, true, 2.5f, -1, "18"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    ClockRig rig;
+    rig.clock.SetTime(20);
+    if (!c.startWhileHeld) rig.clock.StartCount();
+    rig.Seconds(c.before);
+    rig.clock.Hold(true);
+    EXPECT_TRUE(rig.clock.Held());
+    if (c.startWhileHeld) rig.clock.StartCount();
+    const std::string before = rig.label.text;
+    rig.Seconds(30);
+    EXPECT_EQ(rig.label.text, before) << "the clock ran while held";
+    EXPECT_EQ(rig.clock.TaskCount("Count"), 0);
+    if (c.stopWhileHeld) rig.clock.StopCount();
+    rig.clock.Hold(false);
+    if (c.secondsToTick < 0) {
+      rig.Seconds(5);
+      EXPECT_EQ(rig.label.text, c.shown);
+      continue;
+    }
+    rig.Seconds(c.secondsToTick - 0.02f);
+    EXPECT_EQ(rig.label.text, before);
+    rig.Seconds(0.02f);
+    EXPECT_EQ(rig.label.text, c.shown);
+  }
+}
+
+TEST(ClockHold, HoldingTwiceOrReleasingAClockNotHeldChangesNothing) {
+  ClockRig rig;
+  rig.clock.SetTime(10);
+  rig.clock.StartCount();
+  rig.clock.Hold(false);
+  EXPECT_EQ(rig.clock.TaskCount("Count"), 1);
+  rig.Seconds(0.5f);
+  rig.clock.Hold(true);
+  rig.clock.Hold(true);
+  rig.clock.Hold(false);
+  EXPECT_EQ(rig.clock.TaskCount("Count"), 1);
+  rig.Seconds(0.48f);
+  EXPECT_EQ(rig.label.text, "10");
+  rig.Seconds(0.02f);
+  EXPECT_EQ(rig.label.text, "9");
+}
+
 TEST(ClockCount, HidingTheClockEndsTheCountAndShowingItDoesNotRestartIt) {
   ClockRig rig;
   rig.clock.SetTime(10);

@@ -13,6 +13,7 @@
 
 #include "clock/TimeCounter.h"
 #include "maps/MapDecoder.h"
+#include "menu/Hints.h"
 #include "menu/LockedNudge.h"
 #include "menu/TiltwickResources.h"
 #include "pieces/Ball.h"
@@ -72,6 +73,9 @@ class E2ETest : public ::testing::Test {
     driver_.reset();
     driver_ = std::make_unique<GameDriver>((root_ / "data").string());
     driver_->Boot(scene);
+    // A player who has read every hint: a hint up holds the clock, and these tests count
+    // its seconds. The hints' own tests clear the bits they show.
+    driver_->engine().prefs().SetInt(kHintsSeenKey, kAllHintsSeen);
     driver_->Frames(2);  // first-frame setup of every component
     return *driver_;
   }

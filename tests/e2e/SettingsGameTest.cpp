@@ -319,9 +319,9 @@ using HintsGameTest = E2ETest;
 TEST_F(HintsGameTest, ANewPieceIsPointedAtOnceUntilTheHintsAreReset) {
   Start(1);
   game().engine().prefs().SetInt("level", 3);
-  game().engine().prefs().SetInt(kHintsSeenKey, HINT_BALL | HINT_EXIT);
   Restart();
   Start(1);
+  game().engine().prefs().SetInt(kHintsSeenKey, HINT_BALL | HINT_EXIT);
   auto& hints = *game().Get("UI").GetComponent<PieceHints>();
   ASSERT_TRUE(game().Click("3"));
   game().Frames(2);

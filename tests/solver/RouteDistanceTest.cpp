@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: MIT
-// How far a place is along the corridors: what the out-of-time card tells a player.
+// How far a place is along the corridors: what the out-of-time card tells a player, and how
+// soon a ball can reach a piece a hint is about.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -48,6 +49,30 @@ TEST(StepsToNearest, CountsTheWalkNotTheCrowsDistance) {
   };
   for (const DistanceCase& c : cases) {
     EXPECT_EQ(StepsToNearest(Board(c.rows), c.start, c.goals), c.steps) << c.what;
+  }
+}
+
+// The whole field from one cell: every cell's steps as StepsToNearest counts them to it.
+TEST(StepsFrom, GivesEveryCellTheStepsOfItsWalk) {
+  const std::vector<std::vector<std::string>> boards = {
+      {".....", "####.", "....."},
+      {".#.", ".#.", ".#."},
+      {"..#..", ".#...", "...#."},
+  };
+  for (const auto& rows : boards) {
+    const CellGrid grid = Board(rows);
+    for (CellPos start : {CellPos{0, 0}, CellPos{2, 2}}) {
+      const std::vector<int> steps = StepsFrom(grid, start);
+      ASSERT_EQ(steps.size(), grid.CellCount());
+      for (int y = 0; y < grid.Height(); ++y) {
+        for (int x = 0; x < grid.Width(); ++x) {
+          const int expected = grid.Blocked({x, y}) || grid.Blocked(start)
+                                   ? -1
+                                   : StepsToNearest(grid, start, {{x, y}});
+          EXPECT_EQ(steps[grid.Index({x, y})], expected) << rows[0] << " " << x << "," << y;
+        }
+      }
+    }
   }
 }
 
