@@ -36,6 +36,7 @@ void MenuView::TextFloat() {
   SceneObject& clone = gameObject().engine().Instantiate(*original);
   // The template is laid out relative to the menu: keep its local placement, not its world one.
   clone.SetParent(&gameObject(), false);
+  floating_ = clone.Handle();
 }
 
 void MenuView::ShowLevelList() {
@@ -73,6 +74,7 @@ void MenuView::ResetComputedState() {
   yPos = 0;
   xSpacer = 0;
   levelButtons.clear();
+  floating_ = ObjectHandle();
   lastLevel_ = -1;
   lastResult_ = LevelResult{};
   resultVersion_ = 0;
@@ -85,6 +87,13 @@ void MenuView::ResetComputedState() {
 
 void MenuView::ShowMenu(MenuStyle menuStyle) {
   Engine& engine = gameObject().engine();
+  // The rising "Time's up!" marks the moment the clock ran out; the panel says it from
+  // here, and the text, built last, would rise over it.
+  if (SceneObject* text = floating_.Get()) {
+    text->SetActive(false);
+    engine.Destroy(*text);
+  }
+  floating_ = ObjectHandle();
   // The game's own paths always hide the menu between two displays, but a binding (the
   // pause panel's way back to the levels while the menu is up) can show it twice in a row:
   // a grid left from the earlier display would stay on screen under the new one.
@@ -139,11 +148,13 @@ void MenuView::ShowMenu(MenuStyle menuStyle) {
     SceneObject* original = which.Get();
     if (!original) continue;
     SceneObject& clone = engine.Instantiate(*original);
+    // Named before it shows: its caption is written from the name as it is enabled, and a
+    // button named after would show no number in the frame it first appears.
+    clone.name = std::to_string(i);
     clone.SetActive(true);
     clone.SetParent(container);
     clone.SetLocalScale(firstRow ? firstRow->LocalScale() : Vec3{1, 1, 1});
     clone.SetLocalPosition({xPos, yPos, 0});
-    clone.name = std::to_string(i);
     levelButtons.push_back(clone.Handle());
   }
 }
@@ -163,8 +174,8 @@ void MenuView::ReportAchievements() {
 void MenuView::HideMenu() {
   Engine& engine = gameObject().engine();
   for (const ObjectHandle& button : levelButtons) {
-    // Hidden at once as well: the frame that starts the level is read back by the clock,
-    // and the buttons only go at its end.
+    // Hidden at once as well: the buttons only go at the frame's end, and the frame that
+    // starts the level must not draw them.
     if (SceneObject* b = button.Get()) {
       b->SetActive(false);
       engine.Destroy(*b);

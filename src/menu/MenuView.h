@@ -122,6 +122,7 @@ class MenuView : public Behaviour<MenuView, LevelMenu> {
   float yPos = 0;
   float xSpacer = 0;
   std::vector<ObjectHandle> levelButtons;
+  ObjectHandle floating_;  // the "Time's up!" text while it rises
   int lastLevel_ = -1;
   LevelResult lastResult_;
   int resultVersion_ = 0;
