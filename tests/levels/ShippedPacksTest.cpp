@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "BoardWalls.h"
 #include "Inspect.h"
 #include "PhoneCell.h"
 #include "platform/Engine.h"
@@ -186,6 +187,24 @@ TEST_P(ShippedPack, EachPieceAppearsAloneBeforeItIsCombined) {
   check(&Features::twoBalls, "two balls");
   // The first three levels are plain: the basics before any piece.
   for (std::size_t i = 0; i < 3; ++i) EXPECT_EQ(features[i].Count(), 0) << i + 1;
+}
+
+// Keys has boards of its own: none shares more than half its walls with a Classic board.
+TEST(ShippedPacks, NoKeysBoardIsAClassicBoardAgain) {
+  LevelPack classic;
+  LevelPack keys;
+  std::string error;
+  ASSERT_TRUE(LoadLevelPack(PackPath(Mode::ONE), classic, error)) << error;
+  ASSERT_TRUE(LoadLevelPack(PackPath(Mode::TWO), keys, error)) << error;
+  std::vector<std::shared_ptr<const Image>> classicMaps;
+  for (std::size_t c = 0; c < classic.maps.size(); ++c) classicMaps.push_back(classic.maps[c]);
+  for (std::size_t k = 0; k < keys.maps.size(); ++k) {
+    const std::shared_ptr<const Image> board = keys.maps[k];
+    for (std::size_t c = 0; c < classicMaps.size(); ++c) {
+      EXPECT_LE(SharedWalls(*board, *classicMaps[c]), kMostSharedWalls)
+          << "keys " << keys.levels[k].map << " and classic " << classic.levels[c].map;
+    }
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Modes, ShippedPack, ::testing::Values(Mode::ONE, Mode::TWO),

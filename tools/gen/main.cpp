@@ -29,6 +29,7 @@
 #include <string>
 #include <vector>
 
+#include "BoardWalls.h"
 #include "Inspect.h"
 #include "LevelCommand.h"
 #include "LevelDesign.h"
@@ -68,58 +69,6 @@ bool Alike(const Image& a, const Image& b) {
   return differing <= a.width() * a.height() / 10;
 }
 
-// A board's walls as the decoder makes them: each straight run of two or more black pixels,
-// across or up, is one wall (docs/levels.md).
-struct WallRun {
-  int x, y, length;
-  bool across;
-  friend bool operator==(const WallRun& a, const WallRun& b) {
-    return a.x == b.x && a.y == b.y && a.length == b.length && a.across == b.across;
-  }
-};
-
-std::vector<WallRun> WallRuns(const Image& a) {
-  std::vector<WallRun> runs;
-  auto black = [&](int x, int y) {
-    return x >= 0 && y >= 0 && x < a.width() && y < a.height() &&
-           a.GetPixel(x, y) == Color::Black();
-  };
-  for (int y = 0; y < a.height(); ++y) {
-    for (int x = 0; x < a.width(); ++x) {
-      if (!black(x, y)) continue;
-      if (!black(x - 1, y)) {
-        int n = 1;
-        while (black(x + n, y)) ++n;
-        if (n >= 2) runs.push_back({x, y, n, true});
-      }
-      if (!black(x, y - 1)) {
-        int n = 1;
-        while (black(x, y + n)) ++n;
-        if (n >= 2) runs.push_back({x, y, n, false});
-      }
-    }
-  }
-  return runs;
-}
-
-// The share of `a`'s walls, by length, that `b` has too, the same wall in the same place
-// (boards of one size). Two mazes drawn independently share a few short walls by chance; a
-// board remade from another shares most of them.
-double SharedWalls(const Image& a, const Image& b) {
-  if (a.width() != b.width() || a.height() != b.height()) return 0;
-  const std::vector<WallRun> mine = WallRuns(a);
-  const std::vector<WallRun> theirs = WallRuns(b);
-  int total = 0;
-  int shared = 0;
-  for (const WallRun& r : mine) {
-    total += r.length;
-    if (std::find(theirs.begin(), theirs.end(), r) != theirs.end()) shared += r.length;
-  }
-  return total == 0 ? 0 : static_cast<double>(shared) / total;
-}
-
-// A Keys board is a board of its own: at most half its walls where a Classic board has them.
-constexpr double kMostSharedWalls = 0.5;
 // Seeds tried for a level, and of those that pass, how many the curve chooses from.
 constexpr int kCandidates = 40;
 // The curve: a level's route is never under this share of the mean of the five before it;
