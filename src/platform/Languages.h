@@ -40,6 +40,10 @@ std::vector<std::string> LanguagesFromEnvironment(
 // the browser.
 std::vector<std::string> SystemLanguages();
 
+// Tells the browser's page the language in use (its <html lang>, for screen readers and
+// the page's own tests); nothing on the desktop.
+void ShowLanguageToPage(const std::string& code);
+
 // Reads `localeDir`/<code>.po into `out`. False with a one-line message naming the file.
 bool LoadCatalogue(const std::string& localeDir, const std::string& code, Catalogue& out,
                    std::string& error);

@@ -34,7 +34,8 @@ std::string StartLanguage(const std::string& chosen, const std::vector<std::stri
   std::vector<std::string> wanted = system;
   if (!chosen.empty()) wanted.insert(wanted.begin(), chosen);
   std::string code = PickLanguage(wanted, available);
-  if (!UseLanguage(root, code, error)) return "en";
+  if (!UseLanguage(root, code, error)) code = "en";
+  ShowLanguageToPage(code);
   return code;
 }
 

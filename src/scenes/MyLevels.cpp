@@ -8,6 +8,7 @@
 #include <system_error>
 
 #include "maps/MapLimits.h"
+#include "platform/Catalogue.h"
 #include "platform/DataFile.h"
 #include "platform/Engine.h"
 #include "platform/PngFile.h"
@@ -139,7 +140,7 @@ bool MyLevels::SavePack(Mode mode, std::string& error) {
   }
   DataFile file(PackDirectory(mode) + "/pack.json");
   if (!file.Save(pack.dump(2) + "\n")) {
-    error = "My levels could not be saved to " + Quoted(file.Path());
+    error = Tr("My levels could not be saved to {1}", Quoted(file.Path()));
     return false;
   }
   return true;
@@ -177,7 +178,7 @@ bool MyLevels::Keep(const Image& map, Mode mode, int timeLimit, std::string& kep
                     std::string& error) {
   std::vector<MyLevel>& levels = Of(mode);
   if (!Find(mode, keptAs) && levels.size() >= kMaxLevelsPerPack) {
-    error = "My levels are full: delete one to keep another";
+    error = Tr("My levels are full: delete one to keep another");
     return false;
   }
   const std::string name = Find(mode, keptAs) ? keptAs : FreeName(mode);

@@ -235,6 +235,7 @@ struct PanelBuilder {
                      s.language = all[next].code;
                      std::string error;
                      if (!UseLanguage(root, s.language, error)) s.language = "en";
+                     ShowLanguageToPage(s.language);
                      ApplyPlayerSettings(e, s);
                      view->Refresh();
                      if (!error.empty()) {

@@ -13,6 +13,7 @@
 #include "platform/PlayerSettings.h"
 #include "platform/Systems.h"
 #include "platform/UI.h"
+#include "scenes/EditorScene.h"
 #include "scenes/GameLanguage.h"
 
 namespace tw::e2e {
@@ -152,6 +153,11 @@ TEST_F(LanguagesFitTest, EveryScreenAndPanelFitsAndIsTranslatedInEveryLanguage) 
     ASSERT_TRUE(game().Click("0"));
     ASSERT_TRUE(game().Click("UI/ReturnMenu/Pause"));
     CollectOverflows("paused", overflows);
+
+    // The editor, with its tools.
+    StartIn(language.code, kEditorScene);
+    game().Frames(2);
+    CollectOverflows("editor", overflows);
 
     // Keys: play with the key's hints.
     StartIn(language.code, 2);

@@ -2,7 +2,8 @@
 // The browser build played in headless Chromium: both modes won by emulated device motion
 // and remembered across a reload, two tabs on one save, the screen kept on in play, a
 // phone-sized touch page, a hidden page pausing the level, and a second visit with the
-// network cut; the save under attack is in saves.js, a shared level's link in share.js. Screenshots of every step go to build/web-test/.
+// network cut, the browser's languages choosing the game's; the save under attack is in
+// saves.js, a shared level's link in share.js. Screenshots of every step go to build/web-test/.
 //   node tests/web/run.js [NAME...]     (scripts/test runs them all after scripts/web)
 'use strict';
 const L = require('./lib');
@@ -144,6 +145,30 @@ async function playMode(browser, url, name, targets) {
 }
 
 const tests = {
+  // The browser's own languages choose the game's: the first one the game has, else
+  // English; the page's <html lang> says which.
+  async language(browser, url) {
+    const cases = [[['ja-JP', 'pt-BR', 'de'], 'pt_BR'], [['ru-RU', 'ru'], 'ru'], [['ja'], 'en']];
+    for (const [wanted, code] of cases) {
+      const init = `Object.defineProperty(Navigator.prototype, 'languages', ` +
+                   `{ get: () => ${JSON.stringify(wanted)} });`;
+      const game = await L.openGame(browser, url, { init });
+      try {
+        await L.passGate(game);
+        await L.until(game.page, () => Module.tiltwickPage.language !== undefined);
+        const [chosen, lang] = await game.page.evaluate(
+            () => [Module.tiltwickPage.language, document.documentElement.lang]);
+        check(chosen === code, `language: ${wanted.join(', ')} chose ${chosen}, not ${code}`);
+        check(lang === code.replace('_', '-'), `language: the page says lang="${lang}" for ${code}`);
+        await game.page.waitForTimeout(300);
+        await L.shot(game.page, `language-${code}`);
+        check(game.errors.length === 0, `language: the page reported errors: ${game.errors.join('; ')}`);
+      } finally {
+        await game.context.close();
+      }
+    }
+  },
+
   // Level 1 of Classic won by tilting, and the progress kept across a reload.
   async classic(browser, url) {
     await playMode(browser, url, 'classic', ['exit']);

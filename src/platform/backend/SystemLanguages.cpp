@@ -18,7 +18,15 @@ EM_JS(void, tw_browser_languages, (char* out, int size), {
                                                                  : [navigator.language || ""];
   stringToUTF8(list.join(","), out, size);
 });
+EM_JS(void, tw_show_language, (const char* code), {
+  var lang = UTF8ToString(code);
+  document.documentElement.lang = lang.replace("_", "-");
+  var p = Module.tiltwickPage;
+  if (p) p.language = lang;
+});
 // clang-format on
+
+void ShowLanguageToPage(const std::string& code) { tw_show_language(code.c_str()); }
 
 std::vector<std::string> SystemLanguages() {
   std::vector<std::string> out;
@@ -38,6 +46,8 @@ std::vector<std::string> SystemLanguages() {
 std::vector<std::string> SystemLanguages() {
   return LanguagesFromEnvironment([](const char* name) { return std::getenv(name); });
 }
+
+void ShowLanguageToPage(const std::string&) {}
 
 #endif
 
