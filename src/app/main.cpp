@@ -29,6 +29,7 @@
 #include "scenes/ModeScene.h"
 #include "scenes/Scenes.h"
 #include "scenes/SharedLevel.h"
+#include "scenes/Sounds.h"
 
 int main(int argc, char** argv) {
   std::vector<std::string> args(argv + (argc > 0 ? 1 : 0), argv + (argc > 0 ? argc : 0));
@@ -107,6 +108,7 @@ int main(int argc, char** argv) {
   for (const tw::AchievementInfo& a : tw::AllAchievements())
     achievements.emplace_back(a.id, tw::AchievementGoal(a));
   platform->desktopServices().SetAchievementNames(std::move(achievements));
+  platform->desktopServices().SetClickSound(tw::ButtonClickSound(), tw::kClickVolume);
   platform->desktopServices().SetProgressText([&engine](const std::string& id) {
     const tw::AchievementInfo* a = tw::FindAchievement(id.c_str());
     return a ? tw::AchievementProgress(*a, engine.prefs().GetInt(tw::AchievementProgressKey(*a)))

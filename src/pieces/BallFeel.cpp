@@ -25,18 +25,45 @@ float BallFeel::RollLoudness(float speed) {
 
 float BallFeel::HitLoudness(float speed) { return Ramp(kSoftHitSpeed, kHardHitSpeed, speed); }
 
+float BallFeel::RollShare(float speed, int index, int count) {
+  if (count <= 1) return index == 0 ? 1.0f : 0.0f;
+  const float at = Ramp(kQuietSpeed, kLoudRollSpeed, speed) * static_cast<float>(count - 1);
+  const float off = std::fabs(at - static_cast<float>(index));
+  return off < 1 ? std::cos(off * 1.5707963f) : 0.0f;
+}
+
+float BallFeel::RollVolume(int index) const {
+  return index >= 0 && static_cast<std::size_t>(index) < loops_.size()
+             ? loops_[static_cast<std::size_t>(index)].volume
+             : 0.0f;
+}
+
 void BallFeel::Update() {
   Engine& engine = gameObject().engine();
   AudioSystem* audio = engine.systems().audio;
-  if (!audio || !rollClip) return;
+  if (!audio || rollClips.empty()) return;
   const Rigidbody2D* body = GetComponent<Rigidbody2D>();
   float speed = body && body->bodyType == BodyType::DYNAMIC ? body->Velocity().Magnitude() : 0;
-  // Paused, the ball stands still whatever its velocity says.
-  if (engine.TimeScale() == 0) speed = 0;
-  float volume = RollLoudness(speed) * kRollVolume * engine.settings().SoundScale();
-  if (loop_ < 0 && volume > 0) loop_ = audio->StartLoop(rollClip);
-  if (loop_ >= 0 && volume != rollVolume_) audio->SetLoopVolume(loop_, volume);
-  rollVolume_ = volume;
+  // Paused, the ball stands still whatever its velocity says; its pitch stays as it was
+  // while the roll fades out.
+  if (engine.TimeScale() == 0) {
+    speed = 0;
+  } else {
+    pitchSpeed_ = speed;
+  }
+  const float volume = RollLoudness(speed) * kRollVolume * engine.settings().SoundScale();
+  const int count = static_cast<int>(rollClips.size());
+  loops_.resize(rollClips.size());
+  const float step = kRollVolume / kRollFadeSeconds * engine.RealDeltaTime();
+  for (int i = 0; i < count; ++i) {
+    Loop& loop = loops_[static_cast<std::size_t>(i)];
+    const float aim = volume * RollShare(pitchSpeed_, i, count);
+    const float next =
+        aim > loop.volume ? std::fmin(aim, loop.volume + step) : std::fmax(aim, loop.volume - step);
+    if (loop.id < 0 && next > 0) loop.id = audio->StartLoop(rollClips[static_cast<std::size_t>(i)]);
+    if (loop.id >= 0 && next != loop.volume) audio->SetLoopVolume(loop.id, next);
+    loop.volume = next;
+  }
 }
 
 void BallFeel::OnCollisionEnter(const Collision2D& collision) {
@@ -53,20 +80,21 @@ void BallFeel::OnCollisionEnter(const Collision2D& collision) {
   if (collision.relativeSpeed >= kRumbleSpeed) Rumble(0.25f + 0.75f * loudness, kRumbleSeconds);
 }
 
-void BallFeel::StopLoop() {
-  if (loop_ >= 0 && Engine::Exists()) {
-    if (AudioSystem* audio = Engine::Current().systems().audio) audio->StopLoop(loop_);
+void BallFeel::StopLoops() {
+  AudioSystem* audio = Engine::Exists() ? Engine::Current().systems().audio : nullptr;
+  for (Loop& loop : loops_) {
+    // The device fades a stopped loop out by itself.
+    if (loop.id >= 0 && audio) audio->StopLoop(loop.id);
   }
-  loop_ = -1;
-  rollVolume_ = 0;
+  loops_.clear();
 }
 
-void BallFeel::OnDisable() { StopLoop(); }
-void BallFeel::OnDestroy() { StopLoop(); }
+void BallFeel::OnDisable() { StopLoops(); }
+void BallFeel::OnDestroy() { StopLoops(); }
 
 void BallFeel::ResetComputedState() {
-  loop_ = -1;
-  rollVolume_ = 0;
+  loops_.clear();
+  pitchSpeed_ = 0;
   lastHitLoudness_ = 0;
   lastHitTime_ = -1;
 }

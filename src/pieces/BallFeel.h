@@ -1,11 +1,17 @@
 // SPDX-License-Identifier: MIT
-// What the player hears and feels of the ball: a rolling sound that swells with its speed,
-// a knock whose loudness follows the impact when it hits something, and a short rumble on
-// the hard hits. One for both modes: it reads only the ball's body and the contacts the
-// physics layer reports.
+// What the player hears and feels of the ball: a rolling sound that swells and rises in
+// pitch with its speed, a knock whose loudness follows the impact when it hits something,
+// and a short rumble on the hard hits. One for both modes: it reads only the ball's body and
+// the contacts the physics layer reports.
+//
+// The rolling sound is a few loops of rising pitch played together, each at the share of
+// the volume the speed gives it (an equal-power cross-fade between neighbours). Every loop's
+// volume moves towards its aim at a limited rate in real time, so pausing fades the roll out
+// and resuming fades it back in, instead of a cut (heard as a pop).
 #pragma once
 
 #include <memory>
+#include <vector>
 
 #include "platform/Audio.h"
 #include "platform/Component.h"
@@ -22,7 +28,9 @@ class BallFeel : public Behaviour<BallFeel> {
   static constexpr float kSoftHitSpeed = 0.6f;
   static constexpr float kHardHitSpeed = 9.0f;
   static constexpr float kRumbleSpeed = 4.0f;
-  static constexpr float kRollVolume = 0.35f;
+  static constexpr float kRollVolume = 0.6f;
+  // The roll's volume changes by at most its full volume in this time.
+  static constexpr float kRollFadeSeconds = 0.25f;
   static constexpr float kHitVolume = 0.9f;
   // Hits closer together than this are one sound: a ball settling into a corner touches
   // two walls at once.
@@ -30,10 +38,15 @@ class BallFeel : public Behaviour<BallFeel> {
 
   // The knock plays through the AudioSource on the ball's own object, so the player's
   // volume applies to it like to any sound.
-  std::shared_ptr<const Sound> rollClip;
+  std::vector<std::shared_ptr<const Sound>> rollClips;  // lowest pitch first
 
   // 0..1: how loud the rolling is at `speed`, and how loud a hit at `speed` is.
   static float RollLoudness(float speed);
+  // The share of the roll's volume that loop `index` of `count` plays at `speed`: the
+  // slowest speeds on the lowest loop, the fastest on the highest. The squares add to 1.
+  static float RollShare(float speed, int index, int count);
+  // The volume the loop `index` plays at now (tests).
+  float RollVolume(int index) const;
   static float HitLoudness(float speed);
   float LastHitLoudness() const { return lastHitLoudness_; }  // 0 before any hit (tests)
 
@@ -44,10 +57,14 @@ class BallFeel : public Behaviour<BallFeel> {
   void ResetComputedState() override;
 
  private:
-  void StopLoop();
+  void StopLoops();
 
-  int loop_ = -1;
-  float rollVolume_ = 0;
+  struct Loop {
+    int id = -1;
+    float volume = 0;
+  };
+  std::vector<Loop> loops_;
+  float pitchSpeed_ = 0;  // the speed the loops' shares follow, held while paused
   float lastHitLoudness_ = 0;
   double lastHitTime_ = -1;
 };

@@ -260,6 +260,7 @@ void Engine::DestroyNow(const std::vector<SceneObject*>& targets) {
 bool Engine::Frame(float realSeconds) {
   scenes_->FrameBegins();
   float capped = realSeconds < 0 ? 0 : (realSeconds > kMaxFrameTime ? kMaxFrameTime : realSeconds);
+  realDeltaTime_ = capped;
   deltaTime_ = capped * timeScale_;
   gameTime_ += static_cast<double>(deltaTime_);
   tasks_.BeginFrame(gameTime_);

@@ -69,6 +69,8 @@ class Engine {
   // --- time ---
   double GameTime() const { return gameTime_; }
   float DeltaTime() const { return deltaTime_; }  // game time of this frame
+  // Real time of this frame (capped, not scaled): what runs on while the game is paused.
+  float RealDeltaTime() const { return realDeltaTime_; }
   // Inside a FixedUpdate: the step's duration; elsewhere the frame time.
   float CurrentStepTime() const { return inFixedStep_ ? kFixedDeltaTime : deltaTime_; }
   float TimeScale() const { return timeScale_; }
@@ -185,6 +187,7 @@ class Engine {
 
   double gameTime_ = 0;
   float deltaTime_ = 0;
+  float realDeltaTime_ = 0;
   float timeScale_ = 1;
   double physicsAccumulator_ = 0;
   bool inFixedStep_ = false;

@@ -101,6 +101,7 @@ class AudioSystem {
   // default backend has no loops.
   virtual int StartLoop(std::shared_ptr<const Sound> /*sound*/) { return -1; }
   virtual void SetLoopVolume(int /*id*/, float /*volume*/) {}
+  // Ends the loop with a short fade; the id is free for the backend to reuse.
   virtual void StopLoop(int /*id*/) {}
 };
 

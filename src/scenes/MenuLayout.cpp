@@ -35,7 +35,7 @@ AudioSource& LockedKnock(Engine& engine, SceneObject& canvas) {
   knockObj.SetParent(&canvas, false);
   AudioSource& knock = knockObj.AddComponent<AudioSource>();
   knock.clip = LockedSound();
-  knock.volume = 0.7f;
+  knock.volume = kLockedVolume;
   return knock;
 }
 

@@ -37,9 +37,10 @@ std::vector<LoadStep> ModeLoadSteps(Mode mode) {
     steps.push_back([sprite](SceneAssets&) { sprite(); });
   }
   for (auto sound : {ButtonClickSound, ExitSound, TeleportSound, TimeBoostSound, KeySound,
-                     AlarmSound, HitSound, RollSound, LockedSound}) {
+                     AlarmSound, HitSound, LockedSound}) {
     steps.push_back([sound](SceneAssets&) { sound(); });
   }
+  steps.push_back([](SceneAssets&) { RollSounds(); });
   return steps;
 }
 

@@ -77,11 +77,16 @@ std::function<void(SceneObject&)> Change(ObjectHandle panel, F change) {
   return [panel, change](SceneObject&) {
     SettingsView* view = ViewOf(panel);
     if (!view) return;
-    if (AudioSource* click = view->click.Get()) click->Play();
     Engine& engine = Engine::Current();
+    AudioSource* click = view->click.Get();
+    // The click sounds with the sound the player hears: before a change that turns the
+    // sound off, after one that turns it on.
+    const bool heardBefore = engine.settings().SoundScale() > 0;
+    if (click && heardBefore) click->Play();
     PlayerSettings s = engine.settings();
     change(s, *view);
     ApplyPlayerSettings(engine, s);
+    if (click && !heardBefore) click->Play();
     view->Refresh();
   };
 }

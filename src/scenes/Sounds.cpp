@@ -1,16 +1,43 @@
 // SPDX-License-Identifier: MIT
 #include "scenes/Sounds.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <random>
 #include <vector>
 
+#include "pieces/BallFeel.h"
+#include "platform/SoundLevel.h"
 #include "platform/SoundSynth.h"
 
 namespace tw {
 
 namespace {
+
+// How loud each sound is, as the RMS of its loudest tenth of a second in dBFS at the
+// volume it is played at (see docs/sound.md for the table as the device plays them). The
+// events of play sit together, within a couple of dB of a hard knock; the buttons' ticks and
+// the locked level's knocks sit below them; the rolling ball sits under everything.
+constexpr double kEventDb = -15;
+constexpr double kTickDb = -21;
+// The loops' RMS at full volume: noise peaks at about four times its RMS, so this leaves
+// head room; BallFeel's roll volume brings it to its place under the events.
+constexpr float kRollRms = 0.18f;
+
+// `sound` scaled so that its loudest window reads `loudestDb` at a volume of `gain`.
+std::shared_ptr<const Sound> AtLoudness(std::shared_ptr<const Sound> sound, double loudestDb,
+                                        double gain = 1) {
+  const SoundLevel level = MeasureLevel(sound->samples, sound->sampleRate, gain);
+  if (level.loudestDb <= -119) return sound;
+  const double scale = std::pow(10.0, (loudestDb - level.loudestDb) / 20);
+  auto out = std::make_shared<Sound>(*sound);
+  for (std::int16_t& v : out->samples) {
+    const double x = std::clamp(static_cast<double>(v) * scale, -32767.0, 32767.0);
+    v = static_cast<std::int16_t>(std::lround(x));
+  }
+  return out;
+}
 
 // Equal-tempered notes used below.
 constexpr float kC5 = 523.25f;
@@ -47,49 +74,58 @@ Voice Sweep(Wave wave, float fromHz, float toHz, float start, float seconds, flo
 }  // namespace
 
 std::shared_ptr<const Sound> ButtonClickSound() {
-  static const std::shared_ptr<const Sound> sound =
+  static const std::shared_ptr<const Sound> sound = AtLoudness(
       Synthesize({Sweep(Wave::TRIANGLE, 1400, 900, 0, 0.045f, 0.45f, {0.001f, 0.02f, 0.2f, 0.02f}),
-                  Note(Wave::NOISE, 0, 0, 0.012f, 0.08f, {0.0005f, 0.005f, 0.1f, 0.005f})});
+                  Note(Wave::NOISE, 0, 0, 0.012f, 0.08f, {0.0005f, 0.005f, 0.1f, 0.005f})}),
+      kTickDb, kClickVolume);
   return sound;
 }
 
 std::shared_ptr<const Sound> ExitSound() {
-  static const std::shared_ptr<const Sound> sound = Synthesize({
-      Note(Wave::TRIANGLE, kC5, 0.00f, 0.16f, 0.38f, kPluck),
-      Note(Wave::TRIANGLE, kE5, 0.09f, 0.16f, 0.38f, kPluck),
-      Note(Wave::TRIANGLE, kG5, 0.18f, 0.16f, 0.38f, kPluck),
-      Note(Wave::TRIANGLE, kC6, 0.27f, 0.40f, 0.42f, kBell),
-      Note(Wave::SINE, kC6 * 2, 0.27f, 0.35f, 0.10f, kBell),
-  });
+  static const std::shared_ptr<const Sound> sound =
+      AtLoudness(Synthesize({
+                     Note(Wave::TRIANGLE, kC5, 0.00f, 0.16f, 0.38f, kPluck),
+                     Note(Wave::TRIANGLE, kE5, 0.09f, 0.16f, 0.38f, kPluck),
+                     Note(Wave::TRIANGLE, kG5, 0.18f, 0.16f, 0.38f, kPluck),
+                     Note(Wave::TRIANGLE, kC6, 0.27f, 0.40f, 0.42f, kBell),
+                     Note(Wave::SINE, kC6 * 2, 0.27f, 0.35f, 0.10f, kBell),
+                 }),
+                 kEventDb);
   return sound;
 }
 
 std::shared_ptr<const Sound> TeleportSound() {
-  static const std::shared_ptr<const Sound> sound = Synthesize({
-      Sweep(Wave::SINE, 260, 1500, 0, 0.26f, 0.40f, {0.01f, 0.05f, 0.8f, 0.08f}),
-      Sweep(Wave::TRIANGLE, 520, 3000, 0.03f, 0.22f, 0.14f, {0.01f, 0.05f, 0.6f, 0.08f}),
-      Note(Wave::NOISE, 0, 0, 0.2f, 0.04f, {0.02f, 0.05f, 0.5f, 0.1f}),
-  });
+  static const std::shared_ptr<const Sound> sound = AtLoudness(
+      Synthesize({
+          Sweep(Wave::SINE, 260, 1500, 0, 0.26f, 0.40f, {0.01f, 0.05f, 0.8f, 0.08f}),
+          Sweep(Wave::TRIANGLE, 520, 3000, 0.03f, 0.22f, 0.14f, {0.01f, 0.05f, 0.6f, 0.08f}),
+          Note(Wave::NOISE, 0, 0, 0.2f, 0.04f, {0.02f, 0.05f, 0.5f, 0.1f}),
+      }),
+      kEventDb - 1);
   return sound;
 }
 
 std::shared_ptr<const Sound> TimeBoostSound() {
-  static const std::shared_ptr<const Sound> sound = Synthesize({
-      Note(Wave::SINE, kE6, 0.00f, 0.22f, 0.40f, kBell),
-      Note(Wave::SINE, kE6 * 2.01f, 0.00f, 0.15f, 0.08f, kBell),
-      Note(Wave::SINE, kG6, 0.08f, 0.35f, 0.42f, kBell),
-      Note(Wave::SINE, kG6 * 2.01f, 0.08f, 0.25f, 0.08f, kBell),
-  });
+  static const std::shared_ptr<const Sound> sound =
+      AtLoudness(Synthesize({
+                     Note(Wave::SINE, kE6, 0.00f, 0.22f, 0.40f, kBell),
+                     Note(Wave::SINE, kE6 * 2.01f, 0.00f, 0.15f, 0.08f, kBell),
+                     Note(Wave::SINE, kG6, 0.08f, 0.35f, 0.42f, kBell),
+                     Note(Wave::SINE, kG6 * 2.01f, 0.08f, 0.25f, 0.08f, kBell),
+                 }),
+                 kEventDb - 1);
   return sound;
 }
 
 std::shared_ptr<const Sound> KeySound() {
-  static const std::shared_ptr<const Sound> sound = Synthesize({
-      Note(Wave::SQUARE, kG6, 0.00f, 0.06f, 0.16f, kPluck),
-      Note(Wave::SQUARE, kC6 * 2, 0.05f, 0.06f, 0.16f, kPluck),
-      Note(Wave::SQUARE, kE6, 0.10f, 0.06f, 0.16f, kPluck),
-      Note(Wave::TRIANGLE, kC6 * 2, 0.15f, 0.30f, 0.32f, kBell),
-  });
+  static const std::shared_ptr<const Sound> sound =
+      AtLoudness(Synthesize({
+                     Note(Wave::SQUARE, kG6, 0.00f, 0.06f, 0.16f, kPluck),
+                     Note(Wave::SQUARE, kC6 * 2, 0.05f, 0.06f, 0.16f, kPluck),
+                     Note(Wave::SQUARE, kE6, 0.10f, 0.06f, 0.16f, kPluck),
+                     Note(Wave::TRIANGLE, kC6 * 2, 0.15f, 0.30f, 0.32f, kBell),
+                 }),
+                 kEventDb - 1);
   return sound;
 }
 
@@ -102,64 +138,98 @@ std::shared_ptr<const Sound> AlarmSound() {
       beeps.push_back(Note(Wave::SQUARE, kA5, start, 0.12f, 0.22f, kBeep));
       beeps.push_back(Note(Wave::SQUARE, kA5 * 1.5f, start, 0.12f, 0.08f, kBeep));
     }
-    return Synthesize(beeps);
+    return AtLoudness(Synthesize(beeps), kEventDb);
   }();
   return sound;
 }
 
 std::shared_ptr<const Sound> LockedSound() {
   // Two low, muffled knocks a little apart, quieter than a click: "not yet", not an alarm.
-  static const std::shared_ptr<const Sound> sound = Synthesize({
-      Sweep(Wave::TRIANGLE, 220, 150, 0.00f, 0.07f, 0.30f, {0.002f, 0.03f, 0.3f, 0.03f}),
-      Sweep(Wave::TRIANGLE, 200, 135, 0.09f, 0.08f, 0.24f, {0.002f, 0.03f, 0.3f, 0.04f}),
-  });
+  static const std::shared_ptr<const Sound> sound = AtLoudness(
+      Synthesize({
+          Sweep(Wave::TRIANGLE, 220, 150, 0.00f, 0.07f, 0.30f, {0.002f, 0.03f, 0.3f, 0.03f}),
+          Sweep(Wave::TRIANGLE, 200, 135, 0.09f, 0.08f, 0.24f, {0.002f, 0.03f, 0.3f, 0.04f}),
+      }),
+      kTickDb, kLockedVolume);
   return sound;
 }
 
 std::shared_ptr<const Sound> HitSound() {
-  static const std::shared_ptr<const Sound> sound = Synthesize({
-      Sweep(Wave::SINE, 240, 90, 0, 0.09f, 0.55f, {0.001f, 0.03f, 0.3f, 0.05f}),
-      Sweep(Wave::TRIANGLE, 900, 400, 0, 0.03f, 0.12f, {0.0005f, 0.01f, 0.2f, 0.015f}),
-      Note(Wave::NOISE, 0, 0, 0.02f, 0.10f, {0.0005f, 0.006f, 0.1f, 0.01f}),
-  });
+  static const std::shared_ptr<const Sound> sound = AtLoudness(
+      Synthesize({
+          Sweep(Wave::SINE, 240, 90, 0, 0.09f, 0.55f, {0.001f, 0.03f, 0.3f, 0.05f}),
+          Sweep(Wave::TRIANGLE, 900, 400, 0, 0.03f, 0.12f, {0.0005f, 0.01f, 0.2f, 0.015f}),
+          Note(Wave::NOISE, 0, 0, 0.02f, 0.10f, {0.0005f, 0.006f, 0.1f, 0.01f}),
+      }),
+      kEventDb, BallFeel::kHitVolume);
   return sound;
 }
 
-std::shared_ptr<const Sound> RollSound() {
-  // Brown noise (white noise, integrated and leaking back to 0) sounds like a ball on wood;
-  // a slow wobble at a whole number of cycles per loop keeps it from sounding static. The
-  // last tenth is blended into the start, so the loop has no click where it wraps.
-  static const std::shared_ptr<const Sound> sound = [] {
-    constexpr int kRate = 22050;
-    constexpr int kLength = kRate;  // one second
-    constexpr int kBlend = kLength / 10;
-    std::mt19937 random(7u);
-    std::uniform_real_distribution<float> white(-1.0f, 1.0f);
-    std::vector<float> raw(kLength + kBlend);
-    float level = 0;
-    float peak = 1e-6f;
-    for (float& v : raw) {
-      level = level * 0.985f + white(random) * 0.12f;
-      v = level;
-      peak = std::fmax(peak, std::fabs(v));
-    }
-    auto out = std::make_shared<Sound>();
-    out->sampleRate = kRate;
-    out->samples.resize(kLength);
-    constexpr float kTwoPi = 6.2831853f;
-    for (int i = 0; i < kLength; ++i) {
-      float v = raw[static_cast<std::size_t>(i)];
-      if (i < kBlend) {
-        float t = static_cast<float>(i) / kBlend;
-        v = v * t + raw[static_cast<std::size_t>(kLength + i)] * (1 - t);
+std::shared_ptr<const Sound> RollSound(int band) {
+  // Noise through a low-pass sounds like a ball on wood; the higher the filter's corner,
+  // the brighter it is and the higher its pitch seems: one loop per corner, an octave apart,
+  // cross-faded by the ball's speed so the pitch rises as it speeds up. A wide band keeps
+  // the level steady from one moment to the next. Each loop is two seconds (no wobble: a
+  // level that swells and sinks is heard as a pulse once a loop), its end blended into its
+  // start with an equal-power fade so the wrap is neither a click nor a dip, and every loop
+  // is brought to the same loudness.
+  static constexpr float kCornerHz[kRollBands] = {260, 520, 1040};
+  static const std::vector<std::shared_ptr<const Sound>> loops = [] {
+    std::vector<std::shared_ptr<const Sound>> out;
+    for (int b = 0; b < kRollBands; ++b) {
+      constexpr int kRate = 22050;
+      constexpr int kLength = 2 * kRate;
+      constexpr int kBlend = kRate / 4;
+      std::mt19937 random(7u + static_cast<unsigned>(b));
+      std::uniform_real_distribution<float> white(-1.0f, 1.0f);
+      // Two one-pole low-passes at the corner (12 dB an octave above it), and a one-pole
+      // high-pass at 40 Hz so the loop carries no slow drift.
+      const float lp = 1 - std::exp(-6.2831853f * kCornerHz[b] / kRate);
+      const float hp = std::exp(-6.2831853f * 40.0f / kRate);
+      std::vector<float> raw(kLength + kBlend);
+      float s1 = 0;
+      float s2 = 0;
+      float lastIn = 0;
+      float high = 0;
+      for (int i = -kRate; i < static_cast<int>(raw.size()); ++i) {  // a second to settle
+        s1 += lp * (white(random) - s1);
+        s2 += lp * (s1 - s2);
+        high = hp * (high + s2 - lastIn);
+        lastIn = s2;
+        if (i >= 0) raw[static_cast<std::size_t>(i)] = high;
       }
-      float wobble = 0.8f + 0.2f * std::sin(kTwoPi * 3.0f * static_cast<float>(i) / kLength);
-      float sample = v / peak * wobble * 0.6f;
-      out->samples[static_cast<std::size_t>(i)] = static_cast<std::int16_t>(sample * 32767.0f);
+      std::vector<float> loop(kLength);
+      for (int i = 0; i < kLength; ++i) {
+        float v = raw[static_cast<std::size_t>(i)];
+        if (i < kBlend) {
+          float t = 1.5707963f * static_cast<float>(i) / kBlend;
+          v = v * std::sin(t) + raw[static_cast<std::size_t>(kLength + i)] * std::cos(t);
+        }
+        loop[static_cast<std::size_t>(i)] = v;
+      }
+      double sum = 0;
+      for (float v : loop) sum += static_cast<double>(v) * v;
+      const float rms = static_cast<float>(std::sqrt(sum / kLength));
+      auto sound = std::make_shared<Sound>();
+      sound->sampleRate = kRate;
+      sound->samples.resize(kLength);
+      for (int i = 0; i < kLength; ++i) {
+        float v = loop[static_cast<std::size_t>(i)] / rms * kRollRms;
+        v = v > 1 ? 1 : (v < -1 ? -1 : v);
+        sound->samples[static_cast<std::size_t>(i)] = static_cast<std::int16_t>(v * 32767.0f);
+      }
+      out.push_back(std::move(sound));
     }
-    return std::shared_ptr<const Sound>(std::move(out));
+    return out;
   }();
-  return sound;
+  return loops[static_cast<std::size_t>(band < 0 ? 0
+                                                 : (band >= kRollBands ? kRollBands - 1 : band))];
+}
+
+std::vector<std::shared_ptr<const Sound>> RollSounds() {
+  std::vector<std::shared_ptr<const Sound>> out;
+  for (int b = 0; b < kRollBands; ++b) out.push_back(RollSound(b));
+  return out;
 }
 
 }  // namespace tw

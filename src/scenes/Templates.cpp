@@ -123,7 +123,7 @@ SceneObject& MakeBall(Engine& engine, Mode mode) {
   ball.AddComponent<Ball>(mode);
   // Sound and rumble of the ball's own motion: the knock plays on the ball.
   ball.AddComponent<AudioSource>().clip = HitSound();
-  ball.AddComponent<BallFeel>().rollClip = RollSound();
+  ball.AddComponent<BallFeel>().rollClips = RollSounds();
   // Depth: a shadow under it, marks on its surface that turn as it rolls, the light on top.
   const Vec3 centre{0, kPieceCentreY, 0};
   SceneObject& shadow = ChildTemplate(engine, ball, "Shadow");

@@ -143,7 +143,7 @@ inline UICanvas MakeUICanvas(Engine& engine, const char* name) {
   sounds.SetParent(&canvasObj, false);
   AudioSource& click = sounds.AddComponent<AudioSource>();
   click.clip = ButtonClickSound();
-  click.volume = 0.6f;
+  click.volume = kClickVolume;
   return {canvasObj, click};
 }
 

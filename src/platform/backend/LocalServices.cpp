@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <nlohmann/json.hpp>
 
+#include "platform/Audio.h"
 #include "platform/BackKey.h"
 #include "platform/DataFile.h"
 #include "platform/Engine.h"
@@ -190,7 +191,12 @@ void LocalGameService::ShowAchievements() {
   closeImage.cornerRadius = 28;
   // The binding holds the overlay by handle: a scene load may have destroyed it already.
   ObjectHandle overlay = overlay_;
-  close.AddComponent<Button>().onClick = [overlay](SceneObject&) {
+  AudioSource& click = close.AddComponent<AudioSource>();
+  click.clip = click_;
+  click.volume = clickVolume_;
+  close.AddComponent<Button>().onClick = [overlay](SceneObject& self) {
+    // Fire and forget: the tick outlives the overlay it was pressed on.
+    if (AudioSource* tick = self.GetComponent<AudioSource>()) tick->Play();
     if (SceneObject* o = overlay.Get(); o && !o->IsDestroyPending()) Destroy(*o);
   };
   SceneObject& label = engine_.CreateObject("Label");

@@ -15,6 +15,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/Audio.h"
 #include "platform/DataFile.h"
 #include "platform/Handle.h"
 #include "platform/Services.h"
@@ -61,6 +62,11 @@ class LocalGameService : public GameService {
   const std::string& FilePath() const { return file_.Path(); }
   // The overlay's root object while it is open, empty otherwise.
   ObjectHandle Overlay() const { return overlay_; }
+  // The tick the list's Close button makes, as every button of the game does.
+  void SetClickSound(std::shared_ptr<const Sound> click, float volume) {
+    click_ = std::move(click);
+    clickVolume_ = volume;
+  }
 
   // Runs the queued callbacks, oldest first. Callbacks queued by those wait for the next
   // Poll, so a callback that signs in again cannot loop within one frame.
@@ -80,6 +86,8 @@ class LocalGameService : public GameService {
   std::function<std::string(const std::string&)> progress_;
   std::vector<std::function<void()>> pending_;
   ObjectHandle overlay_;
+  std::shared_ptr<const Sound> click_;
+  float clickVolume_ = 1;
 };
 
 // No advert network on the desktop: nothing is ever ready, showing does nothing.
@@ -106,6 +114,9 @@ class DesktopServices : public MobileServices {
   }
   void SetProgressText(std::function<std::string(const std::string& id)> progress) {
     games_.SetProgressText(std::move(progress));
+  }
+  void SetClickSound(std::shared_ptr<const Sound> click, float volume) {
+    games_.SetClickSound(std::move(click), volume);
   }
   // Once per frame, on the main thread: delivers the queued callbacks.
   void Poll() { games_.Poll(); }

@@ -18,6 +18,7 @@ namespace {
 
 constexpr int kFrequency = 44100;
 constexpr int kChunkSize = 1024;
+constexpr int kLoopFadeOutMs = 80;
 
 // Samples in the device's format. Mix_QuickLoad_RAW keeps a pointer into `bytes`, so the
 // chunk is freed before the bytes, and both stay alive while any channel plays them.
@@ -204,8 +205,10 @@ void SdlAudio::SetLoopVolume(int id, float volume) {
 
 void SdlAudio::StopLoop(int id) {
   if (id < 0 || id >= kChannels || !impl_->playing[static_cast<std::size_t>(id)].loop) return;
-  Mix_HaltChannel(id);
-  impl_->playing[static_cast<std::size_t>(id)] = {};
+  // Faded out, not cut: a loop halted mid-wave is heard as a pop. The channel keeps its
+  // sound until the fade is over, then ReleaseFinished lets it go like any played sound.
+  if (Mix_FadeOutChannel(id, kLoopFadeOutMs) == 0) Mix_HaltChannel(id);
+  impl_->playing[static_cast<std::size_t>(id)].loop = false;
 }
 
 void SdlAudio::Play(std::shared_ptr<const Sound> sound, float volume) {

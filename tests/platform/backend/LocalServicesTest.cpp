@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/Audio.h"
 #include "platform/BackKey.h"
 #include "platform/Engine.h"
 #include "platform/Quote.h"
@@ -249,6 +250,30 @@ TEST_F(AchievementsOverlay, CloseRemovesItAtTheEndOfTheFrame) {
   EXPECT_FALSE(services_.LocalGames().Overlay());
   services_.Games().ShowAchievements();
   EXPECT_NE(engine_.FindRoot(LocalGameService::kOverlayName), nullptr) << "and it opens again";
+}
+
+// Its Close ticks like every button of the game, at the player's volume.
+TEST_F(AchievementsOverlay, CloseClicks) {
+  struct Heard : AudioSystem {
+    std::vector<std::pair<const Sound*, float>> played;
+    void Play(std::shared_ptr<const Sound> sound, float volume) override {
+      played.emplace_back(sound.get(), volume);
+    }
+  } heard;
+  engine_.systems().audio = &heard;
+  auto tick = std::make_shared<Sound>();
+  tick->samples = {1000, -1000};
+  services_.SetClickSound(tick, 0.6f);
+  services_.Games().ShowAchievements();
+  std::vector<Button*> buttons;
+  Collect(*engine_.FindRoot(LocalGameService::kOverlayName), buttons);
+  ASSERT_EQ(buttons.size(), 1u);
+  Press(buttons[0]->gameObject());
+  engine_.Frame(0.02f);
+  engine_.systems().audio = nullptr;
+  ASSERT_EQ(heard.played.size(), 1u);
+  EXPECT_EQ(heard.played[0].first, tick.get());
+  EXPECT_FLOAT_EQ(heard.played[0].second, 0.6f * engine_.settings().SoundScale());
 }
 
 TEST_F(AchievementsOverlay, TheBackKeyClosesItBeforeAnyPanelBelowIt) {
