@@ -74,7 +74,8 @@ SceneObject& LevelTemplate(MenuBuilder& b, std::string name, Color fill, Color i
     auto& stars = tpl.AddComponent<LevelStars>();
     stars.mode = b.game.mode();
     stars.won = ink;
-    stars.missing = Color{ink.r, ink.g, ink.b, 0.22f};
+    // Faint beside the stars won, yet plain to see on the gold (3.8:1).
+    stars.missing = Color{ink.r, ink.g, ink.b, 0.6f};
   }
   if (mark == Mark::LOCKED) b.Lock(tpl, {36, 0}, 0.8f);
   tpl.AddComponent<LevelNumber>();
@@ -87,7 +88,7 @@ LevelGrid BuildLevelGrid(MenuBuilder& b) {
   SceneObject& grid = Element(b.engine, b.canvas, "LevelGrid", kTopCentre, {0, -kGridTop},
                               {kReference.x, kGridHeight});
   SceneObject& completed = LevelTemplate(b, "CompleteLevel", kAccent, kInkDark, true, Mark::DONE);
-  SceneObject& open = LevelTemplate(b, "IncompleteLevel", kOpen, kInk, true, Mark::NONE);
+  SceneObject& open = LevelTemplate(b, "IncompleteLevel", kOpenDeep, kInk, true, Mark::NONE);
   open.GetComponent<Button>()->focusFirst = true;  // a gamepad starts at the next level
   SceneObject& locked = LevelTemplate(b, "LockedLevel", kLocked, kLockedInk, false, Mark::LOCKED);
   return {grid, completed, open, locked};

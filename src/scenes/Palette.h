@@ -26,6 +26,8 @@ inline constexpr Color kWallShadow = Rgb(9, 11, 20);   // the floor in a wall's 
 inline constexpr Color kBall = Rgb(74, 158, 255);  // azure
 inline constexpr Color kBallLight = Rgb(214, 234, 255);
 inline constexpr Color kBallDark = Rgb(22, 70, 160);
+// The ball's azure deep enough to carry light text (4.9:1 under kText).
+inline constexpr Color kBallDeep = Rgb(30, 100, 205);
 
 inline constexpr Color kExit = Rgb(255, 96, 104);  // coral
 inline constexpr Color kExitDark = Rgb(92, 18, 44);
