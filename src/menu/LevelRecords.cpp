@@ -3,8 +3,10 @@
 
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <limits>
 
+#include "platform/Catalogue.h"
 #include "platform/PreferenceStore.h"
 
 namespace tw {
@@ -70,9 +72,18 @@ LevelResult ScoreWin(const PreferenceStore& prefs, Mode mode, int level, double 
   result.par = rule.par;
   result.newBest = before.bestMs == 0 || result.timeMs < before.bestMs;
   result.bestMs = result.newBest ? result.timeMs : before.bestMs;
+  result.previousBestMs = before.bestMs;
   if (result.newBest) writes.emplace_back(BestTimeKey(mode, level), result.timeMs);
   if (result.stars > before.stars) writes.emplace_back(StarsKey(mode, level), result.stars);
   return result;
+}
+
+std::string FormatTimeAgainst(int ms, int bestMs) {
+  // Compared as shown, in hundredths, so "12.34 s" against "12.34 s" is never "0.00 s faster".
+  const int shown = (ms + 5) / 10 - (bestMs + 5) / 10;
+  if (shown == 0) return Tr("Same as your best");
+  const std::string by = FormatLevelTime(std::abs(shown) * 10);
+  return shown < 0 ? Tr("{1} faster", by) : Tr("{1} slower", by);
 }
 
 std::string FormatLevelTime(int ms) {

@@ -60,7 +60,8 @@ struct LevelResult {
   int stars = 0;   // this win
   int bestMs = 0;  // the record after this win
   bool newBest = false;
-  int par = 0;  // the level's par in seconds; 0: none
+  int par = 0;             // the level's par in seconds; 0: none
+  int previousBestMs = 0;  // the record before this win; 0 for none
 };
 
 using PreferenceWrites = std::vector<std::pair<std::string, int>>;
@@ -76,5 +77,8 @@ std::string FormatLevelTime(int ms);
 // The short form a level button has room for: "9.8 s", "59.9 s", then "1:05" (tenths and
 // seconds rounded up, so a time under par never reads as over it).
 std::string FormatShortTime(int ms);
+// How a time of `ms` stands against `bestMs`: "0.84 s faster", "1.02 s slower", or "Same as
+// your best" (to the hundredth shown).
+std::string FormatTimeAgainst(int ms, int bestMs);
 
 }  // namespace tw

@@ -7,10 +7,12 @@
 
 #include "menu/TiltwickResources.h"
 #include "platform/Engine.h"
+#include "platform/PlayerSettings.h"
 #include "platform/PreferenceStore.h"
 #include "platform/SceneObject.h"
 #include "platform/UI.h"
 #include "play/GameView.h"
+#include "replay/RunRecording.h"
 
 namespace tw {
 
@@ -83,6 +85,8 @@ void MenuView::ResetComputedState() {
   keptUndo_.clear();
   keptTopLevel_ = 0;
   starsWon_ = 0;
+  watchPicking_ = false;
+  watchRefused_ = -1;
 }
 
 void MenuView::ShowMenu(MenuStyle menuStyle) {
@@ -161,6 +165,47 @@ void MenuView::ShowMenu(MenuStyle menuStyle) {
 
 PreferenceStore& MenuView::Records() { return apart_ ? *apart_ : gameObject().engine().prefs(); }
 
+BestRuns& MenuView::Runs() {
+  if (!runs_) {
+    // Beside the records: the folder of the preference file; runs apart stay in memory.
+    std::string folder;
+    const std::string& prefs = Records().FilePath();
+    if (!apart_ && !prefs.empty()) {
+      const std::size_t slash = prefs.find_last_of('/');
+      folder = slash == std::string::npos ? std::string(".") : prefs.substr(0, slash);
+    }
+    runs_ = std::make_shared<BestRuns>(folder);
+  }
+  return *runs_;
+}
+
+std::shared_ptr<const RunRecording> MenuView::BestRun(int level) {
+  const GameView* controller = game.Get();
+  if (!controller || level < 0 || level >= controller->LevelCount()) return nullptr;
+  const auto& map = controller->maps[static_cast<std::size_t>(level)];
+  if (!map) return nullptr;
+  return Runs().Get(mode_, level, MapChecksum(*map));
+}
+
+std::shared_ptr<const RunRecording> MenuView::GhostRun(int level) {
+  if (!gameObject().engine().settings().ghost) return nullptr;
+  return BestRun(level);
+}
+
+bool MenuView::WatchBestRun(int level) {
+  GameView* controller = game.Get();
+  std::shared_ptr<const RunRecording> run = BestRun(level);
+  if (!controller || !run) return false;
+  HideMenu();
+  controller->WatchLevel(level, std::move(run));
+  return true;
+}
+
+void MenuView::WatchEnded(int level) {
+  lastLevel_ = level;
+  ShowMenu(MenuStyle::INIT);
+}
+
 void MenuView::ReportAchievements() {
   if (!KeepsRecords()) return;
   const std::int32_t thresholds[] = {o, f, t, ft, tw, twf, tt, ttf, frt, ftf, fif, ffv, sx};
@@ -182,6 +227,8 @@ void MenuView::HideMenu() {
     }
   }
   levelButtons.clear();
+  watchPicking_ = false;
+  watchRefused_ = -1;
   SetShown(mainTitle, false);
   SetShown(levelComplete, false);
   SetShown(outOfTime, false);
@@ -197,6 +244,11 @@ void MenuView::PlayLevel(SceneObject& level) {
   // The grid only names buttons below the level count; anything else would have the level
   // controller read past its maps.
   if (!controller || index < 0 || index >= controller->LevelCount()) return;
+  if (watchPicking_) {
+    if (WatchBestRun(index)) return;
+    watchRefused_ = index;
+    return;
+  }
   // A map file that went bad since the pack was read leaves the grid up (its reason logged).
   if (!controller->CanOpenLevel(index)) return;
   HideMenu();
@@ -248,6 +300,17 @@ void MenuView::EndOfLevel(int level, bool complete) {
   keptUndo_.clear();
   lastResult_ = keptResult_;
   PreferenceStore& prefs = Records();
+  // The run goes with the record it set: kept once the win stands.
+  // A win faster than the run kept replaces it too (a record from before runs were kept
+  // has none).
+  if (const GameView* controller = game.Get(); controller && controller->CurrentLevel() == level) {
+    if (auto run = controller->LastRecording()) {
+      auto kept = BestRun(level);
+      if (lastResult_.newBest || !kept || run->timeMs < kept->timeMs) {
+        Runs().Put(mode_, level, std::move(run));
+      }
+    }
+  }
   if (const GameView* controller = game.Get()) {
     starsWon_ = tw::StarsWon(prefs, mode_, controller->LevelCount());
   }

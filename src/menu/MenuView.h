@@ -19,6 +19,7 @@
 #include "platform/Handle.h"
 #include "platform/PreferenceStore.h"
 #include "play/LevelMenu.h"
+#include "replay/BestRuns.h"
 
 namespace tw {
 
@@ -84,6 +85,25 @@ class MenuView : public Behaviour<MenuView, LevelMenu> {
   // the menu, where the template's own local placement puts it (nothing without one).
   void TextFloat();
   void TimeRanOut() override { TextFloat(); }
+  std::shared_ptr<const RunRecording> GhostRun(int level) override;
+  void WatchEnded(int level) override;
+
+  // The best run kept for `level`, or nullptr (a damaged one is set aside on the way).
+  std::shared_ptr<const RunRecording> BestRun(int level);
+  bool HasBestRun(int level) { return BestRun(level) != nullptr; }
+  // The level-complete panel's and the grid's "Watch best run": plays it back in the level
+  // controller. False, doing nothing, when the level has no best run.
+  bool WatchBestRun(int level);
+  // The level list's "Watch" switch: while on, a tap on a level watches its best run; a tap
+  // on one without a run does nothing but say so (WatchRefused: that level, else -1).
+  void SetWatchPicking(bool on) {
+    watchPicking_ = on;
+    watchRefused_ = -1;
+  }
+  bool WatchPicking() const { return watchPicking_; }
+  int WatchRefused() const { return watchRefused_; }
+  // The best runs of this menu's records: the player's, or (KeepRecordsApart) the run's own.
+  BestRuns& Runs();
 
   void OnCreate() override;
   void Start() override;
@@ -130,6 +150,9 @@ class MenuView : public Behaviour<MenuView, LevelMenu> {
   LevelResult keptResult_;
   std::vector<std::pair<std::string, int>> keptUndo_;  // the values the kept win replaced
   std::shared_ptr<PreferenceStore> apart_;             // KeepRecordsApart's; a clone shares it
+  std::shared_ptr<BestRuns> runs_;                     // made at the first use; a clone shares it
+  bool watchPicking_ = false;
+  int watchRefused_ = -1;
   int keptTopLevel_ = 0;
   int starsWon_ = 0;
 };

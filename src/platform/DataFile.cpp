@@ -324,9 +324,9 @@ std::optional<std::string> DataFile::Load() {
   return std::nullopt;
 }
 
-void DataFile::MarkDamaged() {
+void DataFile::MarkDamaged(const std::string& why) {
   if (path_.empty()) return;
-  if (KeepDamagedFileAside(path_)) {
+  if (KeepDamagedFileAside(path_, why)) {
     NoteChanged();
   } else {
     protected_ = true;

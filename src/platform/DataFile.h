@@ -92,8 +92,9 @@ class DataFile {
   // it is too large (then it has been set aside as a damaged one is).
   std::optional<std::string> Load();
   // The text Load handed back could not be understood: kept aside as described above. When
-  // it cannot be moved aside it stays in place and Save refuses from now on.
-  void MarkDamaged();
+  // it cannot be moved aside it stays in place and Save refuses from now on. `why`, when
+  // given, says what is wrong with it (as KeepDamagedFileAside's).
+  void MarkDamaged(const std::string& why = {});
   // Replaces the file atomically. False when the write failed or is refused (the file is
   // kept as found for this run, or its folder cannot be written: RefuseSavesIn); a failed
   // write prints one line and stays a save trouble until a save works again, a refusal

@@ -112,6 +112,7 @@ PlayerSettings LoadPlayerSettings(const PreferenceStore& store) {
   s.gamepadStrength = ReadInt(store, "settings.gamepadStrength", s.gamepadStrength);
   s.haptics = ReadInt(store, "settings.haptics", 1) != 0;
   s.language = UnpackLanguageCode(ReadInt(store, "settings.language", 0));
+  s.ghost = ReadInt(store, "settings.ghost", 1) != 0;
   s.Clamp();
   return s;
 }
@@ -137,6 +138,7 @@ void SavePlayerSettings(PreferenceStore& store, const PlayerSettings& settings) 
   WriteInt(store, "settings.gamepadStrength", s.gamepadStrength, d.gamepadStrength);
   WriteInt(store, "settings.haptics", s.haptics ? 1 : 0, 1);
   WriteInt(store, "settings.language", PackLanguageCode(s.language), 0);
+  WriteInt(store, "settings.ghost", s.ghost ? 1 : 0, 1);
 }
 
 void ApplyPlayerSettings(Engine& engine, const PlayerSettings& settings) {

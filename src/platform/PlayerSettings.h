@@ -35,6 +35,9 @@ struct PlayerSettings {
   bool haptics = true;
   // The language the player chose ("de", "pt_BR"); empty: the system's or browser's own.
   std::string language;
+  // The best run's ghost races the player in play. It needs a best run, so a new player
+  // sees none until the first win; from then on it is there unless turned off here.
+  bool ghost = true;
 
   // 0..1, what every sound's volume is multiplied by.
   float SoundScale() const { return soundOn ? static_cast<float>(volume) / 100.0f : 0.0f; }

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <string>
 
+#include "base/BuildInfo.h"
 #include "clock/TimeCounter.h"
 #include "maps/BoardCamera.h"
 #include "maps/MapDecoder.h"
@@ -16,6 +17,8 @@
 #include "platform/Engine.h"
 #include "platform/Haptics.h"
 #include "platform/SceneLoader.h"
+#include "play/GhostBall.h"
+#include "replay/RunPlayback.h"
 #include "solver/BoardReader.h"
 #include "solver/CellGrid.h"
 #include "tween/Tweener.h"
@@ -34,6 +37,25 @@ constexpr float kEndWaitSeconds = 1.0f;
 SceneObject* Live(const ObjectHandle& handle) {
   SceneObject* obj = handle.Get();
   return obj && !obj->IsDestroyPending() ? obj : nullptr;
+}
+
+// The piece of kind T under the level root nearest to `at` (world units), or nothing.
+template <class T>
+T* Nearest(SceneObject& root, Vec2 at) {
+  T* best = nullptr;
+  float bestDistance = 0;
+  for (std::size_t i = 0; i < root.ChildCount(); ++i) {
+    SceneObject& child = root.Child(i);
+    T* piece = child.IsDestroyPending() ? nullptr : child.GetComponent<T>();
+    if (!piece) continue;
+    const Vec3 p = child.Position();
+    const float d = (Vec2{p.x, p.y} - at).SqrMagnitude();
+    if (!best || d < bestDistance) {
+      best = piece;
+      bestDistance = d;
+    }
+  }
+  return best;
 }
 
 void ShowAdvertWhenReady() {
@@ -68,13 +90,27 @@ bool GameView::CanOpenLevel(int level) {
 }
 
 void GameView::CreateLevel(int level) {
+  watched_ = nullptr;
+  BuildLevel(level);
+}
+
+void GameView::WatchLevel(int level, std::shared_ptr<const RunRecording> run) {
+  if (!run) return;
+  watched_ = std::move(run);
+  BuildLevel(level);
+}
+
+void GameView::BuildLevel(int level) {
   // The menu only offers levels it has maps for; anything else would read past the list.
   if (level < 0 || level >= LevelCount() || !mapDecoder_) return;
   const std::shared_ptr<const Image> map = maps[static_cast<std::size_t>(level)];
   if (!map) return;
   numBalls_ = 0;
+  lastRecording_ = nullptr;
+  balls_.clear();
   level_ = level;
   mapDecoder_->LoadMap(*map);
+  mapChecksum_ = MapChecksum(*map);
   const int limit =
       level < static_cast<int>(timeLimits.size()) ? timeLimits[static_cast<std::size_t>(level)] : 0;
   if (timeCounter) timeCounter->SetTime(limit);
@@ -100,7 +136,11 @@ void GameView::CreateLevel(int level) {
     }
     if (auto* ball = child.GetComponent<Ball>()) {
       ball->inPlay = true;
+      // Watched, the balls follow the run and have no say: their bodies are still, so they
+      // touch nothing, and the run's own events take the pieces.
+      if (watched_) ball->SetState(false);
       ++numBalls_;
+      balls_.push_back(child.Handle());
     }
     if (auto* teleport = child.GetComponent<Teleport>()) {
       teleport->OnTrigger.Subscribe(this, &GameView::HandleTeleport);
@@ -116,9 +156,136 @@ void GameView::StartLevel() {
   gameObject().SetActive(true);
   if (timeCounter) timeCounter->StartCount();
   startedAt_ = Engine::Current().GameTime();
+  geometry_ = GeometryOf(*mapDecoder_);
+  watchNext_ = 0;
+  watchIn_ = 0;
+  if (SceneObject* banner = watchBanner.Get()) banner->SetActive(watched_ != nullptr);
+  if (watched_) {
+    recorder_.Stop();
+    DriveWatch();
+    return;
+  }
+  recorder_.Begin(mode_, mapChecksum_, GameVersion(), static_cast<int>(balls_.size()),
+                  run_.timeLimit);
+  Vec2 places[kMaxRunBalls];
+  recorder_.Step(0, places, Places(places));
+  StartGhosts();
+}
+
+void GameView::StartGhosts() {
+  const SceneObject* original = ghostTemplate.Get();
+  if (!menu || !original) return;
+  std::shared_ptr<const RunRecording> run = menu->GhostRun(level_);
+  // A run of another number of balls is not a run of this board.
+  if (!run || run->balls.size() != balls_.size()) return;
+  Engine& engine = Engine::Current();
+  for (std::size_t i = 0; i < balls_.size(); ++i) {
+    SceneObject* ball = balls_[i].Get();
+    if (!ball) continue;
+    SceneObject& ghost = engine.Instantiate(*original);
+    ghost.SetParent(&gameObject());
+    ghost.SetLocalScale(ball->LocalScale());
+    ghost.SetPosition(ball->Position());
+    ghost.SetActive(true);
+    if (auto* follow = ghost.GetComponent<GhostBall>()) {
+      follow->Follow(run, static_cast<int>(i), geometry_, startedAt_);
+    }
+  }
+}
+
+double GameView::LevelSeconds() const { return Engine::Current().GameTime() - startedAt_; }
+
+Vec2 GameView::CellOf(const SceneObject& obj) const {
+  const Vec3 p = obj.Position();
+  return geometry_.ToCell({p.x, p.y});
+}
+
+int GameView::Places(Vec2* places) const {
+  const int n = std::min(static_cast<int>(balls_.size()), kMaxRunBalls);
+  for (int i = 0; i < n; ++i) {
+    const SceneObject* ball = balls_[static_cast<std::size_t>(i)].Get();
+    places[i] = ball ? CellOf(*ball) : Vec2{};
+  }
+  return n;
+}
+
+int GameView::BallIndex(const SceneObject& ball) const {
+  for (std::size_t i = 0; i < balls_.size(); ++i) {
+    if (balls_[i].Get() == &ball) return static_cast<int>(i);
+  }
+  return 0;
+}
+
+void GameView::FixedUpdate() {
+  if (!recorder_.Recording()) return;
+  Vec2 places[kMaxRunBalls];
+  const int n = Places(places);
+  recorder_.Step(Engine::Current().GameTime() - startedAt_, places, n);
+}
+
+void GameView::Update() {
+  if (watched_) DriveWatch();
+}
+
+void GameView::DriveWatch() {
+  const RunRecording& run = *watched_;
+  const double t = Engine::Current().GameTime() - startedAt_;
+  for (std::size_t i = 0; i < balls_.size() && i < 32; ++i) {
+    SceneObject* ball = balls_[i].Get();
+    if (!ball || (watchIn_ & (1u << i)) != 0) continue;
+    const Vec2 cell = RunPlaceAt(run, static_cast<int>(i), t);
+    const Vec3 now = ball->Position();
+    ball->SetPosition({cell.x * geometry_.unitSize - geometry_.offset.x,
+                       cell.y * geometry_.unitSize - geometry_.offset.y, now.z});
+  }
+  while (watchNext_ < run.events.size() && watched_ &&
+         RunEventSeconds(run, run.events[watchNext_]) <= t + 1e-9) {
+    PlayWatchEvent(run.events[watchNext_++]);
+  }
+  // A run whose balls never went in (none the game writes) still ends.
+  if (watched_ && numBalls_ > 0 && t > run.Seconds() + kEndWaitSeconds) {
+    numBalls_ = 0;
+    StartTask(EndWatch());
+  }
+}
+
+void GameView::PlayWatchEvent(const RunEvent& event) {
+  // The pieces play as they did: each event goes to the nearest piece of its kind, through
+  // the piece's own trigger, so its sound, glow and effect on the clock are the live ones.
+  SceneObject& root = gameObject();
+  SceneObject* ball = static_cast<std::size_t>(event.ball) < balls_.size()
+                          ? balls_[static_cast<std::size_t>(event.ball)].Get()
+                          : nullptr;
+  if (!ball) return;
+  const Vec2 at{event.at.x * geometry_.unitSize - geometry_.offset.x,
+                event.at.y * geometry_.unitSize - geometry_.offset.y};
+  switch (event.kind) {
+    case RunEventKind::TIME_BOOST:
+      if (auto* boost = Nearest<TimeBoost>(root, at)) boost->OnTriggerEnter(*ball);
+      break;
+    case RunEventKind::KEY:
+      if (auto* key = Nearest<Key>(root, at)) key->OnTriggerEnter(*ball);
+      break;
+    case RunEventKind::TELEPORT: {
+      // The teleport taken is the one the ball stood on just before it jumped.
+      const Vec2 before = RunPlaceAt(
+          *watched_, event.ball, RunEventSeconds(*watched_, event) - watched_->periodMs / 1000.0);
+      const Vec2 from{before.x * geometry_.unitSize - geometry_.offset.x,
+                      before.y * geometry_.unitSize - geometry_.offset.y};
+      watchLanding_ = at;
+      if (auto* teleport = Nearest<Teleport>(root, from)) teleport->OnTriggerEnter(*ball);
+      break;
+    }
+    case RunEventKind::EXIT:
+      if (event.ball < 32) watchIn_ |= 1u << event.ball;
+      if (auto* exit = Nearest<Exit>(root, at)) exit->OnTriggerEnter(*ball);
+      break;
+  }
 }
 
 void GameView::HandleTimeBoost(SceneObject& boost) {
+  recorder_.Note(RunEventKind::TIME_BOOST, Engine::Current().GameTime() - startedAt_, 0,
+                 CellOf(boost));
   if (Tweener* tweener = tweener_.Get()) tweener->FadeTo(boost, 0, kBoostFadeSeconds, 0);
   if (timeCounter) timeCounter->AddTime(timeBoostAmount);
   run_.bonusSeconds += timeBoostAmount;
@@ -126,15 +293,27 @@ void GameView::HandleTimeBoost(SceneObject& boost) {
 
 void GameView::HandleExit(SceneObject& exit, SceneObject& ball) {
   auto* piece = ball.GetComponent<Ball>();
-  if (!piece || !piece->inPlay) return;
+  const int index = BallIndex(ball);
+  const bool watchedIn = watched_ && index < 32 && (watchIn_ & (1u << index)) != 0;
+  if (!piece || (!piece->inPlay && !watchedIn)) return;
   piece->SetState(false);
+  const double now = Engine::Current().GameTime() - startedAt_;
+  recorder_.Note(RunEventKind::EXIT, now, index, CellOf(exit));
   if (Tweener* tweener = tweener_.Get()) {
     tweener->MoveTo(ball, exit.Position(), kGlideSeconds, 0);
     tweener->ScaleTo(ball, {0, 0, 0}, kShrinkSeconds, kGlideSeconds);
     tweener->FadeTo(ball, 0, kShrinkSeconds, kGlideSeconds);
   }
   --numBalls_;
+  if (watched_) {
+    if (numBalls_ <= 0) StartTask(EndWatch());
+    return;
+  }
   if (numBalls_ <= 0) {
+    Vec2 places[kMaxRunBalls];
+    const int n = Places(places);
+    if (!timedOut_) lastRecording_ = recorder_.Finish(now, places, n);
+    recorder_.Stop();
     run_.finished = true;
     run_.seconds = Engine::Current().GameTime() - startedAt_;
     if (menu && !timedOut_) menu->LevelWon(level_);
@@ -143,10 +322,14 @@ void GameView::HandleExit(SceneObject& exit, SceneObject& ball) {
 }
 
 void GameView::HandleTeleport(SceneObject& /*teleport*/, SceneObject& ball) {
-  if (!teleportExits_.empty()) {
+  if (watched_) {
+    // The run already knows where the ball landed: the exit there lights, as it did.
+    if (auto* target = Nearest<TeleportExit>(gameObject(), watchLanding_)) target->Trigger();
+  } else if (!teleportExits_.empty()) {
     int i = RandomRange(0, static_cast<int>(teleportExits_.size()));
     if (TeleportExit* target = teleportExits_[static_cast<std::size_t>(i)].Get()) {
       ball.SetPosition(target->gameObject().Position());
+      recorder_.Jump(Engine::Current().GameTime() - startedAt_, BallIndex(ball), CellOf(ball));
       target->Trigger();
     }
   }
@@ -157,7 +340,8 @@ void GameView::HandleTeleport(SceneObject& /*teleport*/, SceneObject& ball) {
   }
 }
 
-void GameView::KeyUse(SceneObject& /*key*/) {
+void GameView::KeyUse(SceneObject& keyObj) {
+  recorder_.Note(RunEventKind::KEY, Engine::Current().GameTime() - startedAt_, 0, CellOf(keyObj));
   if (ModeHasKey(mode_)) {
     if (SceneObject* key = Live(mapDecoder_->key)) key->SetActive(false);
     if (SceneObject* exitObj = Live(mapDecoder_->exitObj)) exitObj->SetActive(true);
@@ -165,6 +349,10 @@ void GameView::KeyUse(SceneObject& /*key*/) {
 }
 
 void GameView::HandleOutOfTime() {
+  // A watched run won in its time; a clock that runs out while it plays (a run recorded
+  // under an older limit) changes nothing.
+  if (watched_) return;
+  recorder_.Stop();
   timedOut_ = true;
   if (menu) menu->TimeRanOut();
   run_.seconds = Engine::Current().GameTime() - startedAt_;
@@ -242,7 +430,29 @@ void GameView::DestroyLevel() {
   for (std::size_t i = 0; i < root.ChildCount(); ++i) Destroy(root.Child(i));
 }
 
+Task GameView::EndWatch() {
+  if (timeCounter) timeCounter->StopCount();
+  co_await WaitSeconds(kEndWaitSeconds);
+  LeaveWatch();
+}
+
+void GameView::LeaveWatch() {
+  watched_ = nullptr;
+  if (SceneObject* banner = watchBanner.Get()) banner->SetActive(false);
+  if (timeCounter) timeCounter->StopCount();
+  StopTweens();
+  DestroyLevel();
+  if (menu) menu->WatchEnded(level_);
+}
+
 void GameView::ReturnMenu() {
+  if (watched_) {
+    LeaveWatch();
+    Engine::Current().SetTimeScale(1);
+    if (SceneObject* panel = pauseMenu.Get()) panel->SetActive(false);
+    return;
+  }
+  recorder_.Stop();
   if (menu) menu->EndOfLevel(level_, false);
   StopTweens();
   DestroyLevel();
@@ -265,7 +475,8 @@ void GameView::RestartLevel() {
   for (std::size_t i = 0; i < root.ChildCount(); ++i) root.Child(i).SetActive(false);
   if (SceneObject* panel = pauseMenu.Get()) panel->SetActive(false);
   Engine::Current().SetTimeScale(1);
-  CreateLevel(again);
+  // A watched run restarts as a watched run.
+  BuildLevel(again);
 }
 
 void GameView::PauseMenu() {
@@ -280,6 +491,8 @@ void GameView::ResumeGame() {
 
 void GameView::MainScreen() {
   TakeBackWin();
+  recorder_.Stop();
+  watched_ = nullptr;
   // First: a load outside a frame replaces the scene at once, this controller with it.
   StopTweens();
   Engine::Current().scenes().Load(homeScene);
@@ -301,6 +514,14 @@ void GameView::ResetComputedState() {
   level_ = 0;
   startedAt_ = 0;
   run_ = LevelRun{};
+  geometry_ = {};
+  balls_.clear();
+  recorder_ = RunRecorder{};
+  lastRecording_ = nullptr;
+  watched_ = nullptr;
+  watchNext_ = 0;
+  watchIn_ = 0;
+  watchLanding_ = {};
 }
 
 }  // namespace tw

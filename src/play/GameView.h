@@ -16,6 +16,8 @@
 #include "platform/Image.h"
 #include "platform/Task.h"
 #include "play/LevelMenu.h"
+#include "replay/RunRecorder.h"
+#include "solver/BoardReader.h"
 #include "tween/Tweener.h"
 
 namespace tw {
@@ -61,6 +63,17 @@ class GameView : public Behaviour<GameView> {
   // Whether level `level`'s map can be read (decoding it now, kept for CreateLevel); when
   // not, its reason goes to the log once and the menu stays where it is.
   bool CanOpenLevel(int level);
+  // A ball's picture with no body: cloned onto the board as the best run's ghost.
+  ObjectHandle ghostTemplate;
+  // Shown while a recorded run is being watched.
+  ObjectHandle watchBanner;
+
+  // Plays the recorded `run` of `level` on the real board, with the clock as it ran: the
+  // balls follow the run, its pieces are taken and its teleports jump where they did. Pause
+  // and Restart work as in play; the back key leaves. It never counts as a win: the menu
+  // hears WatchEnded, never LevelWon.
+  void WatchLevel(int level, std::shared_ptr<const RunRecording> run);
+  bool Watching() const { return watched_ != nullptr; }
   void ReturnMenu();
   void PauseMenu();
   void ResumeGame();
@@ -75,12 +88,27 @@ class GameView : public Behaviour<GameView> {
   int CurrentLevel() const { return level_; }
   int BallsLeft() const { return numBalls_; }
   const LevelRun& LastRun() const { return run_; }
+  // Game time since the level in play (or watched) started.
+  double LevelSeconds() const;
+  // The last win as recorded; nullptr until a level is won (and from the next start on).
+  std::shared_ptr<const RunRecording> LastRecording() const { return lastRecording_; }
 
   void OnCreate() override;
   void Start() override;
+  void FixedUpdate() override;
+  void Update() override;
   void ResetComputedState() override;
 
  private:
+  void BuildLevel(int level);
+  void StartGhosts();
+  void DriveWatch();
+  void PlayWatchEvent(const RunEvent& event);
+  void LeaveWatch();
+  Task EndWatch();
+  int BallIndex(const SceneObject& ball) const;
+  int Places(Vec2* places) const;
+  Vec2 CellOf(const SceneObject& obj) const;
   void TakeBackWin();
   void StartLevel();
   void DestroyLevel();
@@ -105,6 +133,15 @@ class GameView : public Behaviour<GameView> {
   double startedAt_ = 0;   // game time at StartLevel
   bool timedOut_ = false;  // the clock ran out: a ball reaching an exit after it does not win
   LevelRun run_;
+  BoardGeometry geometry_;
+  std::vector<ObjectHandle> balls_;  // the level's balls, in the order the run records them
+  RunRecorder recorder_;
+  std::uint32_t mapChecksum_ = 0;  // of the level being built
+  std::shared_ptr<const RunRecording> lastRecording_;
+  std::shared_ptr<const RunRecording> watched_;  // while a run is watched
+  std::size_t watchNext_ = 0;                    // its next event
+  unsigned watchIn_ = 0;                         // its balls already in, one bit each
+  Vec2 watchLanding_;                            // where the teleport being played lands
 };
 
 }  // namespace tw

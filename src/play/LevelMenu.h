@@ -4,9 +4,13 @@
 // back through this, so the play layer knows nothing of the menu's panels.
 #pragma once
 
+#include <memory>
+
 #include "platform/Component.h"
 
 namespace tw {
+
+struct RunRecording;
 
 class LevelMenu : public Component {
  public:
@@ -26,6 +30,11 @@ class LevelMenu : public Component {
   // The player left the level for the level list: the list shows, the out-of-time panel
   // goes.
   virtual void ShowLevelList() = 0;
+  // The best run of `level` for a ghost to race, or nullptr for none (none kept, or the
+  // player turned the ghost off).
+  virtual std::shared_ptr<const RunRecording> GhostRun(int /*level*/) { return nullptr; }
+  // A watched run ended, or the player left it: the menu shows its level list again.
+  virtual void WatchEnded(int /*level*/) {}
 };
 
 }  // namespace tw

@@ -20,7 +20,12 @@ void PauseControl::Update() {
   if (input.PausePressed()) {
     // The pause card is one of the panels: closing it resumes.
     if (CloseTopmostPanel(engine)) return;
-    if (inPlay && !paused) view->PauseMenu();
+    // A watched run is left at once: there is nothing in it to keep.
+    if (inPlay && !paused && view->Watching()) {
+      view->ReturnMenu();
+    } else if (inPlay && !paused) {
+      view->PauseMenu();
+    }
   } else if (input.FocusLost() && inPlay && !paused) {
     view->PauseMenu();
   } else if (input.RestartPressed() && inPlay && !paused) {

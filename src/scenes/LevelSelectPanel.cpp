@@ -12,6 +12,7 @@
 #include "play/GameView.h"
 #include "scenes/Pictures.h"
 #include "scenes/UiStyle.h"
+#include "scenes/WatchControls.h"
 
 namespace tw {
 
@@ -100,6 +101,7 @@ LevelSelectPanel BuildLevelSelectPanel(MenuBuilder& b, const std::string& packEr
   Label(engine, select, "Hint", packError.empty() ? Tr("Tap a level to play") : "", kSmallSize,
         kInkSoft, kTopCentre, {0, -446}, {1000, 60});
   b.Button(select, "Home", Tr("Home"), kSecondary, kInk, kTopLeft, {36, -36}, {220, 104}, b.Home());
+  AddWatchSwitch(b, select);
   b.GridHeading(select);
   // The back key goes home from the level list.
   select.GetComponent<ClosesOnBack>()->close = b.Home();

@@ -22,6 +22,7 @@
 #include "scenes/ResultPanels.h"
 #include "scenes/Sounds.h"
 #include "scenes/UiStyle.h"
+#include "scenes/WatchControls.h"
 
 namespace tw {
 
@@ -109,6 +110,7 @@ ModeUI BuildModeUI(Engine& engine, GameView& game, const std::string& packError)
   TimeCounter& clock = BuildClockLabel(b);
   SceneObject& hud = BuildInPlayControls(b);
   BuildHintBubble(b);
+  SceneObject& watchBanner = BuildWatchBanner(b);
   SceneObject& pause = BuildPausePanel(b);
   BuildModeSettings(b);
   AchievementToast& toaster = BuildAchievementToast(b);
@@ -138,6 +140,7 @@ ModeUI BuildModeUI(Engine& engine, GameView& game, const std::string& packError)
   game.timeCounter = &clock;
   game.returnMenu = hud;
   game.pauseMenu = pause;
+  game.watchBanner = watchBanner;
 
   return {canvas, &menu, &clock, hud, pause};
 }

@@ -14,6 +14,7 @@
 #include "scenes/Pictures.h"
 #include "scenes/Sounds.h"
 #include "scenes/Templates.h"
+#include "scenes/WatchControls.h"
 
 namespace tw {
 
@@ -55,6 +56,7 @@ void BuildModeScene(Engine& engine, Mode mode, const LevelPack& pack) {
   game.timeLimits = pack.TimeLimits();
   game.parTimes = pack.ParTimes();
   game.timeBoostAmount = pack.timeBoostAmount;
+  game.ghostTemplate = MakeGhostTemplate(engine);
 
   BuildModeUI(engine, game, pack.error);
 

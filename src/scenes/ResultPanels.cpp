@@ -12,6 +12,7 @@
 #include "play/GameView.h"
 #include "scenes/Pictures.h"
 #include "scenes/UiStyle.h"
+#include "scenes/WatchControls.h"
 
 namespace tw {
 
@@ -59,6 +60,7 @@ LevelCompleteCard& BuildLevelCompletePanel(MenuBuilder& b) {
   card.time = &Label(b.engine, complete, "Time", "", kBodySize, kInk, kTopCentre, {0, -290},
                      {1000, 60}, true);
   HeaderButtons(b, complete, TrMark("Next"), b.PlayFromGrid(1, true), -362);
+  AddWatchBestButton(b, complete);
   b.GridHeading(complete);
   complete.GetComponent<ClosesOnBack>()->close = b.ToLevels();
   return card;

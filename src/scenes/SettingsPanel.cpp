@@ -54,6 +54,7 @@ constexpr ToggleRow kToggles[] = {
     {"InvertX", TrMark("Invert tilt left-right"), &PlayerSettings::invertTiltX},
     {"InvertY", TrMark("Invert tilt up-down"), &PlayerSettings::invertTiltY},
     {"Vibration", TrMark("Vibration"), &PlayerSettings::haptics},
+    {"Ghost", TrMark("Best run's ghost"), &PlayerSettings::ghost},
 };
 constexpr StepRow kSteps[] = {
     {"Volume", TrMark("Volume"), &PlayerSettings::volume, PlayerSettings::kVolumeStep, 0, 100},
@@ -378,6 +379,7 @@ SceneObject& BuildSettingsPanel(Engine& engine, SceneObject& canvas,
   b.Toggle(*Find(kToggles, "Vibration"));
   b.Hints();
   b.Language();
+  b.Toggle(*Find(kToggles, "Ghost"));
   b.Section("Controls", Tr("Controls"));
   b.Stepper(*Find(kSteps, "Sensitivity"));
   b.Toggle(*Find(kToggles, "InvertX"));

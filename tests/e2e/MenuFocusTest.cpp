@@ -204,8 +204,10 @@ TEST_F(MenuFocusTest, SettingsGoRowByRowAndTabByTab) {
                                  {"ShowAgain", kUp, "Vibration/Toggle"},
                                  {"ShowAgain", kDown, "Next"},
                                  {"Next", kUp, "ShowAgain"},
-                                 {"Next", kDown, "Close"},
-                                 {"Close", kUp, "Next"},
+                                 {"Next", kDown, "Ghost/Toggle"},
+                                 {"Ghost/Toggle", kUp, "Next"},
+                                 {"Ghost/Toggle", kDown, "Close"},
+                                 {"Close", kUp, "Ghost/Toggle"},
                                  {"Close", kLeft, "Close"},
                                  {"Close", kRight, "Close"},
                                  {"Close", kDown, "Close"},
@@ -245,24 +247,17 @@ TEST_F(MenuFocusTest, TheLevelGridsGoByRowAndColumn) {
   Start(1);
   // Nine tiles: 0-5 in the first row, 6-8 under 0-2; down from a tile with none under it
   // goes to the nearest of the row below.
-  Check("classic grid", {{"Home", kDown, "0"},
-                         {"Home", kRight, "Home"},
-                         {"0", kUp, "Home"},
-                         {"1", kUp, "Home"},
-                         {"5", kUp, "Home"},
-                         {"0", kLeft, "0"},
-                         {"0", kRight, "1"},
-                         {"4", kRight, "5"},
-                         {"5", kRight, "5"},
-                         {"5", kLeft, "4"},
-                         {"0", kDown, "6"},
-                         {"2", kDown, "8"},
-                         {"4", kDown, "8"},
-                         {"6", kUp, "0"},
-                         {"8", kUp, "2"},
-                         {"8", kRight, "8"},
-                         {"7", kLeft, "6"},
-                         {"6", kDown, "6"}});
+  // Watch sits across from Home: up from the right of the first row reaches it.
+  Check("classic grid", {{"Home", kDown, "0"},     {"Home", kRight, "Watch"},
+                         {"Watch", kLeft, "Home"}, {"Watch", kRight, "Watch"},
+                         {"0", kUp, "Home"},       {"1", kUp, "Home"},
+                         {"5", kUp, "Watch"},      {"0", kLeft, "0"},
+                         {"0", kRight, "1"},       {"4", kRight, "5"},
+                         {"5", kRight, "5"},       {"5", kLeft, "4"},
+                         {"0", kDown, "6"},        {"2", kDown, "8"},
+                         {"4", kDown, "8"},        {"6", kUp, "0"},
+                         {"8", kUp, "2"},          {"8", kRight, "8"},
+                         {"7", kLeft, "6"},        {"6", kDown, "6"}});
   Walk("classic grid", {kRight, kDown, kRight, kUp, kUp}, {"1", "7", "8", "2", "Home"});
 
   Start(2);
@@ -298,9 +293,13 @@ TEST_F(MenuFocusTest, TheEndOfLevelCardsSitOverTheGrid) {
   Roll(1);
   ASSERT_TRUE(ShownWithin("LevelComplete", 20));
   game().Frames(2);
+  // The win has a best run now: Watch sits over Home, on the stars' row.
   Check("level complete", {{"Next", kRight, "Home"},
                            {"Next", kLeft, "Next"},
-                           {"Next", kUp, "Next"},
+                           {"Next", kUp, "WatchBest"},
+                           {"Home", kUp, "WatchBest"},
+                           {"WatchBest", kUp, "WatchBest"},
+                           {"WatchBest", kDown, "Home"},
                            {"Home", kLeft, "Next"},
                            {"Home", kRight, "Home"},
                            {"Next", kDown, "1"},

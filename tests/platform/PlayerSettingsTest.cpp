@@ -60,6 +60,7 @@ TEST_F(PlayerSettingsTest, ChangesAreKeptAndApplyToTheInputAtTheNextStart) {
   changed.gamepadStrength = 75;
   changed.haptics = false;
   changed.language = "pt_BR";
+  changed.ghost = false;
   {
     Engine engine;
     engine.SetPreferenceStore(std::make_unique<PreferenceStore>(dir_.string()));
