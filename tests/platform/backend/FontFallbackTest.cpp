@@ -27,6 +27,13 @@ namespace fs = std::filesystem;
 const char* kDroid = "/usr/share/fonts/truetype/droid/DroidSansFallbackFull.ttf";
 const char* kDejaVu = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
 
+// A text cache that closes its fonts when it goes, as the video backend does before SDL_ttf
+// stops.
+struct Cache : video::TextCache {
+  using TextCache::TextCache;
+  ~Cache() { CloseFonts(); }
+};
+
 std::vector<char32_t> CodePoints(const std::u32string& s) { return {s.begin(), s.end()}; }
 
 std::string Utf8(const std::u32string& s) {
@@ -117,7 +124,7 @@ TEST_F(FontFallbackTest, EveryCharacterOfEveryScriptFindsAFaceThatHasIt) {
       U"Уровень 3 из 10", U"Português (Brasil)",
   };
   for (const auto& faces : {found, cjkFirst}) {
-    video::TextCache cache(engine, frame);
+    Cache cache(engine, frame);
     cache.UseFaces(faces, faces);
     for (const std::u32string& label : labels) {
       for (char32_t c : CodePoints(label)) {
@@ -131,15 +138,15 @@ TEST_F(FontFallbackTest, EveryCharacterOfEveryScriptFindsAFaceThatHasIt) {
     EXPECT_EQ(cache.FaceOf(U'設', 40, false) == 0, faces[0].path == kDroid);
   }
   // A character no face has is told apart (and drawn with the first face).
-  video::TextCache cache(engine, frame);
+  Cache cache(engine, frame);
   cache.UseFaces(found, found);
   EXPECT_EQ(cache.FaceOf(0x10FFFD, 40, false), -1);
 }
 
 TEST_F(FontFallbackTest, AMixedLabelMeasuresAsItsPartsDrawnByTheirOwnFaces) {
-  video::TextCache alone(engine, frame);
+  Cache alone(engine, frame);
   alone.UseFaces({{kDejaVu, 0}}, {{kDejaVu, 0}});
-  video::TextCache mixed(engine, frame);
+  Cache mixed(engine, frame);
   mixed.UseFaces(Faces(false), Faces(true));
   struct Case {
     const char* text;
