@@ -65,10 +65,13 @@ void Input::BeginFrame() {
 
 void Input::SetKeyboardAxis(std::string_view name, int direction) {
   AxisFor(name).keyDirection = direction > 0 ? 1 : (direction < 0 ? -1 : 0);
+  if (direction != 0) keysSteeredLast_ = true;
 }
 
 void Input::SetStickAxis(std::string_view name, float value) {
   AxisFor(name).stick = value < -1 ? -1 : (value > 1 ? 1 : value);
+  // A stick pushed well past its rest, not one drifting at the edge of its dead zone.
+  if (std::fabs(value) > 0.3f) keysSteeredLast_ = false;
 }
 
 void Input::Ramp(float dt) {

@@ -49,6 +49,8 @@ class Input {
   bool IsDesktopDevelopment() const {
     return desktopOverridden_ ? desktopOverride_ : desktopDevelopment_;
   }
+  // A gamepad is plugged in and steered last (or nothing steered yet): what the hints name.
+  bool GamepadSteers() const { return gamepadPresent_ && !keysSteeredLast_; }
   bool PausePressed() const { return pausePressed_; }
   bool FocusLost() const { return focusLost_; }
   // Menu navigation this frame (d-pad, stick or arrow keys, already repeated while held)
@@ -72,6 +74,7 @@ class Input {
   void Ramp(float dt);  // advances the keyboard ramps by real time
   void SetSensorAcceleration(Vec3 g) { acceleration_ = g; }
   void SetDesktopDevelopment(bool desktop) { desktopDevelopment_ = desktop; }
+  void SetGamepadPresent(bool present) { gamepadPresent_ = present; }
   void NotePausePressed() { pausePressed_ = true; }
   void NoteFocusLost() { focusLost_ = true; }
   void NoteNavigation(NavDirection direction) { navigation_ = direction; }
@@ -117,6 +120,8 @@ class Input {
   Vec3 accelerationOverride_{0, 0, -1};
   bool accelerationOverridden_ = false;
   bool desktopDevelopment_ = true;
+  bool gamepadPresent_ = false;
+  bool keysSteeredLast_ = false;
   bool desktopOverride_ = true;
   bool desktopOverridden_ = false;
   bool pausePressed_ = false;

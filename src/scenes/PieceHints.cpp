@@ -79,9 +79,12 @@ bool HasKind(Mode mode, SceneObject& obj, int kind) {
 std::string HintText(Mode mode, int kind, int boostSeconds) {
   switch (kind) {
     case HINT_BALL:
-      return Engine::Current().input().IsDesktopDevelopment()
-                 ? Tr("This is your ball: roll it with the arrow keys")
-                 : Tr("This is your ball: tilt to roll it");
+      if (!Engine::Current().input().IsDesktopDevelopment()) {
+        return Tr("This is your ball: tilt to roll it");
+      }
+      return Engine::Current().input().GamepadSteers()
+                 ? Tr("This is your ball: roll it with the left stick")
+                 : Tr("This is your ball: roll it with the arrow keys");
     case HINT_EXIT:
       // In Keys mode it shows only once the key is taken.
       return ModeHasKey(mode) ? Tr("The exit is open: roll the ball in")

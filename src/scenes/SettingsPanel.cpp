@@ -316,13 +316,19 @@ void SettingsView::Refresh() {
   }
 }
 
+bool SettingsView::TiltRow(std::string_view row) {
+  return row == "Sensitivity" || row == "InvertX" || row == "InvertY" || row == "Level";
+}
+
 void SettingsView::ShowSection(int index) {
   if (index < 0 || index >= static_cast<int>(sections.size())) return;
   shown_ = index;
+  // The tilt's rows change nothing a player on the keys or a gamepad controls.
+  const bool tilt = !Engine::Current().input().IsDesktopDevelopment();
   for (std::size_t i = 0; i < sections.size(); ++i) {
     bool on = static_cast<int>(i) == index;
     for (const ObjectHandle& row : sections[i].rows) {
-      if (SceneObject* r = row.Get()) r->SetActive(on);
+      if (SceneObject* r = row.Get()) r->SetActive(on && (tilt || !TiltRow(r->name)));
     }
     if (SceneObject* tab = sections[i].tab.Get()) {
       if (UIImage* fill = tab->GetComponent<UIImage>()) fill->color = on ? kAccent : kSecondary;
@@ -381,12 +387,13 @@ SceneObject& BuildSettingsPanel(Engine& engine, SceneObject& canvas,
   b.Language();
   b.Toggle(*Find(kToggles, "Ghost"));
   b.Section("Controls", Tr("Controls"));
+  b.Stepper(*Find(kSteps, "Keyboard"));
+  b.Stepper(*Find(kSteps, "Gamepad"));
+  // Last, so that hiding them (no tilt to tune) leaves no gap above the others.
   b.Stepper(*Find(kSteps, "Sensitivity"));
   b.Toggle(*Find(kToggles, "InvertX"));
   b.Toggle(*Find(kToggles, "InvertY"));
   b.Level();
-  b.Stepper(*Find(kSteps, "Keyboard"));
-  b.Stepper(*Find(kSteps, "Gamepad"));
   view.ShowSection(0);
 
   ObjectHandle handle(panel);

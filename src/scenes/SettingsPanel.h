@@ -32,8 +32,11 @@ class SettingsView : public Behaviour<SettingsView> {
   ComponentHandle<AudioSource> click;
   std::vector<Section> sections;  // in tab order, filled by the builder
 
+  // Shows the section's rows, all but the tilt's where nothing steers by tilt.
   void ShowSection(int index);
   int ShownSection() const { return shown_; }
+  // Whether `row` tunes the tilt (sensitivity, inverts, level).
+  static bool TiltRow(std::string_view row);
   // The name of the section that holds `row` ("" for none).
   std::string SectionOf(std::string_view row) const;
 
@@ -42,7 +45,10 @@ class SettingsView : public Behaviour<SettingsView> {
   // Feedback under the tilt-level and hints rows after a press ("Level set", ...).
   void Note(const char* row, const std::string& text);
 
-  void OnEnable() override { Refresh(); }
+  void OnEnable() override {
+    ShowSection(shown_);  // the controls in use may have changed since it was last open
+    Refresh();
+  }
 
  private:
   int shown_ = 0;

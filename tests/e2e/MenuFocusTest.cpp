@@ -218,29 +218,39 @@ TEST_F(MenuFocusTest, SettingsGoRowByRowAndTabByTab) {
   ASSERT_TRUE(game().IsShown("SettingsPanel/Card/Keyboard"));
   EXPECT_FALSE(game().IsShown("SettingsPanel/Card/Sound"));
   EXPECT_EQ(game().Focused(), "Controls") << "focus stays on the tab pressed";
+  // On a desktop without tilt: the keyboard's and the gamepad's rows only.
   Check("settings, controls", {
-                                  {"Controls", kDown, "Sensitivity/Less"},
-                                  {"General", kDown, "Sensitivity/Less"},
-                                  {"Sensitivity/Less", kUp, "Controls"},
-                                  {"Sensitivity/Less", kDown, "InvertX/Toggle"},
-                                  {"Sensitivity/More", kDown, "InvertX/Toggle"},
-                                  {"InvertX/Toggle", kUp, "Sensitivity/More"},
-                                  {"InvertX/Toggle", kDown, "InvertY/Toggle"},
-                                  {"InvertY/Toggle", kDown, "Reset"},
-                                  {"Reset", kUp, "InvertY/Toggle"},
-                                  {"Reset", kLeft, "SetLevel"},
-                                  {"Reset", kDown, "Keyboard/More"},
-                                  {"SetLevel", kRight, "Reset"},
-                                  {"SetLevel", kLeft, "SetLevel"},
-                                  {"SetLevel", kUp, "InvertY/Toggle"},
-                                  {"SetLevel", kDown, "Keyboard/Less"},
-                                  {"Keyboard/Less", kUp, "SetLevel"},
+                                  {"Controls", kDown, "Keyboard/Less"},
+                                  {"General", kDown, "Keyboard/Less"},
+                                  {"Keyboard/Less", kUp, "Controls"},
                                   {"Keyboard/Less", kDown, "Gamepad/Less"},
-                                  {"Keyboard/More", kUp, "Reset"},
+                                  {"Keyboard/More", kDown, "Gamepad/More"},
+                                  {"Gamepad/Less", kUp, "Keyboard/Less"},
                                   {"Gamepad/Less", kDown, "Close"},
                                   {"Gamepad/More", kDown, "Close"},
                                   {"Close", kUp, "Gamepad/Less"},
                               });
+  // Where tilt steers, the tilt's rows follow them.
+  ASSERT_TRUE(game().Click("SettingsPanel/Card/Close"));
+  game().engine().input().SetDesktopDevelopment(false);
+  ASSERT_TRUE(game().Click("Settings"));
+  Check("settings, controls with tilt", {
+                                            {"Gamepad/Less", kDown, "Sensitivity/Less"},
+                                            {"Gamepad/More", kDown, "Sensitivity/More"},
+                                            {"Sensitivity/Less", kUp, "Gamepad/Less"},
+                                            {"Sensitivity/Less", kDown, "InvertX/Toggle"},
+                                            {"Sensitivity/More", kDown, "InvertX/Toggle"},
+                                            {"InvertX/Toggle", kUp, "Sensitivity/More"},
+                                            {"InvertX/Toggle", kDown, "InvertY/Toggle"},
+                                            {"InvertY/Toggle", kDown, "Reset"},
+                                            {"Reset", kUp, "InvertY/Toggle"},
+                                            {"Reset", kLeft, "SetLevel"},
+                                            {"Reset", kDown, "Close"},
+                                            {"SetLevel", kRight, "Reset"},
+                                            {"SetLevel", kLeft, "SetLevel"},
+                                            {"SetLevel", kUp, "InvertY/Toggle"},
+                                            {"SetLevel", kDown, "Close"},
+                                        });
 }
 
 TEST_F(MenuFocusTest, TheLevelGridsGoByRowAndColumn) {

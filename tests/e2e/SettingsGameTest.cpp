@@ -187,6 +187,66 @@ TEST_F(SettingsGameTest, SetLevelHereMakesTheTiltedDeviceFlatForGood) {
   EXPECT_GT(Push().Magnitude(), 0.5f);
 }
 
+// The Controls tab shows the rows of the controls in use: on a desktop without tilt the
+// keyboard's and the gamepad's, with tilt the tilt's besides.
+TEST_F(SettingsGameTest, ControlsShowTheRowsOfTheControlsInUse) {
+  struct Case {
+    bool tilt;
+    std::vector<const char*> shown;
+    std::vector<const char*> hidden;
+  };
+  const Case cases[] = {
+      {false, {"Keyboard", "Gamepad"}, {"Sensitivity", "InvertX", "InvertY", "Level"}},
+      {true, {"Keyboard", "Gamepad", "Sensitivity", "InvertX", "InvertY", "Level"}, {}},
+  };
+  for (const Case& c : cases) {
+    Start(0);
+    game().engine().input().SetDesktopDevelopment(!c.tilt);
+    ASSERT_TRUE(game().Click("Settings"));
+    ASSERT_TRUE(game().Click("SettingsPanel/Card/Tabs/Controls"));
+    for (const char* row : c.shown) {
+      EXPECT_TRUE(game().IsShown(std::string("SettingsPanel/Card/") + row)) << row << c.tilt;
+    }
+    for (const char* row : c.hidden) {
+      EXPECT_FALSE(game().IsShown(std::string("SettingsPanel/Card/") + row)) << row;
+    }
+    ASSERT_TRUE(game().Click("SettingsPanel/Card/Close"));
+  }
+}
+
+// The ball's first hint names the device that steers it.
+TEST_F(SettingsGameTest, TheBallsHintNamesTheDeviceInUse) {
+  struct Case {
+    const char* name;
+    bool tilt;
+    bool pad;
+    bool keysLast;
+    const char* words;
+  };
+  const Case cases[] = {
+      {"keyboard", false, false, false, "arrow keys"},
+      {"a gamepad plugged in", false, true, false, "left stick"},
+      {"a gamepad, but the keys pressed last", false, true, true, "arrow keys"},
+      {"tilt", true, true, false, "tilt"},
+  };
+  for (const Case& c : cases) {
+    Start(1);
+    game().engine().prefs().SetInt(kHintsSeenKey, 0);
+    Input& input = game().engine().input();
+    input.SetDesktopDevelopment(!c.tilt);
+    input.SetGamepadPresent(c.pad);
+    input.SetStickAxis("Horizontal", c.pad ? 1.0f : 0.0f);
+    input.SetStickAxis("Horizontal", 0);
+    if (c.keysLast) input.SetKeyboardAxis("Horizontal", 1);
+    input.SetKeyboardAxis("Horizontal", 0);
+    ASSERT_TRUE(game().Click("0"));
+    game().Frames(2);
+    ASSERT_TRUE(game().IsShown("UI/Hint")) << c.name;
+    const std::string& text = game().Get("UI/Hint/Text").GetComponent<Text>()->text;
+    EXPECT_NE(text.find(c.words), std::string::npos) << c.name << ": " << text;
+  }
+}
+
 TEST_F(SettingsGameTest, KeyboardStrengthDefaultsToTodaysPush) {
   Start(1);
   ASSERT_TRUE(game().Click("0"));
@@ -252,6 +312,7 @@ TEST_F(SettingsGameTest, ABallHittingAWallKnocksAsHardAsItHits) {
 // button and none over another; the panel opens again on the section it was left on.
 TEST_F(SettingsGameTest, EachTabShowsItsRowsAndTheyFitTheCard) {
   Start(0);
+  game().engine().input().SetDesktopDevelopment(false);  // every row shown, the tilt's too
   ASSERT_TRUE(game().Click("Settings"));
   SettingsView& view = *game().Get("SettingsPanel").GetComponent<SettingsView>();
   ASSERT_GE(view.sections.size(), 2u);

@@ -281,6 +281,7 @@ struct SdlInput::Impl {
                               -StickValue(pad, SDL_CONTROLLER_AXIS_LEFTY)});  // SDL's y is down
       if (v.SqrMagnitude() > stick.SqrMagnitude()) stick = v;
     }
+    input.SetGamepadPresent(!pads.empty());
     input.SetStickAxis("Horizontal", stick.x);
     input.SetStickAxis("Vertical", stick.y);
     if (auto step = navigation.Update(HeldDirection(stick), dt)) input.NoteNavigation(*step);
