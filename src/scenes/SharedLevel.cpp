@@ -8,7 +8,7 @@
 #include "maps/MapLimits.h"
 #include "maps/RealColor.h"
 #include "menu/MenuView.h"
-#include "play/GameView.h"
+#include "platform/Catalogue.h"
 #include "platform/Engine.h"
 #include "platform/Input.h"
 #include "platform/PngFile.h"
@@ -16,9 +16,12 @@
 #include "platform/Quote.h"
 #include "platform/SceneLoader.h"
 #include "platform/SceneObject.h"
+#include "play/GameView.h"
 #include "scenes/BoardDecoder.h"
 #include "scenes/LevelPack.h"
 #include "scenes/ModeScene.h"
+#include "scenes/MyLevels.h"
+#include "scenes/UiStyle.h"
 
 namespace tw {
 
@@ -35,6 +38,20 @@ bool HoldsKey(const Image& map) {
     }
   }
   return false;
+}
+
+SceneObject* FindIn(SceneObject& obj, const char* name) {
+  if (obj.name == name) return &obj;
+  for (const auto& child : obj.Children()) {
+    if (SceneObject* hit = FindIn(*child, name)) return hit;
+  }
+  return nullptr;
+}
+
+template <class F>
+void ForEachNamed(SceneObject& obj, const char* name, const F& f) {
+  if (obj.name == name) f(obj);
+  for (const auto& child : obj.Children()) ForEachNamed(*child, name, f);
 }
 
 MenuView* FindMenu(Engine& engine) {
@@ -93,6 +110,40 @@ bool LoadSharedLevel(Engine& engine, const std::string& linkOrPath, SharedLevel&
 
 namespace {
 
+// "Keep in My levels" on the panels shown after a level from outside, under its grid's one
+// button; once kept, it says so.
+void OfferToKeep(Engine& engine, Mode mode, const Image& map, int timeLimit) {
+  auto kept = std::make_shared<std::string>();
+  auto image = std::make_shared<const Image>(map);
+  for (const char* name : {"LevelComplete", "OutOfTime", "SelectLevel"}) {
+    SceneObject* panel = nullptr;
+    for (const auto& root : engine.Roots()) {
+      if ((panel = FindIn(*root, name))) break;
+    }
+    if (!panel) continue;
+    ui::MakeButton(
+        engine, *panel, "KeepShared", Tr("Keep in My levels"), ui::kOpen, ui::kInkDark,
+        ui::kTopCentre, {0, -1010}, {640, 130},
+        [mode, timeLimit, kept, image](SceneObject& button) {
+          Engine& e = Engine::Current();
+          std::string error;
+          const bool done = PlayerLevels(e).Keep(*image, mode, timeLimit, *kept, error);
+          if (!done) std::fprintf(stderr, "tiltwick: %s\n", error.c_str());
+          // Every panel's button says what happened.
+          for (const auto& root : e.Roots()) {
+            ForEachNamed(*root, "KeepShared", [&](SceneObject& b) {
+              if (SceneObject* caption = b.FindChild("Caption")) {
+                caption->GetComponent<Text>()->text = done ? Tr("Kept in My levels") : error;
+              }
+              b.GetComponent<Button>()->interactable = !done;
+            });
+          }
+          (void)button;
+        },
+        ui::kBodySize);
+  }
+}
+
 // Opens the pack's one level on the scene's first frame, once the menu has built its grid,
 // as a tap on its button would; then it is done.
 class OpensTheLevel : public Behaviour<OpensTheLevel> {
@@ -106,9 +157,8 @@ class OpensTheLevel : public Behaviour<OpensTheLevel> {
   }
 };
 
-void LoadSharedScene(Engine& engine, Mode mode, std::shared_ptr<LevelPack> pack,
-                     int homeScene = 0, bool openAtOnce = false,
-                     std::shared_ptr<PreferenceStore> records = nullptr) {
+void LoadSharedScene(Engine& engine, Mode mode, std::shared_ptr<LevelPack> pack, int homeScene = 0,
+                     bool openAtOnce = false, std::shared_ptr<PreferenceStore> records = nullptr) {
   SceneDefinition def;
   def.name = "shared level";
   // The mode's own steps, with this pack in place of the mode's.
@@ -121,6 +171,11 @@ void LoadSharedScene(Engine& engine, Mode mode, std::shared_ptr<LevelPack> pack,
       if (auto* game = root->GetComponent<GameView>()) game->homeScene = homeScene;
     }
     if (openAtOnce) e.CreateObject("OpensTheLevel").AddComponent<OpensTheLevel>();
+    // A level from outside (not the editor's own): the panels after it offer to keep it.
+    const auto& shared = *static_cast<const LevelPack*>(assets.get());
+    if (homeScene == 0 && shared.maps.size() == 1 && shared.maps[0]) {
+      OfferToKeep(e, mode, *shared.maps[0], shared.levels.front().timeLimit);
+    }
   };
   engine.scenes().Register(kSharedLevelScene, std::move(def));
   engine.scenes().Load(kSharedLevelScene);

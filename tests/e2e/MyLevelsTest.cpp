@@ -4,6 +4,7 @@
 // played (with the best time kept), copied and deleted from their grid.
 #include <fstream>
 #include <string>
+#include <vector>
 
 #include "E2EKit.h"
 #include "editor/EditorController.h"
@@ -11,6 +12,7 @@
 #include "scenes/LevelPack.h"
 #include "scenes/MyLevels.h"
 #include "scenes/SharedLevel.h"
+#include "support/AsciiMap.h"
 
 namespace tw::e2e {
 namespace {
@@ -167,6 +169,38 @@ TEST_F(MyLevelsTest, TheGridPlaysKeepsTheBestTimeCopiesAndDeletesWhenAskedTwice)
   game().Frames(1);
   EXPECT_FALSE(game().IsShown("MyLevels"));
   EXPECT_EQ(game().engine().scenes().ActiveIndex(), kEditorScene);
+}
+
+TEST_F(MyLevelsTest, ASharedLevelOpenedFromALinkOffersToBeKept) {
+  Start(0);
+  // A 9 x 16 keys board: the editor can take it up too.
+  std::vector<std::string> rows(16, ".........");
+  rows[13] = ".B.K...E.";
+  SharedLevel shared{Mode::TWO, 25, AsciiMap(rows)};
+  std::string link;
+  std::string error;
+  ASSERT_TRUE(MakeLevelLink("https://tiltwick.example/", shared, link, error)) << error;
+  SharedLevel level;
+  ASSERT_TRUE(LoadSharedLevel(game().engine(), link, level, error)) << error;
+  ASSERT_TRUE(OpenSharedLevel(game().engine(), level));
+  game().Frames(2);
+  Roll(1);
+  ASSERT_TRUE(ShownWithin("LevelComplete", 20));
+  Roll(0);
+  game().Frames(2);
+  ASSERT_TRUE(game().Click("LevelComplete/KeepShared"));
+  EXPECT_EQ(Text("LevelComplete/KeepShared/Caption"), "Kept in My levels");
+  EXPECT_FALSE(game().Click("LevelComplete/KeepShared")) << "kept once";
+  EXPECT_TRUE(fs::exists(root_ / "data" / "my-levels" / "keys" / "level-1.png"));
+
+  RestartEditor();
+  ASSERT_TRUE(game().Click("Mine"));
+  EXPECT_EQ(Tiles(), 1);
+  EXPECT_EQ(Text("Tile0/Line"), "Keys, 25 s");
+  ASSERT_TRUE(game().Click("Tile0"));
+  ASSERT_TRUE(game().Click("Edit"));
+  EXPECT_EQ(Editor().board().mode(), Mode::TWO);
+  EXPECT_EQ(Editor().board().Count(CellKind::KEY), 1);
 }
 
 }  // namespace
