@@ -7,9 +7,9 @@
 #include <optional>
 #include <utility>
 
+#include "autoplay/ProveLevel.h"
 #include "platform/UI.h"
 #include "scenes/GameLanguage.h"
-#include "autoplay/ProveLevel.h"
 #include "scenes/Scenes.h"
 
 namespace tw {

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
-// Reading a drawn frame back from the renderer: for tests and for screenshots. The frame read is the game's own screen at its own size - the
-// headless surface, or in a window the read-back texture - so what is read never depends on
-// the window's size.
+// Reading a drawn frame back from the renderer: for tests and for screenshots. The frame read is
+// the game's own screen at its own size - the headless surface, or in a window the read-back
+// texture - so what is read never depends on the window's size.
 //
 // Private to src/platform/backend.
 #pragma once
