@@ -19,6 +19,10 @@
     started: false,          // the gate was passed
     firstFrameAt: 0,         // performance.now() of the game's first frame
     frames: 0,
+    // A phone or a tablet: where a missing motion sensor is worth telling the player.
+    touchScreen: function () {
+      return !!(window.matchMedia && window.matchMedia('(pointer: coarse)').matches);
+    },
     screenAngle: function () {
       if (screen.orientation && typeof screen.orientation.angle === 'number') {
         return screen.orientation.angle;

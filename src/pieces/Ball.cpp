@@ -2,6 +2,7 @@
 #include "pieces/Ball.h"
 
 #include <cmath>
+#include <optional>
 
 #include "platform/Engine.h"
 #include "platform/Physics.h"
@@ -28,8 +29,15 @@ void Ball::FixedUpdate() {
   Engine& engine = gameObject().engine();
   const Input& input = engine.input();
   Vec2 a;
-  const bool keys = input.IsDesktopDevelopment();
-  if (!keys) {
+  std::optional<Vec2> touch = input.TouchSteers() ? input.TouchSteer() : std::nullopt;
+  const bool tilt = !touch && input.TiltSteers();
+  // The keyboard's drag is the keyboard's: not while a finger steers, nor on a phone.
+  const bool keys = !touch && !tilt && input.IsDesktopDevelopment();
+  if (touch) {
+    // The stick pushed to its edge is a full tilt, so a drag steers as a tilt of its size.
+    a = *touch;
+    if (a.SqrMagnitude() > 1) a = a * (1.0f / a.Magnitude());
+  } else if (tilt) {
     Vec3 g = input.Acceleration();
     a = Vec2{g.x, g.y} * kTiltGain;
     if (a.SqrMagnitude() > 1) a = a * (1.0f / a.Magnitude());

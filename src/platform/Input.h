@@ -15,6 +15,11 @@
 
 namespace tw {
 
+// What steers the ball on a device that can tilt: its tilt, a drag on the board (the touch
+// stick), or either. A device without a motion sensor (or whose browser was refused the
+// sensor) steers by touch whatever is chosen.
+enum class Steering { TILT_AND_TOUCH, TILT, TOUCH };
+
 // How the player tuned the devices (the settings panel). Applies to what the devices
 // report, never to values set by code, so the bot and the tests steer exactly.
 struct InputTuning {
@@ -24,6 +29,7 @@ struct InputTuning {
   Vec3 level{0, 0, -1};        // this reading becomes flat (0, 0, -1)
   float keyboardStrength = 1;  // scales the keyboard ramp
   float stickStrength = 1;     // scales the gamepad stick
+  Steering steering = Steering::TILT_AND_TOUCH;
 };
 
 class Input {
@@ -51,6 +57,19 @@ class Input {
   }
   // A gamepad is plugged in and steered last (or nothing steered yet): what the hints name.
   bool GamepadSteers() const { return gamepadPresent_ && !keysSteeredLast_; }
+  // Whether the device's tilt steers the ball: a sensor is in charge and the player did not
+  // choose touch alone.
+  bool TiltSteers() const { return !IsDesktopDevelopment() && tuning_.steering != Steering::TOUCH; }
+  // Whether a drag on the board steers it: chosen, or the only way (no sensor).
+  bool TouchSteers() const { return tuning_.steering != Steering::TILT || IsDesktopDevelopment(); }
+  // The touch stick's push while a finger (or the mouse) holds it: -1..1 each, y up, never
+  // longer than 1, where 1 is the push of a full tilt. Set by the level's touch stick.
+  std::optional<Vec2> TouchSteer() const { return touchSteer_; }
+  void SetTouchSteer(std::optional<Vec2> push) { touchSteer_ = push; }
+  // A touch screen is there (a phone, a tablet, a touch laptop): where a missing sensor is
+  // worth saying, since the player expected to tilt.
+  bool TouchScreen() const { return touchScreen_; }
+  void SetTouchScreen(bool touch) { touchScreen_ = touch; }
   bool PausePressed() const { return pausePressed_; }
   bool FocusLost() const { return focusLost_; }
   // Menu navigation this frame (d-pad, stick or arrow keys, already repeated while held)
@@ -124,6 +143,8 @@ class Input {
   bool keysSteeredLast_ = false;
   bool desktopOverride_ = true;
   bool desktopOverridden_ = false;
+  std::optional<Vec2> touchSteer_;
+  bool touchScreen_ = false;
   bool pausePressed_ = false;
   bool focusLost_ = false;
   std::optional<NavDirection> navigation_;

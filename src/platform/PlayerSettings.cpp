@@ -6,6 +6,7 @@
 #include <string>
 
 #include "platform/Engine.h"
+#include "platform/Input.h"
 #include "platform/PreferenceStore.h"
 
 namespace tw {
@@ -65,6 +66,7 @@ void PlayerSettings::Clamp() {
   gamepadStrength = ClampInt(gamepadStrength, kMinStrength, kMaxStrength);
   if (!IsUsableLevel(level)) level = {0, 0, -1};
   if (PackLanguageCode(language) == 0) language.clear();
+  steering = ClampInt(steering, 0, static_cast<int>(Steering::TOUCH));
 }
 
 int PackLanguageCode(const std::string& code) {
@@ -113,6 +115,7 @@ PlayerSettings LoadPlayerSettings(const PreferenceStore& store) {
   s.haptics = ReadInt(store, "settings.haptics", 1) != 0;
   s.language = UnpackLanguageCode(ReadInt(store, "settings.language", 0));
   s.ghost = ReadInt(store, "settings.ghost", 1) != 0;
+  s.steering = ReadInt(store, "settings.steering", s.steering);
   s.Clamp();
   return s;
 }
@@ -139,6 +142,7 @@ void SavePlayerSettings(PreferenceStore& store, const PlayerSettings& settings) 
   WriteInt(store, "settings.haptics", s.haptics ? 1 : 0, 1);
   WriteInt(store, "settings.language", PackLanguageCode(s.language), 0);
   WriteInt(store, "settings.ghost", s.ghost ? 1 : 0, 1);
+  WriteInt(store, "settings.steering", s.steering, d.steering);
 }
 
 void ApplyPlayerSettings(Engine& engine, const PlayerSettings& settings) {
@@ -153,6 +157,7 @@ void ApplyPlayerSettings(Engine& engine, const PlayerSettings& settings) {
   tuning.level = s.level;
   tuning.keyboardStrength = static_cast<float>(s.keyboardStrength) / 100.0f;
   tuning.stickStrength = static_cast<float>(s.gamepadStrength) / 100.0f;
+  tuning.steering = static_cast<Steering>(s.steering);
   engine.input().SetTuning(tuning);
 }
 

@@ -38,6 +38,7 @@ struct PlayerSettings {
   // The best run's ghost races the player in play. It needs a best run, so a new player
   // sees none until the first win; from then on it is there unless turned off here.
   bool ghost = true;
+  int steering = 0;  // a Steering (platform/Input.h): tilt and touch, tilt, touch
 
   // 0..1, what every sound's volume is multiplied by.
   float SoundScale() const { return soundOn ? static_cast<float>(volume) / 100.0f : 0.0f; }

@@ -15,6 +15,7 @@
 #include "scenes/Sounds.h"
 #include "scenes/Templates.h"
 #include "scenes/WatchControls.h"
+#include "scenes/TouchSteerLayout.h"
 
 namespace tw {
 
@@ -59,6 +60,7 @@ void BuildModeScene(Engine& engine, Mode mode, const LevelPack& pack) {
   game.ghostTemplate = MakeGhostTemplate(engine);
 
   BuildModeUI(engine, game, pack.error);
+  BuildTouchSteer(engine, game);
 
   SceneObject& keys = engine.CreateObject("Pause keys");
   keys.AddComponent<PauseControl>().game = ComponentHandle<GameView>(game);

@@ -92,6 +92,8 @@ std::function<void(SceneObject&)> Change(ObjectHandle panel, F change) {
   };
 }
 
+constexpr int kSteeringCount = 3;  // the Steering values, in the order the button goes
+
 struct PanelBuilder {
   Engine& engine;
   SceneObject& card;
@@ -137,7 +139,7 @@ struct PanelBuilder {
     y = kFirstRowY;
   }
 
-  SceneObject& Row(const char* name, const char* label) {
+  SceneObject& Row(const char* name, const std::string& label) {
     SceneObject& row = Element(engine, card, name, kTopCentre, {0, y}, kRowSize);
     y -= kRowStep;
     SettingsView& view = *ViewOf(panel);
@@ -204,6 +206,16 @@ struct PanelBuilder {
     Note(row);
   }
 
+  // Tilt and touch, tilt, touch: one button that goes round them, saying the one in force.
+  void Steering() {
+    SceneObject& row = Row("Steering", Tr("Steer by"));
+    SceneObject& button = MakeButton(engine, row, "Choice", "", kSecondary, kInk, {1, 0.5f}, {0, 0},
+                                     {360, 96}, Change(panel, [](PlayerSettings& s, SettingsView&) {
+                                       s.steering = (s.steering + 1) % kSteeringCount;
+                                     }));
+    Label(engine, button, "Value", "", kSmallSize, kInk, kCentre, {0, 0}, {350, 90}, true);
+  }
+
   void Hints() {
     SceneObject& row = Row("Hints", TrMark("Hints"));
     MakeButton(engine, row, "ShowAgain", Tr("Show them again"), kSecondary, kInk, {1, 0.5f}, {0, 0},
@@ -265,6 +277,18 @@ struct PanelBuilder {
   }
 };
 
+std::string SteeringName(int steering) {
+  switch (static_cast<tw::Steering>(steering)) {
+    case tw::Steering::TILT:
+      return Tr("Tilt");
+    case tw::Steering::TOUCH:
+      return Tr("Touch");
+    case tw::Steering::TILT_AND_TOUCH:
+      break;
+  }
+  return Tr("Tilt and touch");
+}
+
 template <class Row, std::size_t N>
 const Row* Find(const Row (&rows)[N], const std::string& name) {
   for (const Row& r : rows) {
@@ -307,6 +331,12 @@ void SettingsView::Refresh() {
         if (language.code == CurrentLanguage()) text->text = language.name;
       }
     }
+  }
+  if (SceneObject* row = card->FindChild("Steering")) {
+    SceneObject* choice = row->FindChild("Choice");
+    SceneObject* value = choice ? choice->FindChild("Value") : nullptr;
+    if (Text* text = value ? value->GetComponent<Text>() : nullptr)
+      text->text = SteeringName(s.steering);
   }
   if (SceneObject* row = card->FindChild("Level")) {
     if (SceneObject* label = row->FindChild("Label")) {
@@ -390,6 +420,7 @@ SceneObject& BuildSettingsPanel(Engine& engine, SceneObject& canvas,
   b.Stepper(*Find(kSteps, "Keyboard"));
   b.Stepper(*Find(kSteps, "Gamepad"));
   // Last, so that hiding them (no tilt to tune) leaves no gap above the others.
+  b.Steering();
   b.Stepper(*Find(kSteps, "Sensitivity"));
   b.Toggle(*Find(kToggles, "InvertX"));
   b.Toggle(*Find(kToggles, "InvertY"));

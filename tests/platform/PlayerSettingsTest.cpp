@@ -61,6 +61,7 @@ TEST_F(PlayerSettingsTest, ChangesAreKeptAndApplyToTheInputAtTheNextStart) {
   changed.haptics = false;
   changed.language = "pt_BR";
   changed.ghost = false;
+  changed.steering = static_cast<int>(Steering::TOUCH);
   {
     Engine engine;
     engine.SetPreferenceStore(std::make_unique<PreferenceStore>(dir_.string()));
@@ -81,18 +82,20 @@ TEST_F(PlayerSettingsTest, ChangesAreKeptAndApplyToTheInputAtTheNextStart) {
   EXPECT_FLOAT_EQ(t.keyboardStrength, 2);
   EXPECT_FLOAT_EQ(t.stickStrength, 0.75f);
   EXPECT_NEAR(t.level.y, -0.6f, 1e-3f);
+  EXPECT_EQ(t.steering, Steering::TOUCH);
 }
 
 TEST_F(PlayerSettingsTest, OutOfRangeValuesAreClampedNotRefused) {
   std::ofstream(File()) << R"({"settings.volume": 900, "settings.tiltSensitivity": -5,
     "settings.keyboardStrength": 0, "settings.levelX": 0, "settings.levelY": 0,
-    "settings.levelZ": 1000, "level": 3})";
+    "settings.levelZ": 1000, "settings.steering": 7, "level": 3})";
   PreferenceStore store(dir_.string());
   PlayerSettings s = LoadPlayerSettings(store);
   EXPECT_EQ(s.volume, 100);
   EXPECT_EQ(s.tiltSensitivity, PlayerSettings::kMinSensitivity);
   EXPECT_EQ(s.keyboardStrength, PlayerSettings::kMinStrength);
   EXPECT_EQ(s.level, (Vec3{0, 0, -1})) << "face down is no level: back to flat";
+  EXPECT_EQ(s.steering, static_cast<int>(Steering::TOUCH)) << "no such steering: the last";
   EXPECT_EQ(store.GetInt("level"), 3);
 }
 

@@ -66,6 +66,29 @@ bool PushMouseButton(int windowX, int windowY, bool down) {
   return Queue(event);
 }
 
+bool PushMouseMotion(int windowX, int windowY, bool held) {
+  SDL_Event event{};
+  event.type = SDL_MOUSEMOTION;
+  event.motion.state = held ? SDL_BUTTON_LMASK : 0;
+  event.motion.x = windowX;
+  event.motion.y = windowY;
+  return Queue(event);
+}
+
+bool PushFinger(Finger what, float x, float y) {
+  SDL_Event event{};
+  event.type = what == Finger::DOWN ? SDL_FINGERDOWN
+                                    : (what == Finger::UP ? SDL_FINGERUP : SDL_FINGERMOTION);
+  // No window named, as from a touch screen that does not know which one it is over.
+  event.tfinger.windowID = 0;
+  event.tfinger.touchId = 1;
+  event.tfinger.fingerId = 1;
+  event.tfinger.x = x;
+  event.tfinger.y = y;
+  event.tfinger.pressure = what == Finger::UP ? 0.0f : 1.0f;
+  return Queue(event);
+}
+
 bool PushFocusLost() {
   SDL_Event event{};
   event.type = SDL_WINDOWEVENT;

@@ -14,6 +14,11 @@ namespace tw::sdl_events {
 enum class Key { LEFT, RIGHT, UP, DOWN, A, D, W, S, ESCAPE, P, F11, RETURN, R };
 bool PushKey(Key key, bool down);
 bool PushMouseButton(int windowX, int windowY, bool down);
+// The mouse moved to a point of the window, its left button held or not.
+bool PushMouseMotion(int windowX, int windowY, bool held);
+// A finger of a touch screen at a point of the window, as 0..1 of its width and height.
+enum class Finger { DOWN, MOTION, UP };
+bool PushFinger(Finger what, float x, float y);
 bool PushFocusLost();
 bool PushQuit();
 // A file (its path) or a text dropped on the window; SDL's own copy, freed by the handler.

@@ -74,11 +74,14 @@ async function openGame(browser, url, options = {}) {
     if (/^csp violation|Content Security Policy/.test(m.text())) cspViolations.push(m.text());
   });
   const cdp = await context.newCDPSession(page);
+  // `options.noSensor`: a phone without motion sensors, whose page never hears of motion.
   for (const type of ['accelerometer', 'linear-acceleration', 'gyroscope']) {
-    await cdp.send('Emulation.setSensorOverrideEnabled', { enabled: true, type });
+    const sensor = { enabled: true, type };
+    if (options.noSensor) sensor.metadata = { available: false };
+    await cdp.send('Emulation.setSensorOverrideEnabled', sensor);
   }
   const motion = new Motion(cdp);
-  await motion.flat();
+  if (!options.noSensor) await motion.flat();
   await page.goto(url + (options.query || ''));
   return { context, page, cdp, motion, errors, touch: !!options.touch, scale: options.scale || 1 };
 }

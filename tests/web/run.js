@@ -1,9 +1,10 @@
 // SPDX-License-Identifier: MIT
 // The browser build played in headless Chromium: both modes won by emulated device motion
 // and remembered across a reload, two tabs on one save, the screen kept on in play, a
-// phone-sized touch page, a hidden page pausing the level, and a second visit with the
-// network cut, the browser's languages choosing the game's; the save under attack is in
-// saves.js, a shared level's link in share.js. Screenshots of every step go to build/web-test/.
+// phone-sized touch page, steering by touch on a phone without sensors, a hidden page
+// pausing the level, and a second visit with the network cut, the browser's languages
+// choosing the game's; the save under attack is in saves.js, a shared level's link in
+// share.js. Screenshots of every step go to build/web-test/.
 //   node tests/web/run.js [NAME...]     (scripts/test runs them all after scripts/web)
 'use strict';
 const L = require('./lib');
@@ -315,6 +316,48 @@ const tests = {
                                                      document.documentElement.scrollHeight]);
       check(scroll[0] === 0 && scroll[1] === 0 && scroll[2] <= 844, 'the page scrolls');
       check(game.errors.length === 0, `phone: the page reported errors: ${game.errors.join('; ')}`);
+    } finally {
+      await game.context.close();
+    }
+  },
+
+  // A phone without motion sensors steers by touch: the ball lies still until a thumb is
+  // put down on the board and pushed, and then it rolls the way it is pushed.
+  async touch(browser, url) {
+    const game = await L.openGame(browser, url, { touch: true, scale: 1, noSensor: true });
+    try {
+      await L.passGate(game);
+      await L.openMode(game, 'classic');
+      await L.playOpenLevel(game);
+      await game.page.waitForTimeout(500);
+      const ballAt = async () => L.regions(await L.look(game), L.COLOURS.ball, 30, 8)[0];
+      const start = await ballAt();
+      check(start, 'touch: no ball on the board');
+      await game.page.waitForTimeout(500);
+      const still = await ballAt();
+      check(Math.hypot(still.x - start.x, still.y - start.y) < 2, 'touch: the ball rolled with no one steering');
+      await L.shot(game.page, 'touch-1-level');
+      const touch = (type, x, y) => game.cdp.send('Input.dispatchTouchEvent',
+        { type, touchPoints: type === 'touchEnd' ? [] : [{ x, y }] });
+      // Each way in turn, from the middle of the board: walls stop some of them, not all.
+      let furthest = 0;
+      for (const [dx, dy] of [[1, 0], [-1, 0], [0, 1], [0, -1]]) {
+        const from = await ballAt();
+        const x0 = 195;
+        const y0 = 420;
+        await touch('touchStart', x0, y0);
+        for (let i = 1; i <= 6; i++) await touch('touchMove', x0 + dx * i * 8, y0 + dy * i * 8);
+        await game.page.waitForTimeout(400);
+        if (dx === 1) await L.shot(game.page, 'touch-2-drag');
+        await touch('touchEnd');
+        const to = await ballAt();
+        check(to, 'touch: the ball went off the board');
+        const along = (to.x - from.x) * dx + (to.y - from.y) * dy;
+        furthest = Math.max(furthest, along);
+        await game.page.waitForTimeout(300);
+      }
+      check(furthest > 10, `touch: a drag moved the ball only ${furthest.toFixed(1)} pixels its way`);
+      check(game.errors.length === 0, `touch: the page reported errors: ${game.errors.join('; ')}`);
     } finally {
       await game.context.close();
     }

@@ -109,6 +109,8 @@ struct SdlInput::Impl {
     // Touch positions come normalised to the window; the view mapping wants its pixels.
     SDL_Window* window = SDL_GetWindowFromID(finger.windowID);
     if (!window) window = SDL_GetKeyboardFocus();
+    // A touch screen that names no window, over a window without the keyboard: ours.
+    if (!window) window = SDL_GetWindowFromID(video->WindowId());
     if (!window) return;
     int w = 0;
     int h = 0;
@@ -378,6 +380,7 @@ bool SdlInput::Poll(Engine& engine, float dt) {
     if (!impl_->Handle(input, event)) keepRunning = false;
   }
   impl_->UpdateAxes(input, dt);
+  input.SetTouchScreen(SDL_GetNumTouchDevices() > 0);
   bool sensor = impl_->UpdateAcceleration(input);
 #ifdef __EMSCRIPTEN__
   if (PollWebPage(input)) sensor = true;  // the phone's motion, through the page

@@ -20,7 +20,8 @@ namespace {
 
 // Reads and clears what the page collected since the last frame (web/page.js keeps it in
 // Module.tiltwickPage). out[0..3]: motion x, y, z, screen angle; returns bit 0: a reading
-// exists, bit 1: the page was hidden; *back: back gestures.
+// exists, bit 1: the page was hidden, bit 2: the page is on a touch screen; *back: back
+// gestures.
 // clang-format off
 EM_JS(int, tw_take_page_state, (float* out, int* back), {
   var p = Module.tiltwickPage;
@@ -34,6 +35,7 @@ EM_JS(int, tw_take_page_state, (float* out, int* back), {
     flags |= 1;
   }
   if (p.hiddenSincePoll) flags |= 2;
+  if (p.touchScreen && p.touchScreen()) flags |= 4;
   HEAP32[back >> 2] = p.backPresses;
   p.hiddenSincePoll = false;
   p.backPresses = 0;
@@ -102,6 +104,7 @@ bool PollWebPage(Input& input) {
   TakeStorageProblem();
   TakeLevelLink(input);
   if (flags & 2) input.NoteFocusLost();
+  if (flags & 4) input.SetTouchScreen(true);
   if (back > 0) input.NotePausePressed();
   if (!(flags & 1)) return false;
   DeviceMotionReading reading{motion[0], motion[1], motion[2], static_cast<int>(motion[3])};
