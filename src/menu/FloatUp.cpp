@@ -4,6 +4,7 @@
 #include <limits>
 
 #include "platform/Engine.h"
+#include "platform/PlayerSettings.h"
 #include "platform/SceneObject.h"
 #include "platform/UI.h"
 
@@ -16,6 +17,8 @@ void FloatUp::Start() {
 
 void FloatUp::Update() {
   SceneObject& self = gameObject();
+  // Under reduced motion the text stays where it appeared, and fades there.
+  if (MotionReduced(self.engine())) return;
   float step = speed * self.engine().DeltaTime();
   self.SetPosition(self.Position() + self.Up() * step);
 }

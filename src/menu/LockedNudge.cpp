@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "platform/Engine.h"
+#include "platform/PlayerSettings.h"
 #include "platform/SceneObject.h"
 #include "platform/UI.h"
 
@@ -22,6 +23,8 @@ void LockedNudge::Update() {
     Place(0);
     return;
   }
+  // Under reduced motion the knock alone says it is locked.
+  if (MotionReduced(gameObject().engine())) return;
   const float t = kSeconds - left_;
   const float fade = left_ / kSeconds;
   Place(amplitude * fade * std::sin(2 * 3.14159265f * kWobblesPerSecond * t));

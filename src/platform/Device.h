@@ -22,6 +22,9 @@ class Device {
   // Returns false when the URL could not be opened. Without one, opening only logs.
   std::function<bool(const std::string&)> urlOpener;
   bool echoLog = true;  // print log lines to standard output
+  // The system's (or the browser's) wish for less motion on screen: prefers-reduced-motion
+  // on the web. The player's own setting may follow it or not (MotionReduced).
+  bool prefersReducedMotion = false;
 
   void OpenURL(const std::string& url);
   // One line to standard output; also kept for tests.

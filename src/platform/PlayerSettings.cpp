@@ -67,6 +67,13 @@ void PlayerSettings::Clamp() {
   if (!IsUsableLevel(level)) level = {0, 0, -1};
   if (PackLanguageCode(language) == 0) language.clear();
   steering = ClampInt(steering, 0, static_cast<int>(Steering::TOUCH));
+  motion = ClampInt(motion, MOTION_LIKE_DEVICE, MOTION_FULL);
+}
+
+bool MotionReduced(Engine& engine) {
+  int motion = engine.settings().motion;
+  if (motion == PlayerSettings::MOTION_LIKE_DEVICE) return engine.device().prefersReducedMotion;
+  return motion == PlayerSettings::MOTION_REDUCED;
 }
 
 int PackLanguageCode(const std::string& code) {
@@ -116,6 +123,7 @@ PlayerSettings LoadPlayerSettings(const PreferenceStore& store) {
   s.language = UnpackLanguageCode(ReadInt(store, "settings.language", 0));
   s.ghost = ReadInt(store, "settings.ghost", 1) != 0;
   s.steering = ReadInt(store, "settings.steering", s.steering);
+  s.motion = ReadInt(store, "settings.motion", s.motion);
   s.Clamp();
   return s;
 }
@@ -143,6 +151,7 @@ void SavePlayerSettings(PreferenceStore& store, const PlayerSettings& settings) 
   WriteInt(store, "settings.language", PackLanguageCode(s.language), 0);
   WriteInt(store, "settings.ghost", s.ghost ? 1 : 0, 1);
   WriteInt(store, "settings.steering", s.steering, d.steering);
+  WriteInt(store, "settings.motion", s.motion, d.motion);
 }
 
 void ApplyPlayerSettings(Engine& engine, const PlayerSettings& settings) {

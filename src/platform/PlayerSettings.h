@@ -39,6 +39,10 @@ struct PlayerSettings {
   // sees none until the first win; from then on it is there unless turned off here.
   bool ghost = true;
   int steering = 0;  // a Steering (platform/Input.h): tilt and touch, tilt, touch
+  // Less motion: things land where they go without moving, turning or growing there, and
+  // floating texts stay put. Follows the device's wish unless the player chose.
+  enum Motion { MOTION_LIKE_DEVICE, MOTION_REDUCED, MOTION_FULL };
+  int motion = MOTION_LIKE_DEVICE;
 
   // 0..1, what every sound's volume is multiplied by.
   float SoundScale() const { return soundOn ? static_cast<float>(volume) / 100.0f : 0.0f; }
@@ -64,6 +68,10 @@ void ApplyPlayerSettings(Engine& engine, const PlayerSettings& settings);
 // Reads the settings kept in the engine's preference store and applies them: after a store
 // is installed (Engine::SetPreferenceStore).
 void ApplyStoredPlayerSettings(Engine& engine);
+
+// Whether the screen keeps still: the player's choice, or the device's wish when the player
+// left it to the device.
+bool MotionReduced(Engine& engine);
 
 // A reading taken as the new "flat" is accepted only when it is a real attitude: finite,
 // about one gravity long, and not face down (no rotation of the screen makes that flat).

@@ -67,6 +67,28 @@ constexpr StepRow kSteps[] = {
      PlayerSettings::kStrengthStep, PlayerSettings::kMinStrength, PlayerSettings::kMaxStrength},
 };
 
+// A setting of a few values that one button goes round, in the order of `values` (their
+// index is the setting's value).
+constexpr int kChoiceCount = 3;
+struct ChoiceRow {
+  const char* name;
+  std::string_view label;
+  int PlayerSettings::*field;
+  std::string_view values[kChoiceCount];
+};
+
+// Steering's values are a Steering (platform/Input.h), motion's a PlayerSettings::Motion.
+constexpr ChoiceRow kChoices[] = {
+    {"Steering",
+     TrMark("Steer by"),
+     &PlayerSettings::steering,
+     {TrMark("Tilt and touch"), TrMark("Tilt"), TrMark("Touch")}},
+    {"Motion",
+     TrMark("Reduce motion"),
+     &PlayerSettings::motion,
+     {TrMark("Like the device"), TrMark("On"), TrMark("Off")}},
+};
+
 SettingsView* ViewOf(const ObjectHandle& panel) {
   SceneObject* p = panel.Get();
   return p ? p->GetComponent<SettingsView>() : nullptr;
@@ -91,8 +113,6 @@ std::function<void(SceneObject&)> Change(ObjectHandle panel, F change) {
     view->Refresh();
   };
 }
-
-constexpr int kSteeringCount = 3;  // the Steering values, in the order the button goes
 
 struct PanelBuilder {
   Engine& engine;
@@ -206,13 +226,15 @@ struct PanelBuilder {
     Note(row);
   }
 
-  // Tilt and touch, tilt, touch: one button that goes round them, saying the one in force.
-  void Steering() {
-    SceneObject& row = Row("Steering", Tr("Steer by"));
-    SceneObject& button = MakeButton(engine, row, "Choice", "", kSecondary, kInk, {1, 0.5f}, {0, 0},
-                                     {360, 96}, Change(panel, [](PlayerSettings& s, SettingsView&) {
-                                       s.steering = (s.steering + 1) % kSteeringCount;
-                                     }));
+  // One button that goes round a few choices, saying the one in force.
+  void Choice(const ChoiceRow& def) {
+    SceneObject& row = Row(def.name, Tr(def.label));
+    auto field = def.field;
+    SceneObject& button =
+        MakeButton(engine, row, "Choice", "", kSecondary, kInk, {1, 0.5f}, {0, 0}, {360, 96},
+                   Change(panel, [field](PlayerSettings& s, SettingsView&) {
+                     s.*field = (s.*field + 1) % kChoiceCount;
+                   }));
     Label(engine, button, "Value", "", kSmallSize, kInk, kCentre, {0, 0}, {350, 90}, true);
   }
 
@@ -277,18 +299,6 @@ struct PanelBuilder {
   }
 };
 
-std::string SteeringName(int steering) {
-  switch (static_cast<tw::Steering>(steering)) {
-    case tw::Steering::TILT:
-      return Tr("Tilt");
-    case tw::Steering::TOUCH:
-      return Tr("Touch");
-    case tw::Steering::TILT_AND_TOUCH:
-      break;
-  }
-  return Tr("Tilt and touch");
-}
-
 template <class Row, std::size_t N>
 const Row* Find(const Row (&rows)[N], const std::string& name) {
   for (const Row& r : rows) {
@@ -332,11 +342,14 @@ void SettingsView::Refresh() {
       }
     }
   }
-  if (SceneObject* row = card->FindChild("Steering")) {
-    SceneObject* choice = row->FindChild("Choice");
+  for (const ChoiceRow& def : kChoices) {
+    SceneObject* row = card->FindChild(def.name);
+    SceneObject* choice = row ? row->FindChild("Choice") : nullptr;
     SceneObject* value = choice ? choice->FindChild("Value") : nullptr;
-    if (Text* text = value ? value->GetComponent<Text>() : nullptr)
-      text->text = SteeringName(s.steering);
+    int at = s.*def.field;
+    if (Text* text = value ? value->GetComponent<Text>() : nullptr) {
+      text->text = at >= 0 && at < kChoiceCount ? Tr(def.values[at]) : std::string();
+    }
   }
   if (SceneObject* row = card->FindChild("Level")) {
     if (SceneObject* label = row->FindChild("Label")) {
@@ -421,10 +434,15 @@ SceneObject& BuildSettingsPanel(Engine& engine, SceneObject& canvas,
   b.Stepper(*Find(kSteps, "Gamepad"));
   // Last, so that hiding them (no tilt to tune) leaves no gap above the others.
   b.Steering();
+  b.Choice(*Find(kChoices, "Steering"));
   b.Stepper(*Find(kSteps, "Sensitivity"));
   b.Toggle(*Find(kToggles, "InvertX"));
   b.Toggle(*Find(kToggles, "InvertY"));
   b.Level();
+  b.Stepper(*Find(kSteps, "Keyboard"));
+  b.Stepper(*Find(kSteps, "Gamepad"));
+  b.Section("Comfort", Tr("Comfort"));
+  b.Choice(*Find(kChoices, "Motion"));
   view.ShowSection(0);
 
   ObjectHandle handle(panel);

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "platform/Engine.h"
+#include "platform/PlayerSettings.h"
 
 namespace tw {
 
@@ -69,6 +70,21 @@ Task RunTween(Writer writer, float time, float delay) {
   }
 }
 
+// The same under reduced motion: nothing moves, grows or turns on the way; the value lands on
+// its target when the tween would have ended, so what follows it happens as before.
+template <class Writer>
+Task RunStill(Writer writer, float time, float delay) {
+  if (!(time > 0)) co_return;
+  co_await WaitSeconds(delay + time);
+  if (writer.Alive()) writer.Write(1);
+}
+
+template <class Writer>
+Task RunMotion(Writer writer, float time, float delay) {
+  if (MotionReduced(Engine::Current())) return RunStill(writer, time, delay);
+  return RunTween(writer, time, delay);
+}
+
 // Angles read back in [0, 360), the way a rotation reports its Euler angles: a turn that
 // ended at -360 reads back as 0, so the time boost's next spin to -360 is a full turn again.
 float ReadBackAngle(float degrees) {
@@ -122,15 +138,15 @@ void Tweener::SpriteColorTo(SpriteRenderer& sprite, Color target, float time, fl
 // the call, which is what the tween eases away from even if the value changes during the
 // delay.
 Task Tweener::GoMoveTo(ObjectHandle go, Vec3 target, float time, float delay) {
-  return RunTween(PositionWriter{go, go->Position(), target}, time, delay);
+  return RunMotion(PositionWriter{go, go->Position(), target}, time, delay);
 }
 
 Task Tweener::GoScaleTo(ObjectHandle go, Vec3 target, float time, float delay) {
-  return RunTween(ScaleWriter{go, go->LocalScale(), target}, time, delay);
+  return RunMotion(ScaleWriter{go, go->LocalScale(), target}, time, delay);
 }
 
 Task Tweener::GoRotateTo(ObjectHandle go, Vec3 target, float time, float delay) {
-  return RunTween(EulerWriter{go, ReadBackEuler(go->LocalEulerAngles()), target}, time, delay);
+  return RunMotion(EulerWriter{go, ReadBackEuler(go->LocalEulerAngles()), target}, time, delay);
 }
 
 Task Tweener::GoFadeTo(ObjectHandle go, float time, float delay) {

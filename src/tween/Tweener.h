@@ -16,6 +16,9 @@
 //   frame's share and are not clamped. A time of 0, below 0 or NaN writes nothing.
 // - A tween whose object has been destroyed ends at its next step without writing.
 // - Frame time is game time: a paused game (time scale 0) freezes every tween and delay.
+// - Under reduced motion (MotionReduced, asked when the tween starts) moves, scales and
+//   turns write nothing on the way: their target once, in the frame the tween would end.
+//   Fades and tints run as ever.
 #pragma once
 
 #include "platform/Component.h"

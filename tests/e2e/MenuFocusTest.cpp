@@ -188,8 +188,12 @@ TEST_F(MenuFocusTest, SettingsGoRowByRowAndTabByTab) {
                                  {"General", kRight, "Controls"},
                                  {"General", kDown, "Sound/Toggle"},
                                  {"Controls", kLeft, "General"},
+                                 {"Controls", kRight, "Comfort"},
                                  {"Controls", kDown, "Sound/Toggle"},
-                                 {"Sound/Toggle", kUp, "Controls"},
+                                 {"Comfort", kLeft, "Controls"},
+                                 {"Comfort", kRight, "Comfort"},
+                                 {"Comfort", kDown, "Sound/Toggle"},
+                                 {"Sound/Toggle", kUp, "Comfort"},
                                  {"Sound/Toggle", kLeft, "Sound/Toggle"},
                                  {"Sound/Toggle", kDown, "More"},
                                  {"Less", kUp, "Sound/Toggle"},
@@ -213,7 +217,7 @@ TEST_F(MenuFocusTest, SettingsGoRowByRowAndTabByTab) {
                                  {"Close", kDown, "Close"},
                              });
   // From the first row up to the tabs, over to the next one, and pressed.
-  Walk("settings", {kDown, kUp}, {"Toggle", "Controls"});
+  Walk("settings", {kDown, kUp, kLeft}, {"Toggle", "Comfort", "Controls"});
   game().PressSubmit();
   ASSERT_TRUE(game().IsShown("SettingsPanel/Card/Keyboard"));
   EXPECT_FALSE(game().IsShown("SettingsPanel/Card/Sound"));
@@ -225,7 +229,7 @@ TEST_F(MenuFocusTest, SettingsGoRowByRowAndTabByTab) {
                                   {"Keyboard/Less", kUp, "Controls"},
                                   {"Controls", kDown, "Choice"},
                                   {"General", kDown, "Choice"},
-                                  {"Choice", kUp, "Controls"},
+                                  {"Choice", kUp, "Comfort"},
                                   {"Choice", kLeft, "Choice"},
                                   {"Choice", kDown, "Sensitivity/Less"},
                                   {"Sensitivity/Less", kUp, "Choice"},

@@ -5,9 +5,11 @@
 
 #include <cmath>
 #include <limits>
+#include <string>
 #include <vector>
 
 #include "platform/Engine.h"
+#include "platform/PlayerSettings.h"
 #include "platform/Render.h"
 #include "platform/SceneLoader.h"
 #include "tween/Tweener.h"
@@ -328,6 +330,53 @@ TEST_F(TweenerTest, ADestroyedObjectEndsItsTweensWithoutAWrite) {
   EXPECT_EQ(tweener.TaskCount(), 1);  // the tint, still in its delay
   engine.RunFrames(8, kFrame);        // its next step finds the sprite gone
   EXPECT_EQ(tweener.TaskCount(), 0);
+}
+
+// --- reduced motion ---
+
+// Under reduced motion a move, a scale or a turn writes nothing on the way and lands on its
+// target in the frame it would have ended; a fade runs as ever. The device's wish counts
+// unless the player chose, either way.
+TEST_F(TweenerTest, ReducedMotionLandsMovesScalesAndTurnsWithoutMotion) {
+  struct Case {
+    int motion;  // PlayerSettings::Motion
+    bool deviceWish;
+    bool still;
+  } cases[] = {
+      {PlayerSettings::MOTION_LIKE_DEVICE, false, false},
+      {PlayerSettings::MOTION_LIKE_DEVICE, true, true},
+      {PlayerSettings::MOTION_REDUCED, false, true},
+      {PlayerSettings::MOTION_FULL, true, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.motion) + (c.deviceWish ? ", the device asks" : ""));
+    PlayerSettings s;
+    s.motion = c.motion;
+    ApplyPlayerSettings(engine, s);
+    engine.device().prefersReducedMotion = c.deviceWish;
+    EXPECT_EQ(MotionReduced(engine), c.still);
+    SceneObject& piece = engine.CreateObject("piece");
+    auto& sprite = piece.AddComponent<SpriteRenderer>();
+    tweener.MoveTo(piece, {4, 0, 0}, 0.5f, 0.25f);
+    tweener.ScaleTo(piece, {2, 2, 2}, 0.5f, 0.25f);
+    tweener.RotateTo(piece, {0, 0, 90}, 0.5f, 0.25f);
+    tweener.FadeTo(piece, 0, 0.5f, 0.25f);
+    engine.RunFrames(8, kFrame);  // the delay and half of the time
+    if (c.still) {
+      ExpectNear(piece.Position(), {0, 0, 0});
+      ExpectNear(piece.LocalScale(), {1, 1, 1});
+      ExpectNear(piece.LocalEulerAngles(), {0, 0, 0});
+    } else {
+      EXPECT_GT(piece.Position().x, 0.5f);
+      EXPECT_GT(piece.LocalScale().x, 1.1f);
+    }
+    EXPECT_GT(sprite.materialColor.a, 0.2f) << "the fade runs either way";
+    EXPECT_LT(sprite.materialColor.a, 0.8f) << "the fade runs either way";
+    engine.RunFrames(4, kFrame);
+    ExpectNear(piece.Position(), {4, 0, 0});
+    ExpectNear(piece.LocalScale(), {2, 2, 2});
+    ExpectNear(piece.LocalEulerAngles(), {0, 0, 90}, 1e-3f);
+  }
 }
 
 }  // namespace

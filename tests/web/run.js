@@ -1,10 +1,11 @@
 // SPDX-License-Identifier: MIT
 // The browser build played in headless Chromium: both modes won by emulated device motion
 // and remembered across a reload, two tabs on one save, the screen kept on in play, a
-// phone-sized touch page, steering by touch on a phone without sensors, a hidden page
-// pausing the level, and a second visit with the network cut, the browser's languages
-// choosing the game's; the save under attack is in saves.js, a shared level's link in
-// share.js. Screenshots of every step go to build/web-test/.
+// phone-sized touch page, steering by touch on a phone without sensors, the browser's
+// reduced-motion preference, a hidden page pausing the level, and a second visit with the
+// network cut, the browser's languages choosing the game's; the save under attack is in
+// saves.js, a shared level's link in share.js. Screenshots of every step go to
+// build/web-test/.
 //   node tests/web/run.js [NAME...]     (scripts/test runs them all after scripts/web)
 'use strict';
 const L = require('./lib');
@@ -358,6 +359,26 @@ const tests = {
       }
       check(furthest > 10, `touch: a drag moved the ball only ${furthest.toFixed(1)} pixels its way`);
       check(game.errors.length === 0, `touch: the page reported errors: ${game.errors.join('; ')}`);
+    } finally {
+      await game.context.close();
+    }
+  },
+
+  // The browser's prefers-reduced-motion is the game's own unless the player chose: asked
+  // for, the game keeps still; withdrawn, it moves again, both while it runs.
+  async motion(browser, url) {
+    const game = await L.openGame(browser, url);
+    try {
+      await L.passGate(game);
+      await L.waitFor(game, L.screens.front, 'motion: the front screen');
+      const reduced = (want) => Module.tiltwickPage.motionReduced === want;
+      check(await game.page.evaluate(() => Module.tiltwickPage.motionReduced) === false,
+            'motion: still before the browser asked');
+      await game.page.emulateMedia({ reducedMotion: 'reduce' });
+      await L.until(game.page, reduced, true, { timeout: 10000 });
+      await game.page.emulateMedia({ reducedMotion: 'no-preference' });
+      await L.until(game.page, reduced, false, { timeout: 10000 });
+      check(game.errors.length === 0, `motion: the page reported errors: ${game.errors.join('; ')}`);
     } finally {
       await game.context.close();
     }

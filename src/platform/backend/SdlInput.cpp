@@ -384,6 +384,7 @@ bool SdlInput::Poll(Engine& engine, float dt) {
   bool sensor = impl_->UpdateAcceleration(input);
 #ifdef __EMSCRIPTEN__
   if (PollWebPage(input)) sensor = true;  // the phone's motion, through the page
+  PollWebMotionPreference(engine);
 #endif
   input.SetDesktopDevelopment(KeyboardControl(impl_->tiltRequested, sensor));
   impl_->UpdateSleep(engine.device());

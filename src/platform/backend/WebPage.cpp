@@ -9,7 +9,9 @@
 #include <string>
 #include <vector>
 
+#include "platform/Engine.h"
 #include "platform/Input.h"
+#include "platform/PlayerSettings.h"
 #include "platform/Quote.h"
 #include "platform/SaveNotice.h"
 #include "platform/backend/DeviceMotion.h"
@@ -40,6 +42,14 @@ EM_JS(int, tw_take_page_state, (float* out, int* back), {
   p.hiddenSincePoll = false;
   p.backPresses = 0;
   return flags;
+});
+// prefers-reduced-motion, asked each frame: the player may change it while playing. The
+// game's answer (the player's setting may overrule the browser) goes back into the page's
+// state for its tests to read.
+EM_JS(int, tw_page_prefers_reduced_motion, (int gameReduced), {
+  var p = Module.tiltwickPage;
+  if (p) p.motionReduced = !!gameReduced;
+  return window.matchMedia && window.matchMedia('(prefers-reduced-motion: reduce)').matches ? 1 : 0;
 });
 EM_JS(void, tw_vibrate, (int ms), {
   if (navigator.vibrate) navigator.vibrate(ms);
@@ -112,6 +122,11 @@ bool PollWebPage(Input& input) {
   // own invert settings, which the input layer applies to every sensor.
   input.SetSensorAcceleration(AccelerationFromDeviceMotion(reading));
   return true;
+}
+
+void PollWebMotionPreference(Engine& engine) {
+  engine.device().prefersReducedMotion =
+      tw_page_prefers_reduced_motion(MotionReduced(engine) ? 1 : 0) != 0;
 }
 
 void VibrateWebPage(float strength, float seconds) {

@@ -10,6 +10,7 @@
 
 namespace tw {
 
+class Engine;
 class Input;
 
 // Once a frame, in the input phase: the latest device-motion reading becomes the
@@ -21,6 +22,10 @@ class Input;
 // when the
 // page has had a motion reading, that is, the game is on a device with a motion sensor.
 bool PollWebPage(Input& input);
+
+// Once a frame: the browser's prefers-reduced-motion becomes the device's wish for less
+// motion (Device::prefersReducedMotion).
+void PollWebMotionPreference(Engine& engine);
 
 // A phone's vibration for a rumble of `strength` (0..1) and `seconds`. Browsers vibrate at
 // one strength, so a weaker rumble is a shorter buzz; iOS Safari has no vibration at all.
