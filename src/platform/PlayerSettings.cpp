@@ -124,6 +124,7 @@ PlayerSettings LoadPlayerSettings(const PreferenceStore& store) {
   s.ghost = ReadInt(store, "settings.ghost", 1) != 0;
   s.steering = ReadInt(store, "settings.steering", s.steering);
   s.motion = ReadInt(store, "settings.motion", s.motion);
+  s.largerText = ReadInt(store, "settings.largerText", 0) != 0;
   s.Clamp();
   return s;
 }
@@ -152,6 +153,7 @@ void SavePlayerSettings(PreferenceStore& store, const PlayerSettings& settings) 
   WriteInt(store, "settings.ghost", s.ghost ? 1 : 0, 1);
   WriteInt(store, "settings.steering", s.steering, d.steering);
   WriteInt(store, "settings.motion", s.motion, d.motion);
+  WriteInt(store, "settings.largerText", s.largerText ? 1 : 0, 0);
 }
 
 void ApplyPlayerSettings(Engine& engine, const PlayerSettings& settings) {

@@ -43,6 +43,9 @@ struct PlayerSettings {
   // floating texts stay put. Follows the device's wish unless the player chose.
   enum Motion { MOTION_LIKE_DEVICE, MOTION_REDUCED, MOTION_FULL };
   int motion = MOTION_LIKE_DEVICE;
+  // Every label a quarter larger, as far as its place on screen allows.
+  static constexpr float kLargerText = 1.25f;
+  bool largerText = false;
 
   // 0..1, what every sound's volume is multiplied by.
   float SoundScale() const { return soundOn ? static_cast<float>(volume) / 100.0f : 0.0f; }

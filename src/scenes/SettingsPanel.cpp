@@ -37,7 +37,7 @@ constexpr Vec2 kSmallButton{100, 96};
 
 struct ToggleRow {
   const char* name;
-  const char* label;
+  std::string_view label;
   bool PlayerSettings::*field;
 };
 struct StepRow {
@@ -55,6 +55,7 @@ constexpr ToggleRow kToggles[] = {
     {"InvertY", TrMark("Invert tilt up-down"), &PlayerSettings::invertTiltY},
     {"Vibration", TrMark("Vibration"), &PlayerSettings::haptics},
     {"Ghost", TrMark("Best run's ghost"), &PlayerSettings::ghost},
+    {"LargerText", TrMark("Larger text"), &PlayerSettings::largerText},
 };
 constexpr StepRow kSteps[] = {
     {"Volume", TrMark("Volume"), &PlayerSettings::volume, PlayerSettings::kVolumeStep, 0, 100},
@@ -176,7 +177,7 @@ struct PanelBuilder {
   }
 
   void Toggle(const ToggleRow& def) {
-    SceneObject& row = Row(def.name, def.label);
+    SceneObject& row = Row(def.name, Tr(def.label));
     auto field = def.field;
     SceneObject& button = MakeButton(
         engine, row, "Toggle", "", kSecondary, kInk, {1, 0.5f}, {0, 0}, {220, 96},
@@ -443,6 +444,7 @@ SceneObject& BuildSettingsPanel(Engine& engine, SceneObject& canvas,
   b.Stepper(*Find(kSteps, "Gamepad"));
   b.Section("Comfort", Tr("Comfort"));
   b.Choice(*Find(kChoices, "Motion"));
+  b.Toggle(*Find(kToggles, "LargerText"));
   view.ShowSection(0);
 
   ObjectHandle handle(panel);

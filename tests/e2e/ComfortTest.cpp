@@ -5,11 +5,14 @@
 #include <algorithm>
 #include <cmath>
 #include <string>
+#include <vector>
 
 #include "E2EKit.h"
 #include "menu/FloatUp.h"
 #include "pieces/TimeBoost.h"
 #include "platform/PlayerSettings.h"
+#include "platform/backend/Platform.h"
+#include "platform/backend/SdlVideo.h"
 
 namespace tw::e2e {
 namespace {
@@ -104,6 +107,49 @@ TEST_F(ComfortTest, ReducedMotionKeepsTheBoardAndItsTextsStill) {
     game().Frames(10);
     EXPECT_EQ(text->Position() == from, c.still)
         << "from " << from.y << " to " << text->Position().y;
+  }
+}
+
+// Every screen and panel, drawn by the real text backend with the larger text on: no label
+// runs out of its place that did not already at the normal size (a label drawn wider than
+// its rectangle is counted by the renderer), and the text did grow.
+TEST_F(ComfortTest, EveryPanelFitsAtTheLargerText) {
+  struct Screen {
+    const char* name;
+    int scene;
+    std::vector<const char*> presses;
+  } screens[] = {
+      {"front", 0, {}},
+      {"settings, general", 0, {"Settings", "SettingsPanel/Card/Tabs/General"}},
+      {"settings, controls", 0, {"Settings", "SettingsPanel/Card/Tabs/Controls"}},
+      {"settings, comfort", 0, {"Settings", "SettingsPanel/Card/Tabs/Comfort"}},
+      {"how to play", 0, {"HowToPlay"}},
+      {"about", 0, {"About"}},
+      {"achievements", 0, {"Achievements"}},
+      {"modes", 0, {"Play"}},
+      {"level grid", 1, {}},
+      {"in play", 1, {"0"}},
+      {"paused", 1, {"0", "UI/ReturnMenu/Pause"}},
+      {"settings over the pause", 1, {"0", "UI/ReturnMenu/Pause", "UI/Pause/Card/Settings"}},
+  };
+  for (const Screen& screen : screens) {
+    SCOPED_TRACE(screen.name);
+    int heights[2] = {0, 0};
+    int tooWide[2] = {0, 0};
+    for (bool larger : {false, true}) {
+      Start(screen.scene);
+      PlayerSettings s = game().engine().settings();
+      s.largerText = larger;
+      ApplyPlayerSettings(game().engine(), s);
+      for (const char* press : screen.presses) ASSERT_TRUE(game().Click(press)) << press;
+      game().engine().RequestRender();
+      game().Frames(1);
+      SdlVideo::Stats stats = game().platform().video().LastFrameStats();
+      tooWide[larger] = stats.textsTooWide;
+      heights[larger] = stats.textPixels;
+    }
+    EXPECT_LE(tooWide[1], tooWide[0]) << "labels out of their place at the larger text";
+    EXPECT_GT(heights[1], heights[0]) << "the larger text is larger";
   }
 }
 

@@ -62,6 +62,8 @@ TEST_F(PlayerSettingsTest, ChangesAreKeptAndApplyToTheInputAtTheNextStart) {
   changed.language = "pt_BR";
   changed.ghost = false;
   changed.steering = static_cast<int>(Steering::TOUCH);
+  changed.motion = PlayerSettings::MOTION_REDUCED;
+  changed.largerText = true;
   {
     Engine engine;
     engine.SetPreferenceStore(std::make_unique<PreferenceStore>(dir_.string()));
@@ -88,7 +90,7 @@ TEST_F(PlayerSettingsTest, ChangesAreKeptAndApplyToTheInputAtTheNextStart) {
 TEST_F(PlayerSettingsTest, OutOfRangeValuesAreClampedNotRefused) {
   std::ofstream(File()) << R"({"settings.volume": 900, "settings.tiltSensitivity": -5,
     "settings.keyboardStrength": 0, "settings.levelX": 0, "settings.levelY": 0,
-    "settings.levelZ": 1000, "settings.steering": 7, "level": 3})";
+    "settings.levelZ": 1000, "settings.steering": 7, "settings.motion": -2, "level": 3})";
   PreferenceStore store(dir_.string());
   PlayerSettings s = LoadPlayerSettings(store);
   EXPECT_EQ(s.volume, 100);
@@ -96,6 +98,7 @@ TEST_F(PlayerSettingsTest, OutOfRangeValuesAreClampedNotRefused) {
   EXPECT_EQ(s.keyboardStrength, PlayerSettings::kMinStrength);
   EXPECT_EQ(s.level, (Vec3{0, 0, -1})) << "face down is no level: back to flat";
   EXPECT_EQ(s.steering, static_cast<int>(Steering::TOUCH)) << "no such steering: the last";
+  EXPECT_EQ(s.motion, PlayerSettings::MOTION_LIKE_DEVICE);
   EXPECT_EQ(store.GetInt("level"), 3);
 }
 

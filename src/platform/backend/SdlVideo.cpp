@@ -321,6 +321,8 @@ void SdlVideo::Impl::DrawTarget(Target& t) {
   const video::PassTarget pass = PassFor(t);
   pass.Bind();
   stats = {};
+  stats.textsTooWide = ui.TextsTooWide();
+  stats.textPixels = ui.TextPixels();
   video::WorldPass::Counts counts = world.Draw(pass, collected.background, sprites.Draws());
   stats.spritesDrawn = counts.spritesDrawn;
   stats.spritesFromCache = counts.spritesFromCache;

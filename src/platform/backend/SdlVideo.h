@@ -97,6 +97,8 @@ class SdlVideo : public RenderSystem {
     bool cacheRebuilt = false;
     bool skipped = false;  // nothing changed: the frame was not drawn again
     int changedAreas = 0;  // drawn only in these areas of the target; 0: drawn whole
+    int textsTooWide = 0;  // labels drawn wider than their rectangles
+    int textPixels = 0;    // the labels' font sizes added up
   };
   Stats LastFrameStats() const;
   // Frames shown in the window so far (0 headless).

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "platform/Engine.h"
+#include "platform/PlayerSettings.h"
 #include "platform/SceneObject.h"
 #include "platform/backend/TextCache.h"
 #include "platform/backend/TextureCache.h"
@@ -26,6 +27,8 @@ int SaneRadius(float radius) { return std::isfinite(radius) ? Round(std::min(rad
 void UiPass::Collect(int width, int height, int viewWidth, int viewHeight, FrameKey& frame) {
   frame.ui.clear();
   frame.text.clear();
+  textsTooWide_ = 0;
+  textPixels_ = 0;
   LayoutUI(engine_, width, height, elements_);
   if (elements_.empty()) return;
   const SceneObject* pressed = PressedButton(width, height, viewWidth, viewHeight);
@@ -142,8 +145,12 @@ void UiPass::CollectText(const UIElement& el, float vh, FrameKey& frame) {
   UiCommand command;
   command.kind = UiCommand::TEXT;
   command.colour = ToRgba(text.color);
-  float px = text.fontSize * el.scale;
-  if (command.colour.a == 0 || !(px >= 1)) return;
+  const float normal = text.fontSize * el.scale;
+  // The larger text setting: every label grows, as far as its rectangle lets it (a label
+  // that would run out of it is drawn smaller, as any label is).
+  const float larger = engine_.settings().largerText ? PlayerSettings::kLargerText : 1.0f;
+  float px = normal * larger;
+  if (command.colour.a == 0 || !(normal >= 1)) return;
   command.pixels = std::min(Round(px), kMaxFontPixels);
   command.bold = text.bold;
   command.multiline = text.text.find('\n') != std::string::npos;
@@ -165,13 +172,14 @@ void UiPass::CollectText(const UIElement& el, float vh, FrameKey& frame) {
   const TextEntry* entry = texts_.TextFor(TextOf(frame, command), command);
   // A text wider than its label (a longer translation) is drawn smaller until it fits,
   // down to a floor past which it would no longer be read; tests hold every shipped text
-  // above that floor.
+  // above that floor. The floor is the label's own size's, so the larger text may shrink
+  // as far as the normal one would: it never runs out of a label further.
   int fitted = entry && entry->width > r.width && r.width >= 1
                    ? static_cast<int>(static_cast<float>(command.pixels) * r.width /
                                       static_cast<float>(entry->width))
                    : command.pixels;
-  fitted =
-      std::max(fitted, static_cast<int>(static_cast<float>(command.pixels) * kMinTextFitScale));
+  const int own = std::min(command.pixels, Round(normal));
+  fitted = std::max(fitted, static_cast<int>(static_cast<float>(own) * kMinTextFitScale));
   if (entry && fitted < command.pixels && fitted >= 1) {
     command.pixels = fitted;
     n = std::snprintf(
@@ -188,6 +196,8 @@ void UiPass::CollectText(const UIElement& el, float vh, FrameKey& frame) {
     frame.text.resize(command.textStart);
     return;
   }
+  if (static_cast<float>(entry->width) > r.width + 1) ++textsTooWide_;
+  textPixels_ += command.pixels;
   // Where the text lands: aligned within the label's rect, centred on it vertically.
   float x = r.x;
   if (command.alignment == TextAlign::CENTER) {

@@ -37,6 +37,10 @@ class UiPass {
   void Collect(int width, int height, int viewWidth, int viewHeight, FrameKey& frame);
   // Draws `frame`'s commands into the bound target, only within its changed areas if any.
   void Draw(const PassTarget& t, const FrameKey& frame);
+  // Labels of the last Collect wider than their rectangles.
+  int TextsTooWide() const { return textsTooWide_; }
+  // The font sizes of its labels added up, in pixels: how large the text is drawn.
+  int TextPixels() const { return textPixels_; }
 
  private:
   // The element's rectangle in target pixels, SDL's top-left origin; false when it is not a
@@ -56,6 +60,8 @@ class UiPass {
   TextureCache& textures_;
   TextCache& texts_;
   std::vector<UIElement> elements_;  // kept, so that a steady frame allocates nothing
+  int textsTooWide_ = 0;
+  int textPixels_ = 0;
 };
 
 }  // namespace tw::video
