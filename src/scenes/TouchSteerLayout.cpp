@@ -26,8 +26,9 @@ void BuildTouchSteer(Engine& engine, GameView& game) {
                             Color{1, 1, 1, 0.4f}, kKnob * 0.5f);
   knob.GetComponent<RectTransform>()->pivot = kCentre;
 
+  // Under the clock, clear of the hint bubbles at the bottom.
   SceneObject& notice =
-      Shape(engine, canvasObj, "Notice", kBottomCentre, {0, 330}, {940, 100}, kHud, 50);
+      Shape(engine, canvasObj, "Notice", kTopCentre, {0, -300}, {940, 100}, kHud, 50);
   Label(engine, notice, "Text", Tr("No motion sensor: drag on the board to steer"), kSmallSize,
         kInk, kCentre, {0, 0}, {900, 90});
 
