@@ -177,7 +177,7 @@ struct PanelBuilder {
   }
 
   void Toggle(const ToggleRow& def) {
-    SceneObject& row = Row(def.name, Tr(def.label));
+    SceneObject& row = Row(def.name, std::string(def.label));
     auto field = def.field;
     SceneObject& button = MakeButton(
         engine, row, "Toggle", "", kSecondary, kInk, {1, 0.5f}, {0, 0}, {220, 96},
@@ -229,7 +229,7 @@ struct PanelBuilder {
 
   // One button that goes round a few choices, saying the one in force.
   void Choice(const ChoiceRow& def) {
-    SceneObject& row = Row(def.name, Tr(def.label));
+    SceneObject& row = Row(def.name, std::string(def.label));
     auto field = def.field;
     SceneObject& button =
         MakeButton(engine, row, "Choice", "", kSecondary, kInk, {1, 0.5f}, {0, 0}, {360, 96},
