@@ -431,17 +431,14 @@ SceneObject& BuildSettingsPanel(Engine& engine, SceneObject& canvas,
   b.Language();
   b.Toggle(*Find(kToggles, "Ghost"));
   b.Section("Controls", Tr("Controls"));
+  b.Choice(*Find(kChoices, "Steering"));
   b.Stepper(*Find(kSteps, "Keyboard"));
   b.Stepper(*Find(kSteps, "Gamepad"));
   // Last, so that hiding them (no tilt to tune) leaves no gap above the others.
-  b.Steering();
-  b.Choice(*Find(kChoices, "Steering"));
   b.Stepper(*Find(kSteps, "Sensitivity"));
   b.Toggle(*Find(kToggles, "InvertX"));
   b.Toggle(*Find(kToggles, "InvertY"));
   b.Level();
-  b.Stepper(*Find(kSteps, "Keyboard"));
-  b.Stepper(*Find(kSteps, "Gamepad"));
   b.Section("Comfort", Tr("Comfort"));
   b.Choice(*Find(kChoices, "Motion"));
   b.Toggle(*Find(kToggles, "LargerText"));
