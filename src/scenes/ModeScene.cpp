@@ -14,8 +14,8 @@
 #include "scenes/Pictures.h"
 #include "scenes/Sounds.h"
 #include "scenes/Templates.h"
-#include "scenes/WatchControls.h"
 #include "scenes/TouchSteerLayout.h"
+#include "scenes/WatchControls.h"
 
 namespace tw {
 

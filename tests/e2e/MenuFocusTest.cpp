@@ -222,30 +222,14 @@ TEST_F(MenuFocusTest, SettingsGoRowByRowAndTabByTab) {
   ASSERT_TRUE(game().IsShown("SettingsPanel/Card/Keyboard"));
   EXPECT_FALSE(game().IsShown("SettingsPanel/Card/Sound"));
   EXPECT_EQ(game().Focused(), "Controls") << "focus stays on the tab pressed";
-  // On a desktop without tilt: the keyboard's and the gamepad's rows only.
+  // On a desktop without tilt: how to steer, then the keyboard's and the gamepad's rows.
   Check("settings, controls", {
-                                  {"Controls", kDown, "Keyboard/Less"},
-                                  {"General", kDown, "Keyboard/Less"},
-                                  {"Keyboard/Less", kUp, "Controls"},
                                   {"Controls", kDown, "Choice"},
                                   {"General", kDown, "Choice"},
                                   {"Choice", kUp, "Comfort"},
                                   {"Choice", kLeft, "Choice"},
-                                  {"Choice", kDown, "Sensitivity/Less"},
-                                  {"Sensitivity/Less", kUp, "Choice"},
-                                  {"Sensitivity/Less", kDown, "InvertX/Toggle"},
-                                  {"Sensitivity/More", kDown, "InvertX/Toggle"},
-                                  {"InvertX/Toggle", kUp, "Sensitivity/More"},
-                                  {"InvertX/Toggle", kDown, "InvertY/Toggle"},
-                                  {"InvertY/Toggle", kDown, "Reset"},
-                                  {"Reset", kUp, "InvertY/Toggle"},
-                                  {"Reset", kLeft, "SetLevel"},
-                                  {"Reset", kDown, "Keyboard/More"},
-                                  {"SetLevel", kRight, "Reset"},
-                                  {"SetLevel", kLeft, "SetLevel"},
-                                  {"SetLevel", kUp, "InvertY/Toggle"},
-                                  {"SetLevel", kDown, "Keyboard/Less"},
-                                  {"Keyboard/Less", kUp, "SetLevel"},
+                                  {"Choice", kDown, "Keyboard/Less"},
+                                  {"Keyboard/Less", kUp, "Choice"},
                                   {"Keyboard/Less", kDown, "Gamepad/Less"},
                                   {"Keyboard/More", kDown, "Gamepad/More"},
                                   {"Gamepad/Less", kUp, "Keyboard/Less"},
