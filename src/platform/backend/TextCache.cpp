@@ -173,6 +173,23 @@ bool TextCache::SplitRuns(std::string_view line, int pixels, bool bold, std::vec
   return several;
 }
 
+TextCache::LineSize TextCache::MeasureLine(std::string_view line, int pixels, bool bold,
+                                           TTF_Font* first) {
+  SplitRuns(line, pixels, bold, runs_);
+  LineSize size{0, TTF_FontAscent(first), -TTF_FontDescent(first)};
+  for (const Run& run : runs_) {
+    TTF_Font* font = FontFor(pixels, bold, run.face);
+    if (!font) font = first;
+    textScratch_.assign(line.data() + run.start, run.length);
+    int w = 0;
+    int h = 0;
+    if (TTF_SizeUTF8(font, textScratch_.c_str(), &w, &h) == 0) size.width += w;
+    size.ascent = std::max(size.ascent, TTF_FontAscent(font));
+    size.descent = std::max(size.descent, -TTF_FontDescent(font));
+  }
+  return size;
+}
+
 bool TextCache::MeasureRuns(std::string_view text, int pixels, bool bold, int& width, int& height) {
   width = 0;
   height = 0;
@@ -184,21 +201,10 @@ bool TextCache::MeasureRuns(std::string_view text, int pixels, bool bold, int& w
     std::size_t end = text.find('\n', start);
     if (end == std::string_view::npos) end = text.size();
     std::string_view line = text.substr(start, end - start);
-    SplitRuns(line, pixels, bold, runs_);
-    int lineWidth = 0;
-    int ascent = TTF_FontAscent(first);
-    int descent = -TTF_FontDescent(first);
-    for (const Run& run : runs_) {
-      TTF_Font* font = FontFor(pixels, bold, run.face);
-      if (!font) font = first;
-      textScratch_.assign(line.data() + run.start, run.length);
-      int w = 0;
-      int h = 0;
-      if (TTF_SizeUTF8(font, textScratch_.c_str(), &w, &h) == 0) lineWidth += w;
-      ascent = std::max(ascent, TTF_FontAscent(font));
-      descent = std::max(descent, -TTF_FontDescent(font));
-    }
-    width = std::max(width, lineWidth);
+    const LineSize size = MeasureLine(line, pixels, bold, first);
+    const int ascent = size.ascent;
+    const int descent = size.descent;
+    width = std::max(width, size.width);
     height += firstLine ? std::max(ascent + descent, TTF_FontHeight(first))
                         : std::max(ascent + descent, TTF_FontLineSkip(first));
     firstLine = false;
@@ -226,20 +232,10 @@ SDL_Surface* TextCache::RenderRuns(std::string_view text, const UiCommand& comma
     std::size_t end = text.find('\n', start);
     if (end == std::string_view::npos) end = text.size();
     std::string_view line = text.substr(start, end - start);
-    SplitRuns(line, command.pixels, command.bold, runs_);
-    int ascent = TTF_FontAscent(first);
-    int descent = -TTF_FontDescent(first);
-    int lineWidth = 0;
-    for (const Run& run : runs_) {
-      TTF_Font* font = FontFor(command.pixels, command.bold, run.face);
-      if (!font) font = first;
-      textScratch_.assign(line.data() + run.start, run.length);
-      int w = 0;
-      int h = 0;
-      if (TTF_SizeUTF8(font, textScratch_.c_str(), &w, &h) == 0) lineWidth += w;
-      ascent = std::max(ascent, TTF_FontAscent(font));
-      descent = std::max(descent, -TTF_FontDescent(font));
-    }
+    const LineSize size = MeasureLine(line, command.pixels, command.bold, first);
+    const int ascent = size.ascent;
+    const int descent = size.descent;
+    const int lineWidth = size.width;
     if (!firstLine) y += std::max(ascent + descent, TTF_FontLineSkip(first)) - (ascent + descent);
     int x = command.alignment == TextAlign::LEFT    ? 0
             : command.alignment == TextAlign::RIGHT ? width - lineWidth

@@ -109,6 +109,14 @@ class TextCache {
   // The white glyphs of `text` as `command` asks for them; nullptr when they cannot be made.
   SDL_Surface* MakeSurface(std::string_view text, const UiCommand& command);
   bool MeasureRuns(std::string_view text, int pixels, bool bold, int& width, int& height);
+  // One line's width and the tallest ascent and descent of its faces; leaves its runs in
+  // runs_ for the drawing that follows.
+  struct LineSize {
+    int width;
+    int ascent;
+    int descent;
+  };
+  LineSize MeasureLine(std::string_view line, int pixels, bool bold, TTF_Font* first);
   const TextEntry* Keep(std::string_view key, const TextEntry& made);
 
   Engine& engine_;
