@@ -18,7 +18,8 @@ const CHROMIUM = process.env.TILTWICK_CHROMIUM || '/usr/bin/chromium';
 
 // The game's colours (src/scenes/Palette.h, UiStyle.h).
 const COLOURS = {
-  ball: [74, 158, 255],      // also the open level's button
+  ball: [74, 158, 255],      // also Make on the front screen
+  open: [30, 100, 205],      // the open level's button, deeper under its light number
   exit: [255, 96, 104],
   key: [84, 226, 238],       // also the Keys mode button
   accent: [255, 196, 76],    // Play, Classic, completed levels
@@ -212,8 +213,8 @@ async function waitFor(game, test, what, tries = 150) {
   throw new Error(`timed out waiting for ${what}`);
 }
 
-// A region shaped like a button: not a thin bar (the loading bar shares the open level's
-// blue).
+// A region shaped like a button: not a thin bar (a loading bar may share a button's
+// colour).
 function buttonLike(r) {
   const w = r.box[2] - r.box[0] + 1;
   const h = r.box[3] - r.box[1] + 1;
@@ -274,7 +275,7 @@ async function openMode(game, mode) {
 
 // Taps the open level on the grid and waits for its board.
 async function playOpenLevel(game) {
-  return tapButton(game, COLOURS.ball, 'the open level', screens.grid, screens.play);
+  return tapButton(game, COLOURS.open, 'the open level', screens.grid, screens.play);
 }
 
 // The grid's open level (blue) and completed ones (gold), in reading order.
@@ -285,7 +286,7 @@ function gridState(img) {
   const size = locked.length ? locked[locked.length >> 1].count : 0;
   const inGrid = (list) => list.filter((r) => r.count > 0.6 * size && r.count < 1.6 * size)
     .sort(order);
-  return { open: inGrid(buttons(img, COLOURS.ball)), done: inGrid(buttons(img, COLOURS.accent)),
+  return { open: inGrid(buttons(img, COLOURS.open)), done: inGrid(buttons(img, COLOURS.accent)),
            locked: inGrid(locked) };
 }
 

@@ -231,7 +231,7 @@ const tests = {
       // Tapped again if a tap during the grid's opening lands nowhere.
       let gone = false;
       for (let attempt = 0; attempt < 4 && !gone; attempt++) {
-        const level = await L.waitFor(game, (img) => L.buttons(img, L.COLOURS.ball)[0], 'the open level');
+        const level = await L.waitFor(game, (img) => L.buttons(img, L.COLOURS.open)[0], 'the open level');
         await L.tap(game, level.x, level.y);
         gone = await game.page.waitForURL('about:blank', { timeout: 5000 }).then(() => true, () => false);
       }

@@ -297,7 +297,7 @@ const tests = {
         check(round === 0 || (text && JSON.parse(text)), `crash ${round}: prefs.json does not read: ${text}`);
         await L.openMode(game, 'classic');
         // A save, and the crash as soon as the tap is in: the copy is cut off anywhere.
-        const level = await L.waitFor(game, (img) => L.buttons(img, L.COLOURS.ball)[0], 'the open level');
+        const level = await L.waitFor(game, (img) => L.buttons(img, L.COLOURS.open)[0], 'the open level');
         await L.tap(game, level.x, level.y);
         // The first round's save is stored before its crash: the later ones must find it.
         if (round === 0) await L.until(game.page, () => Module.tiltwickPage.persisted > 0);
