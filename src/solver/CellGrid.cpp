@@ -92,16 +92,21 @@ bool CellGrid::IsGoal(CellPos c) const {
 
 bool CellGrid::IsKey(CellPos c) const { return keyMode_ && HasPiece(PieceKind::KEY, c); }
 
-int StepsToNearest(const CellGrid& grid, CellPos start, const std::vector<CellPos>& goals) {
-  if (!grid.Inside(start) || goals.empty()) return -1;
-  std::vector<int> steps(grid.CellCount(), -1);
+namespace {
+
+// Breadth-first over free cells from `start` (taken as given, blocked or not), filling
+// `steps`; stops at the first cell `isGoal` accepts and returns its steps, or -1 once the
+// walk runs out. One walk, so the nearest goal and the whole field count steps alike.
+template <typename IsGoal>
+int Flood(const CellGrid& grid, CellPos start, std::vector<int>& steps, IsGoal isGoal) {
+  steps.assign(grid.CellCount(), -1);
   std::deque<CellPos> queue{start};
   steps[grid.Index(start)] = 0;
   while (!queue.empty()) {
     const CellPos cell = queue.front();
     queue.pop_front();
     const int here = steps[grid.Index(cell)];
-    if (std::find(goals.begin(), goals.end(), cell) != goals.end()) return here;
+    if (isGoal(cell)) return here;
     for (CellPos step : kSteps) {
       const CellPos next{cell.x + step.x, cell.y + step.y};
       if (grid.Blocked(next) || steps[grid.Index(next)] >= 0) continue;
@@ -112,22 +117,20 @@ int StepsToNearest(const CellGrid& grid, CellPos start, const std::vector<CellPo
   return -1;
 }
 
+}  // namespace
+
+int StepsToNearest(const CellGrid& grid, CellPos start, const std::vector<CellPos>& goals) {
+  if (!grid.Inside(start) || goals.empty()) return -1;
+  std::vector<int> steps;
+  return Flood(grid, start, steps, [&goals](CellPos c) {
+    return std::find(goals.begin(), goals.end(), c) != goals.end();
+  });
+}
+
 std::vector<int> StepsFrom(const CellGrid& grid, CellPos start) {
   std::vector<int> steps(grid.CellCount(), -1);
   if (grid.Blocked(start)) return steps;
-  std::deque<CellPos> queue{start};
-  steps[grid.Index(start)] = 0;
-  while (!queue.empty()) {
-    const CellPos cell = queue.front();
-    queue.pop_front();
-    const int here = steps[grid.Index(cell)];
-    for (CellPos step : kSteps) {
-      const CellPos next{cell.x + step.x, cell.y + step.y};
-      if (grid.Blocked(next) || steps[grid.Index(next)] >= 0) continue;
-      steps[grid.Index(next)] = here + 1;
-      queue.push_back(next);
-    }
-  }
+  Flood(grid, start, steps, [](CellPos) { return false; });
   return steps;
 }
 

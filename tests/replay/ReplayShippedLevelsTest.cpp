@@ -20,19 +20,10 @@
 #include "play/GameView.h"
 #include "replay/RunPlayback.h"
 #include "solver/BoardReader.h"
+#include "support/ShippedChunks.h"
 
 namespace tw {
 namespace {
-
-struct Chunk {
-  Mode mode;
-  int first;
-};
-
-void PrintTo(const Chunk& r, std::ostream* os) {
-  *os << (r.mode == Mode::TWO ? "keys" : "classic") << " levels " << r.first + 1 << "-"
-      << r.first + kLevelsPerRun;
-}
 
 struct Sample {
   double t;
@@ -184,20 +175,7 @@ TEST_P(ReplayShippedLevels, ARunReadBackAndWatchedEndsWhereTheLiveRunEnded) {
   EXPECT_EQ(checked, kLevelsPerRun);
 }
 
-std::vector<Chunk> AllChunks() {
-  std::vector<Chunk> runs;
-  for (Mode mode : {Mode::ONE, Mode::TWO}) {
-    for (int first = 0; first < 60; first += kLevelsPerRun) runs.push_back({mode, first});
-  }
-  return runs;
-}
-
-INSTANTIATE_TEST_SUITE_P(Packs, ReplayShippedLevels, ::testing::ValuesIn(AllChunks()),
-                         [](const ::testing::TestParamInfo<Chunk>& p) {
-                           return std::string(p.param.mode == Mode::TWO ? "Keys" : "Classic") +
-                                  std::to_string(p.param.first + 1) + "to" +
-                                  std::to_string(p.param.first + kLevelsPerRun);
-                         });
+INSTANTIATE_TEST_SUITE_P(Packs, ReplayShippedLevels, ::testing::ValuesIn(AllChunks()), ChunkName);
 
 }  // namespace
 }  // namespace tw
