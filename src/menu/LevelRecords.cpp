@@ -2,9 +2,9 @@
 #include "menu/LevelRecords.h"
 
 #include <cmath>
-#include <cstdio>
 #include <cstdlib>
 #include <limits>
+#include <string>
 
 #include "platform/Catalogue.h"
 #include "platform/PreferenceStore.h"
@@ -24,6 +24,8 @@ int ToMilliseconds(double seconds) {
   }
   return ms < 1 ? 1 : static_cast<int>(ms);
 }
+
+std::string TwoDigits(int n) { return (n < 10 ? "0" : "") + std::to_string(n); }
 
 }  // namespace
 
@@ -91,26 +93,19 @@ std::string FormatLevelTime(int ms) {
   const int hundredths = (ms + 5) / 10;
   const int minutes = hundredths / 6000;
   const int rest = hundredths % 6000;
-  char text[32];
+  // The decimal mark and the unit are the language's: "12.34 s", "12,34 s", "12,34 с".
   if (minutes > 0) {
-    std::snprintf(text, sizeof text, "%d:%02d.%02d", minutes, rest / 100, rest % 100);
-  } else {
-    std::snprintf(text, sizeof text, "%d.%02d s", rest / 100, rest % 100);
+    return Tr("{1}:{2}.{3}", minutes, TwoDigits(rest / 100), TwoDigits(rest % 100));
   }
-  return text;
+  return Tr("{1}.{2} s", rest / 100, TwoDigits(rest % 100));
 }
 
 std::string FormatShortTime(int ms) {
   if (ms < 0) ms = 0;
   const int tenths = (ms + 99) / 100;
-  char text[32];
-  if (tenths < 600) {
-    std::snprintf(text, sizeof text, "%d.%d s", tenths / 10, tenths % 10);
-  } else {
-    const int seconds = (ms + 999) / 1000;
-    std::snprintf(text, sizeof text, "%d:%02d", seconds / 60, seconds % 60);
-  }
-  return text;
+  if (tenths < 600) return Tr("{1}.{2} s", tenths / 10, tenths % 10);
+  const int seconds = (ms + 999) / 1000;
+  return std::to_string(seconds / 60) + ":" + TwoDigits(seconds % 60);
 }
 
 }  // namespace tw

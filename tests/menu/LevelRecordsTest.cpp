@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/Catalogue.h"
+#include "platform/Languages.h"
 #include "platform/PreferenceStore.h"
 
 namespace tw {
@@ -124,6 +126,28 @@ TEST(LevelRecordsTest, TimesReadInHundredthsAndMinutes) {
       {59901, "1:00"}, {65001, "1:06"}, {3600000, "60:00"},
   };
   for (auto [ms, text] : shortCases) EXPECT_EQ(FormatShortTime(ms), text) << ms;
+}
+
+TEST(LevelRecordsTest, TimesTakeTheLanguagesDecimalMarkAndUnit) {
+  struct Case {
+    const char* language;
+    const char* seconds;  // 12.34 s
+    const char* minutes;  // 1:05.20
+    const char* shortTime;
+  } cases[] = {
+      {"de", "12,34 s", "1:05,20", "9,9 s"},
+      {"ru", "12,34 с", "1:05,20", "9,9 с"},
+      {"tr", "12,34 sn", "1:05,20", "9,9 sn"},
+  };
+  for (const Case& c : cases) {
+    std::string error;
+    ASSERT_TRUE(UseLanguage(TILTWICK_LOCALE_DIR, c.language, error)) << error;
+    EXPECT_EQ(FormatLevelTime(12340), c.seconds) << c.language;
+    EXPECT_EQ(FormatLevelTime(65200), c.minutes) << c.language;
+    EXPECT_EQ(FormatShortTime(9801), c.shortTime) << c.language;
+  }
+  UseEnglish();
+  EXPECT_EQ(FormatLevelTime(12340), "12.34 s");
 }
 
 }  // namespace
