@@ -5,6 +5,7 @@
 #include <string>
 
 #include "pieces/PieceSound.h"
+#include "platform/Catalogue.h"
 #include "platform/Engine.h"
 
 namespace tw {
@@ -12,6 +13,8 @@ namespace tw {
 namespace {
 constexpr int kRedFrom = 5;  // 5 and below show red
 constexpr Color kRed{1, 0, 0, 1};
+// "Relaxed" in the clock's pill, in every language: a word, not two or three digits.
+constexpr float kRelaxedSize = 40;
 
 int SaturatingAdd(int a, int b) {
   long long sum = static_cast<long long>(a) + b;
@@ -27,6 +30,8 @@ void TimeCounter::ResetComputedState() {
   OutOfTime.Clear();
   timeText_ = nullptr;
   time_ = 0;
+  relaxed_ = false;
+  numberSize_ = 0;
   held_ = resume_ = false;
   secondLeft_ = 1;
   nextTickAt_ = 0;
@@ -35,24 +40,42 @@ void TimeCounter::ResetComputedState() {
 Text* TimeCounter::Label() {
   // A clock that has not been created yet (its object still hidden) takes its label now.
   if (!timeText_) timeText_ = GetComponent<Text>();
+  if (timeText_ && numberSize_ <= 0) numberSize_ = timeText_->fontSize;
   return timeText_;
 }
 
 void TimeCounter::SetTime(int time) {
   time_ = time;
-  if (Text* label = Label()) label->shown = time_ != 0;
+  relaxed_ = false;
+  if (Text* label = Label()) {
+    label->shown = time_ != 0;
+    label->fontSize = numberSize_;
+  }
   UpdateColor();
   WriteTime();
 }
 
+void TimeCounter::ShowRelaxed() {
+  StopCount();
+  time_ = 0;
+  relaxed_ = true;
+  if (Text* label = Label()) {
+    label->shown = true;
+    label->fontSize = kRelaxedSize;
+    label->color = Color::White();
+    label->text = Tr("Relaxed");
+  }
+}
+
 void TimeCounter::AddTime(int time) {
+  if (relaxed_) return;
   time_ = SaturatingAdd(time_, time);
   WriteTime();
   UpdateColor();
 }
 
 void TimeCounter::StartCount() {
-  if (time_ < 1) return;
+  if (time_ < 1 || relaxed_) return;
   if (held_) {
     resume_ = true;
     secondLeft_ = 1;

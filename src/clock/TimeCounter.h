@@ -25,6 +25,11 @@ class TimeCounter : public Behaviour<TimeCounter> {
 
   // Shows `time` seconds; 0 (a level without a limit) hides the label.
   void SetTime(int time);
+  // Relaxed play: the label says "Relaxed" where the seconds would be, and the clock stays
+  // out of the way (no count starts, no time is added, it never runs out) until the next
+  // SetTime.
+  void ShowRelaxed();
+  bool Relaxed() const { return relaxed_; }
   // Adds seconds (negative takes them away); does not show or hide the label, and does
   // not restart a count that has already reached zero.
   void AddTime(int time);
@@ -53,6 +58,8 @@ class TimeCounter : public Behaviour<TimeCounter> {
 
   Text* timeText_ = nullptr;  // on this object, so it lives exactly as long as the clock
   int time_ = 0;
+  bool relaxed_ = false;
+  float numberSize_ = 0;  // the label's own size, for the seconds; the word is smaller
   bool held_ = false;
   bool resume_ = false;    // held: a count was running or asked for
   float secondLeft_ = 1;   // held: what was left of the second under way

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "menu/LevelRecords.h"
 
+#include <climits>
 #include <cmath>
 #include <cstdlib>
 #include <limits>
@@ -56,6 +57,36 @@ LevelRecord ReadRecord(const PreferenceStore& prefs, Mode mode, int level) {
   if (record.bestMs < 0) record.bestMs = 0;
   if (record.stars < 0 || record.stars > kMaxStars) record.stars = 0;
   return record;
+}
+
+std::string RelaxedWinsKey(Mode mode, int level) {
+  return ModeKey(mode) + std::to_string(level) + ".relaxed";
+}
+
+std::string RelaxedProgressKey(Mode mode) { return ModeKey(mode) + std::string("relaxedLevel"); }
+
+int ReadRelaxedWins(const PreferenceStore& prefs, Mode mode, int level) {
+  const int wins = prefs.GetInt(RelaxedWinsKey(mode, level));
+  return wins > 0 ? wins : 0;
+}
+
+int ReadRelaxedProgress(const PreferenceStore& prefs, Mode mode) {
+  const int progress = prefs.GetInt(RelaxedProgressKey(mode));
+  return progress > 0 ? progress : 0;
+}
+
+LevelResult CountRelaxedWin(const PreferenceStore& prefs, Mode mode, int level,
+                            PreferenceWrites& writes) {
+  LevelResult result;
+  result.level = level;
+  result.relaxed = true;
+  const int wins = ReadRelaxedWins(prefs, mode, level);
+  // A count at the top of the range stays there rather than wrapping to "never".
+  writes.emplace_back(RelaxedWinsKey(mode, level), wins < INT_MAX ? wins + 1 : wins);
+  if (level >= ReadRelaxedProgress(prefs, mode)) {
+    writes.emplace_back(RelaxedProgressKey(mode), level + 1);
+  }
+  return result;
 }
 
 int StarsWon(const PreferenceStore& prefs, Mode mode, int levelCount) {

@@ -6,6 +6,13 @@
 //   "classic.<i>.stars",  "keys.<i>.stars"   the most stars won, 1 to 3
 // with <i> the 0-based level index, as the progress keys count levels.
 //
+// Wins in relaxed play (no clock) are kept apart, beside them, so they never set a record,
+// win stars, or count towards the achievements (which follow the progress keys):
+//   "classic.<i>.relaxed", "keys.<i>.relaxed"   how many times the level was won relaxed
+//   "classic.relaxedLevel", "keys.relaxedLevel" one more than the highest level won relaxed
+// A relaxed win opens the next level as any win does: the level grid opens levels up to the
+// larger of the progress key and the relaxed one.
+//
 // Stars are earned by skill. A level of the shipped packs has a par time: what a fast run
 // that knows the way takes (the bot's time with a person's margin). Three stars for a win at
 // or under par; two for a win at a newcomer's pace, with a fifth of the limit still on the
@@ -43,6 +50,11 @@ int StarsFor(double seconds, double secondsLeft, const StarRule& rule);
 
 std::string BestTimeKey(Mode mode, int level);
 std::string StarsKey(Mode mode, int level);
+std::string RelaxedWinsKey(Mode mode, int level);
+std::string RelaxedProgressKey(Mode mode);
+// A damaged value (negative) reads as none.
+int ReadRelaxedWins(const PreferenceStore& prefs, Mode mode, int level);
+int ReadRelaxedProgress(const PreferenceStore& prefs, Mode mode);
 
 struct LevelRecord {
   int bestMs = 0;  // 0: never won since records began
@@ -62,6 +74,7 @@ struct LevelResult {
   bool newBest = false;
   int par = 0;             // the level's par in seconds; 0: none
   int previousBestMs = 0;  // the record before this win; 0 for none
+  bool relaxed = false;    // won without the clock: no time, stars or record
 };
 
 using PreferenceWrites = std::vector<std::pair<std::string, int>>;
@@ -71,6 +84,11 @@ using PreferenceWrites = std::vector<std::pair<std::string, int>>;
 // progress. A slower win keeps the better time; stars only ever grow.
 LevelResult ScoreWin(const PreferenceStore& prefs, Mode mode, int level, double seconds,
                      double secondsLeft, const StarRule& rule, PreferenceWrites& writes);
+
+// A win of `level` in relaxed play: appends its count and, when it opens a level, the
+// relaxed progress to `writes`, for the caller to save with the rest.
+LevelResult CountRelaxedWin(const PreferenceStore& prefs, Mode mode, int level,
+                            PreferenceWrites& writes);
 
 // "12.34 s", or "1:05.20" from a minute on.
 std::string FormatLevelTime(int ms);

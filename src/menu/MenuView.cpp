@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "menu/MenuView.h"
 
+#include <algorithm>
 #include <charconv>
 #include <string>
 #include <system_error>
@@ -53,10 +54,12 @@ void MenuView::OnCreate() {
 
 void MenuView::Start() {
   Engine& engine = gameObject().engine();
-  topLevel = Records().GetInt(ProgressKey());
+  timedTop_ = Records().GetInt(ProgressKey());
   // A damaged save may hold a negative value, which would lock every level: read it as a
   // fresh start instead.
-  if (topLevel < 0) topLevel = 0;
+  if (timedTop_ < 0) timedTop_ = 0;
+  // Relaxed wins open levels too, without counting as their progress.
+  topLevel = std::max(timedTop_, ReadRelaxedProgress(Records(), mode_));
   engine.device().orientation = ScreenOrientation::PORTRAIT;
   GameService& games = engine.services().Games();
   games.ManagedInitialise();
@@ -72,6 +75,8 @@ void MenuView::Start() {
 
 void MenuView::ResetComputedState() {
   topLevel = 0;
+  timedTop_ = 0;
+  keptTimedTop_ = 0;
   xPos = 0;
   yPos = 0;
   xSpacer = 0;
@@ -212,7 +217,7 @@ void MenuView::ReportAchievements() {
   const auto ids = AchievementIds(mode_);
   GameService& games = gameObject().engine().services().Games();
   for (std::size_t i = 0; i < ids.size(); ++i) {
-    if (topLevel >= thresholds[i]) games.ReportProgress(ids[i], 100.0, [](bool) {});
+    if (timedTop_ >= thresholds[i]) games.ReportProgress(ids[i], 100.0, [](bool) {});
   }
 }
 
@@ -259,18 +264,27 @@ void MenuView::LevelWon(int level) {
   // The progress and the level's records go into the store in one save.
   PreferenceStore& prefs = Records();
   PreferenceWrites writes;
-  if (level >= topLevel) writes.emplace_back(ProgressKey(), level + 1);
   keptResult_ = LevelResult{};
   const GameView* controller = game.Get();
-  if (controller && controller->LastRun().finished && controller->CurrentLevel() == level) {
-    const LevelRun& run = controller->LastRun();
-    keptResult_ = ScoreWin(prefs, mode_, level, run.seconds, run.SecondsLeft(),
-                           {run.timeLimit, run.par}, writes);
+  const bool ours = controller && controller->CurrentLevel() == level;
+  const bool relaxed = ours && controller->LastRun().relaxed;
+  if (relaxed) {
+    // No clock, so nothing to measure against: counted apart, opening the next level.
+    keptResult_ = CountRelaxedWin(prefs, mode_, level, writes);
+  } else {
+    if (level >= timedTop_) writes.emplace_back(ProgressKey(), level + 1);
+    if (ours && controller->LastRun().finished) {
+      const LevelRun& run = controller->LastRun();
+      keptResult_ = ScoreWin(prefs, mode_, level, run.seconds, run.SecondsLeft(),
+                             {run.timeLimit, run.par}, writes);
+    }
   }
   keptUndo_.clear();
   for (const auto& [key, value] : writes) keptUndo_.emplace_back(key, prefs.GetInt(key));
   keptTopLevel_ = topLevel;
+  keptTimedTop_ = timedTop_;
   prefs.SetInts(writes);
+  if (!relaxed && level >= timedTop_) timedTop_ = level + 1;
   if (level >= topLevel) topLevel = level + 1;
   keptWin_ = level;
 }
@@ -279,6 +293,7 @@ void MenuView::WinTakenBack(int level) {
   if (keptWin_ != level) return;
   Records().SetInts(keptUndo_);
   topLevel = keptTopLevel_;
+  timedTop_ = keptTimedTop_;
   keptWin_ = -1;
   keptUndo_.clear();
 }
@@ -303,7 +318,8 @@ void MenuView::EndOfLevel(int level, bool complete) {
   // The run goes with the record it set: kept once the win stands.
   // A win faster than the run kept replaces it too (a record from before runs were kept
   // has none).
-  if (const GameView* controller = game.Get(); controller && controller->CurrentLevel() == level) {
+  if (const GameView* controller = game.Get();
+      controller && controller->CurrentLevel() == level && !lastResult_.relaxed) {
     if (auto run = controller->LastRecording()) {
       auto kept = BestRun(level);
       if (lastResult_.newBest || !kept || run->timeMs < kept->timeMs) {

@@ -154,6 +154,10 @@ class MenuView : public Behaviour<MenuView, LevelMenu> {
   bool watchPicking_ = false;
   int watchRefused_ = -1;
   int keptTopLevel_ = 0;
+  // The progress of wins against the clock: what the achievements count. topLevel, what
+  // the grid opens, is the larger of it and the relaxed wins' progress.
+  int timedTop_ = 0;
+  int keptTimedTop_ = 0;
   int starsWon_ = 0;
 };
 

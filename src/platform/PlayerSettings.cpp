@@ -125,6 +125,7 @@ PlayerSettings LoadPlayerSettings(const PreferenceStore& store) {
   s.steering = ReadInt(store, "settings.steering", s.steering);
   s.motion = ReadInt(store, "settings.motion", s.motion);
   s.largerText = ReadInt(store, "settings.largerText", 0) != 0;
+  s.relaxed = ReadInt(store, "settings.relaxed", 0) != 0;
   s.Clamp();
   return s;
 }
@@ -154,6 +155,7 @@ void SavePlayerSettings(PreferenceStore& store, const PlayerSettings& settings) 
   WriteInt(store, "settings.steering", s.steering, d.steering);
   WriteInt(store, "settings.motion", s.motion, d.motion);
   WriteInt(store, "settings.largerText", s.largerText ? 1 : 0, 0);
+  WriteInt(store, "settings.relaxed", s.relaxed ? 1 : 0, 0);
 }
 
 void ApplyPlayerSettings(Engine& engine, const PlayerSettings& settings) {

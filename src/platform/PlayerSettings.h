@@ -46,6 +46,10 @@ struct PlayerSettings {
   // Every label a quarter larger, as far as its place on screen allows.
   static constexpr float kLargerText = 1.25f;
   bool largerText = false;
+  // Play without the clock: no countdown and no running out, for players who need the
+  // time to move at their own pace. Its wins open the next level but are counted apart
+  // from the records, stars, best runs and achievements (menu/LevelRecords.h).
+  bool relaxed = false;
 
   // 0..1, what every sound's volume is multiplied by.
   float SoundScale() const { return soundOn ? static_cast<float>(volume) / 100.0f : 0.0f; }

@@ -113,10 +113,18 @@ void GameView::BuildLevel(int level) {
   mapChecksum_ = MapChecksum(*map);
   const int limit =
       level < static_cast<int>(timeLimits.size()) ? timeLimits[static_cast<std::size_t>(level)] : 0;
-  if (timeCounter) timeCounter->SetTime(limit);
   run_ = LevelRun{};
   timedOut_ = false;
   run_.timeLimit = limit > 0 ? limit : 0;
+  // A watched run plays with the clock it ran with, whatever the player plays with now.
+  run_.relaxed = !watched_ && Engine::Current().settings().relaxed;
+  if (timeCounter) {
+    if (run_.relaxed) {
+      timeCounter->ShowRelaxed();
+    } else {
+      timeCounter->SetTime(limit);
+    }
+  }
   run_.par =
       level < static_cast<int>(parTimes.size()) ? parTimes[static_cast<std::size_t>(level)] : 0;
   teleportExits_.clear();
@@ -174,7 +182,8 @@ void GameView::StartLevel() {
 
 void GameView::StartGhosts() {
   const SceneObject* original = ghostTemplate.Get();
-  if (!menu || !original) return;
+  // The best run is a race against the clock, which relaxed play leaves out.
+  if (!menu || !original || run_.relaxed) return;
   std::shared_ptr<const RunRecording> run = menu->GhostRun(level_);
   // A run of another number of balls is not a run of this board.
   if (!run || run->balls.size() != balls_.size()) return;
@@ -287,6 +296,7 @@ void GameView::HandleTimeBoost(SceneObject& boost) {
   recorder_.Note(RunEventKind::TIME_BOOST, Engine::Current().GameTime() - startedAt_, 0,
                  CellOf(boost));
   if (Tweener* tweener = tweener_.Get()) tweener->FadeTo(boost, 0, kBoostFadeSeconds, 0);
+  if (run_.relaxed) return;  // taken, but there is no clock to add to
   if (timeCounter) timeCounter->AddTime(timeBoostAmount);
   run_.bonusSeconds += timeBoostAmount;
 }
@@ -312,7 +322,8 @@ void GameView::HandleExit(SceneObject& exit, SceneObject& ball) {
   if (numBalls_ <= 0) {
     Vec2 places[kMaxRunBalls];
     const int n = Places(places);
-    if (!timedOut_) lastRecording_ = recorder_.Finish(now, places, n);
+    // A relaxed run is no best run: it ran without the clock the others raced.
+    if (!timedOut_ && !run_.relaxed) lastRecording_ = recorder_.Finish(now, places, n);
     recorder_.Stop();
     run_.finished = true;
     run_.seconds = Engine::Current().GameTime() - startedAt_;

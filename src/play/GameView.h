@@ -39,6 +39,9 @@ struct LevelRun {
   // or in mode two the key while the exit is still locked); -1 when it cannot be told.
   int cellsLeft = -1;
   bool keyLeft = false;  // mode two: the key was still to be taken
+  // Played without the clock (the relaxed setting, as it stood when the level started): no
+  // countdown, boosts add nothing, and the win is counted apart from the records.
+  bool relaxed = false;
 
   // Seconds on the clock at the finish: the limit plus the bonus seconds, less the time.
   double SecondsLeft() const { return static_cast<double>(timeLimit + bonusSeconds) - seconds; }

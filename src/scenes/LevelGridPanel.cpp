@@ -59,6 +59,11 @@ SceneObject& LevelTemplate(MenuBuilder& b, std::string name, Color fill, Color i
   if (mark == Mark::DONE) {
     // With a record the stars won take the check's place, under the number.
     b.Check(tpl, {36, 1}, 34, ink);
+    // Won only in relaxed play: a plain ring where the check would be, for a win that set
+    // no time.
+    SceneObject& ring = Shape(engine, tpl, "Relaxed", kCentre, {36, 1}, {30, 30}, ink, 15);
+    Shape(engine, ring, "Hole", kCentre, {0, 0}, {16, 16}, fill, 8);
+    ring.SetActive(false);
     for (int i = 0; i < kMaxStars; ++i) {
       SceneObject& star = Element(engine, tpl, "Star" + std::to_string(i), kCentre,
                                   {static_cast<float>(i - 1) * 30.0f, -21}, {28, 28});

@@ -39,13 +39,19 @@ void LevelStars::Refresh() {
       named ? ReadRecord(Records(button.engine()), mode, index) : LevelRecord{};
   stars_ = record.stars;
   bestMs_ = stars_ > 0 ? record.bestMs : 0;
+  // A level past the timed progress with no record was opened by relaxed wins alone.
+  PreferenceStore& prefs = Records(button.engine());
+  relaxedOnly_ = named && stars_ == 0 && ReadRelaxedWins(prefs, mode, index) > 0 &&
+                 index >= prefs.GetInt(MenuView::ProgressKey(mode));
 
   if (SceneObject* number = button.FindChild("Number")) {
     if (auto* rect = number->GetComponent<RectTransform>()) {
       rect->anchoredPosition = stars_ > 0 ? kNumberWithStars : kNumberWithCheck;
     }
   }
-  if (SceneObject* check = button.FindChild("Check")) check->SetActive(stars_ == 0);
+  if (SceneObject* check = button.FindChild("Check"))
+    check->SetActive(stars_ == 0 && !relaxedOnly_);
+  if (SceneObject* ring = button.FindChild("Relaxed")) ring->SetActive(relaxedOnly_);
   if (SceneObject* best = button.FindChild("Best")) {
     best->SetActive(bestMs_ > 0);
     if (auto* text = best->GetComponent<Text>())

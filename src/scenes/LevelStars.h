@@ -3,10 +3,11 @@
 // with its level index, so this reads the record of the level its object is named after
 // (LevelRecords.h) and shows three small stars under the number, those won filled, the
 // others faint, and the best time beside the number. A level completed before records
-// began has none: the button keeps its check mark.
+// began has none: the button keeps its check mark. A level won only in relaxed play (no
+// clock, no record) shows a plain ring in the check's place.
 //
-// Looks for the button's children by name: "Number" (the caption), "Check", "Best" and
-// "Star0" to "Star2".
+// Looks for the button's children by name: "Number" (the caption), "Check", "Relaxed",
+// "Best" and "Star0" to "Star2".
 #pragma once
 
 #include <string>
@@ -31,6 +32,7 @@ class LevelStars : public Behaviour<LevelStars> {
   }
   int Shown() const { return stars_; }
   int ShownBestMs() const { return bestMs_; }
+  bool ShownRelaxedOnly() const { return relaxedOnly_; }
 
   // Where the caption sits with stars under it, and without.
   static constexpr Vec2 kNumberWithStars{-34, 14};
@@ -43,6 +45,7 @@ class LevelStars : public Behaviour<LevelStars> {
   bool written_ = false;
   int stars_ = 0;
   int bestMs_ = 0;
+  bool relaxedOnly_ = false;
 };
 
 }  // namespace tw

@@ -29,11 +29,14 @@ void LevelCompleteCard::Refresh() {
   if (Text* h = heading.Get()) {
     h->text = measured ? Tr("Level {1} complete!", result.level + 1) : Tr("Level complete!");
   }
-  if (Text* t = time.Get()) t->text = measured ? TimeLine(result) : std::string();
+  if (Text* t = time.Get()) {
+    t->text = result.relaxed ? Tr("Relaxed: no time or stars")
+                             : (measured ? TimeLine(result) : std::string());
+  }
   for (int i = 0; i < kMaxStars; ++i) {
     UIImage* star = stars[i].Get();
     if (!star) continue;
-    star->gameObject().SetActive(measured);
+    star->gameObject().SetActive(measured && !result.relaxed);
     star->color = i < result.stars ? won : missing;
   }
 }

@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: MIT
 // What the finished level's panels say, written from the menu's last result whenever it
 // changes: the level-complete panel's heading, stars and time (with the best time, or "New
-// best!"), and the out-of-time panel's word on how close the player came.
+// best!"; a relaxed win has neither and says so), and the out-of-time panel's word on how
+// close the player came.
 #pragma once
 
 #include <string>

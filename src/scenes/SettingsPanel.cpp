@@ -56,6 +56,7 @@ constexpr ToggleRow kToggles[] = {
     {"Vibration", TrMark("Vibration"), &PlayerSettings::haptics},
     {"Ghost", TrMark("Best run's ghost"), &PlayerSettings::ghost},
     {"LargerText", TrMark("Larger text"), &PlayerSettings::largerText},
+    {"Relaxed", TrMark("Relaxed: no clock"), &PlayerSettings::relaxed},
 };
 constexpr StepRow kSteps[] = {
     {"Volume", TrMark("Volume"), &PlayerSettings::volume, PlayerSettings::kVolumeStep, 0, 100},
@@ -442,6 +443,7 @@ SceneObject& BuildSettingsPanel(Engine& engine, SceneObject& canvas,
   b.Section("Comfort", Tr("Comfort"));
   b.Choice(*Find(kChoices, "Motion"));
   b.Toggle(*Find(kToggles, "LargerText"));
+  b.Toggle(*Find(kToggles, "Relaxed"));
   view.ShowSection(0);
 
   ObjectHandle handle(panel);

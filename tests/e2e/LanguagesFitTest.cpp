@@ -129,6 +129,11 @@ TEST_F(LanguagesFitTest, EveryScreenAndPanelFitsAndIsTranslatedInEveryLanguage) 
       game().Frames(1);
       CollectOverflows("Settings, Controls", overflows);
     }
+    if (game().Find("SettingsPanel/Card/Tabs/Comfort")) {
+      ASSERT_TRUE(game().Click("SettingsPanel/Card/Tabs/Comfort"));
+      game().Frames(1);
+      CollectOverflows("Settings, Comfort", overflows);
+    }
     ASSERT_TRUE(game().Click("SettingsPanel/Card/Close"));
     Open("Play", nullptr);
     CollectOverflows("front screen", overflows);
@@ -153,6 +158,21 @@ TEST_F(LanguagesFitTest, EveryScreenAndPanelFitsAndIsTranslatedInEveryLanguage) 
     ASSERT_TRUE(game().Click("0"));
     ASSERT_TRUE(game().Click("UI/ReturnMenu/Pause"));
     CollectOverflows("paused", overflows);
+    // Relaxed: the clock's word in play, and the win's line on its panel.
+    StartIn(language.code, 1);
+    PlayerSettings relaxed = game().engine().settings();
+    relaxed.relaxed = true;
+    ApplyPlayerSettings(game().engine(), relaxed);
+    ASSERT_TRUE(game().Click("0"));
+    game().Frames(2);
+    CollectOverflows("relaxed play", overflows);
+    Roll(1);
+    ASSERT_TRUE(ShownWithin("LevelComplete", 20));
+    Roll(0);
+    game().Frames(1);
+    CollectOverflows("relaxed win", overflows);
+    relaxed.relaxed = false;
+    ApplyPlayerSettings(game().engine(), relaxed);
 
     // The editor, with its tools.
     StartIn(language.code, kEditorScene);

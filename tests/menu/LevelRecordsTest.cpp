@@ -115,6 +115,53 @@ TEST(LevelRecordsTest, DamagedValuesReadAsNoRecord) {
   EXPECT_EQ(r.timeMs, 1) << "a stored time is never 0, which means none";
 }
 
+// A relaxed win counts itself and opens the next level, never touching the records; a
+// damaged count or progress reads as none and is counted on from there.
+TEST(LevelRecordsTest, ARelaxedWinIsCountedApartFromTheRecords) {
+  struct Case {
+    const char* what;
+    PreferenceWrites stored;
+    int level;
+    PreferenceWrites written;
+  } cases[] = {
+      {"a first win", {}, 0, {{"classic.0.relaxed", 1}, {"classic.relaxedLevel", 1}}},
+      {"a replay",
+       {{"classic.0.relaxed", 4}, {"classic.relaxedLevel", 3}},
+       0,
+       {{"classic.0.relaxed", 5}}},
+      {"past the relaxed progress",
+       {{"classic.relaxedLevel", 1}, {"level", 6}},
+       2,
+       {{"classic.2.relaxed", 1}, {"classic.relaxedLevel", 3}}},
+      {"damaged",
+       {{"classic.1.relaxed", -7}, {"classic.relaxedLevel", -2}},
+       1,
+       {{"classic.1.relaxed", 1}, {"classic.relaxedLevel", 2}}},
+      {"at the top of the count",
+       {{"classic.0.relaxed", 2147483647}, {"classic.relaxedLevel", 1}},
+       0,
+       {{"classic.0.relaxed", 2147483647}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    PreferenceStore prefs;
+    prefs.SetInts(c.stored);
+    PreferenceWrites writes;
+    LevelResult r = CountRelaxedWin(prefs, Mode::ONE, c.level, writes);
+    EXPECT_TRUE(r.relaxed);
+    EXPECT_EQ(r.level, c.level);
+    EXPECT_EQ(r.stars, 0);
+    EXPECT_EQ(r.bestMs, 0);
+    EXPECT_FALSE(r.newBest);
+    EXPECT_EQ(writes, c.written);
+  }
+  PreferenceStore prefs;
+  prefs.SetInts({{"keys.3.relaxed", -1}, {"keys.relaxedLevel", -5}});
+  EXPECT_EQ(ReadRelaxedWins(prefs, Mode::TWO, 3), 0);
+  EXPECT_EQ(ReadRelaxedProgress(prefs, Mode::TWO), 0);
+  EXPECT_EQ(RelaxedWinsKey(Mode::TWO, 3), "keys.3.relaxed");
+}
+
 TEST(LevelRecordsTest, TimesReadInHundredthsAndMinutes) {
   const std::pair<int, const char*> cases[] = {
       {0, "0.00 s"},      {4, "0.00 s"},      {5, "0.01 s"},      {12340, "12.34 s"},

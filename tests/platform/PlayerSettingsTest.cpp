@@ -64,6 +64,7 @@ TEST_F(PlayerSettingsTest, ChangesAreKeptAndApplyToTheInputAtTheNextStart) {
   changed.steering = static_cast<int>(Steering::TOUCH);
   changed.motion = PlayerSettings::MOTION_REDUCED;
   changed.largerText = true;
+  changed.relaxed = true;
   {
     Engine engine;
     engine.SetPreferenceStore(std::make_unique<PreferenceStore>(dir_.string()));
