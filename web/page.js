@@ -245,6 +245,61 @@
     }
   };
 
+  // A level's map handed out: to the phone's share sheet where the browser shares files, else
+  // (and when sharing fails for any reason but the player's own cancel) as a download.
+  // Returns 1 for the share sheet, 2 for a download. The game calls it from a tap's frame,
+  // within the tap's user activation, which both need.
+  function download(name, blob) {
+    var url = URL.createObjectURL(blob);
+    var a = document.createElement('a');
+    a.href = url;
+    a.download = name;
+    document.body.appendChild(a);
+    a.click();
+    a.remove();
+    page.downloads = (page.downloads || 0) + 1;
+    setTimeout(function () { URL.revokeObjectURL(url); }, 60000);
+  }
+  page.exportFile = function (name, bytes) {
+    var blob = new Blob([bytes], { type: 'image/png' });
+    var file = typeof File === 'function' ? new File([blob], name, { type: 'image/png' }) : null;
+    if (file && navigator.share && navigator.canShare && navigator.canShare({ files: [file] })) {
+      navigator.share({ files: [file], title: name }).catch(function (e) {
+        if (!e || e.name !== 'AbortError') download(name, blob);
+      });
+      return 1;
+    }
+    download(name, blob);
+    return 2;
+  };
+  // A level's link on the clipboard: the clipboard API where the page may use it, else the
+  // old copy command on a hidden field. Returns 0 when neither is there.
+  page.exportText = '';  // the last text copied (the tests read it)
+  page.copyText = function (text) {
+    page.exportText = text;
+    if (navigator.clipboard && navigator.clipboard.writeText) {
+      navigator.clipboard.writeText(text).catch(function (e) {
+        console.warn('tiltwick: the link could not be copied (' + e + ')');
+      });
+      return 1;
+    }
+    var field = document.createElement('textarea');
+    field.value = text;
+    field.setAttribute('readonly', '');
+    field.style.position = 'fixed';
+    field.style.opacity = '0';
+    document.body.appendChild(field);
+    field.select();
+    var copied = false;
+    try {
+      copied = document.execCommand('copy');
+    } catch (e) {
+      copied = false;
+    }
+    field.remove();
+    return copied ? 1 : 0;
+  };
+
   // Any later tap also wakes the sound (a browser may suspend it again in the background).
   window.addEventListener('pointerdown', startSound, true);
   // and retries a wake lock the browser refused before (some allow it only after a tap).

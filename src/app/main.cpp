@@ -20,6 +20,7 @@
 #include "platform/Languages.h"
 #include "platform/SceneLoader.h"
 #include "platform/backend/DataDir.h"
+#include "platform/backend/FileSharing.h"
 #include "platform/backend/LocalServices.h"
 #include "platform/backend/Platform.h"
 #include "platform/backend/SdlVideo.h"
@@ -78,6 +79,8 @@ int main(int argc, char** argv) {
       return tw::kExitFailure;
     }
   }
+  // A played game exports where the player keeps pictures; a headless one into its data.
+  if (!options.headless) platformOptions.exportDir = tw::ExportFolder(platformOptions.dataDir);
   std::optional<tw::WindowPlacementStore> windowMemory;
   if (tw::RemembersWindow(options)) {
     windowMemory.emplace(platformOptions.dataDir);

@@ -347,14 +347,31 @@ void EditorController::Play() {
   play(board().ToImage("the level"), board().mode(), session_->timeLimit);
 }
 
-void EditorController::Keep() {
-  if (!keep) return;
-  const std::string said = keep(*session_);
+void EditorController::Say(const std::string& said, bool trouble) {
   if (Text* line = status.Get()) {
     line->text = said;
-    line->color = look.toolOn;
+    line->color = trouble ? look.error : look.toolOn;
   }
 }
+
+void EditorController::Keep() {
+  if (!keep) return;
+  Say(keep(*session_), false);
+}
+
+void EditorController::HandOut(const std::function<std::string(EditorSession&)>& how) {
+  if (!how) return;
+  if (dirtyReport_) Revalidate();
+  if (report_.Errors() > 0) {
+    Say(Tr("Fix the marked problems before sharing"), true);
+    return;
+  }
+  Say(how(*session_), false);
+}
+
+void EditorController::Export() { HandOut(exportMap); }
+
+void EditorController::CopyLink() { HandOut(copyLink); }
 
 bool EditorController::CellAt(Vec2 screen, int& x, int& y) const {
   const SceneObject* b = boardObj.Get();

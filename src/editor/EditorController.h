@@ -64,6 +64,9 @@ class EditorController : public Behaviour<EditorController> {
   std::function<void(const Image&, Mode, int)> play;
   // Keeps the board in My levels (in place of the one it was opened from); the line to show.
   std::function<std::string(EditorSession&)> keep;
+  // Hands the board out: its map as a file, its link on the clipboard; the line to show.
+  std::function<std::string(EditorSession&)> exportMap;
+  std::function<std::string(EditorSession&)> copyLink;
 
   void Start() override;
   void Update() override;
@@ -95,6 +98,9 @@ class EditorController : public Behaviour<EditorController> {
   void Play();
   // Keeps it in My levels, errors or not: a level in the making is kept too.
   void Keep();
+  // Export and Copy link: not while the board has errors (no one could play it).
+  void Export();
+  void CopyLink();
   const ValidationReport& report() const { return report_; }
   // The findings the board shows, up to date (the validator runs when a step ends).
   void Revalidate();
@@ -112,6 +118,8 @@ class EditorController : public Behaviour<EditorController> {
   void ApplyZoom();
   void Pointer();
   void Paint(int x, int y);
+  void Say(const std::string& said, bool trouble);
+  void HandOut(const std::function<std::string(EditorSession&)>& how);
 
   EditorSession* session_ = &CurrentEditorSession();
   EditorTool tool_ = EditorTool::WALL;

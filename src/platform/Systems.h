@@ -18,6 +18,7 @@ class Engine;
 class MobileServices;
 class Rigidbody2D;
 class SceneObject;
+class SharingSystem;
 struct Sound;
 
 // Rows count from the bottom edge; pixels are 8-bit RGBA.
@@ -125,6 +126,7 @@ struct Systems {
   HapticsSystem* haptics = nullptr;    // nullptr: no vibration
   UISystem* ui = nullptr;              // pointer presses, phase 4
   MobileServices* services = nullptr;  // nullptr: the engine's offline services
+  SharingSystem* sharing = nullptr;    // nullptr: nothing can be handed out
 };
 
 }  // namespace tw

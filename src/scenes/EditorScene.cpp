@@ -15,6 +15,7 @@
 #include "scenes/MyLevelsPanel.h"
 #include "scenes/Pictures.h"
 #include "scenes/SharedLevel.h"
+#include "scenes/SharedLevelExport.h"
 #include "scenes/UiStyle.h"
 
 namespace tw {
@@ -146,26 +147,29 @@ void BuildCommands(Engine& engine, SceneObject& canvas, EditorController& editor
       {"Size", "", 0, 1, [](EditorController& c) { c.NextSize(); }},
       {"Mode", "", 0, 2, [](EditorController& c) { c.ToggleMode(); }},
       {"Zoom", "", 0, 3, [](EditorController& c) { c.ToggleZoom(); }},
+      {"Export", Tr("Export"), 0, 4, [](EditorController& c) { c.Export(); }},
       {"Undo", Tr("Undo"), 1, 0, [](EditorController& c) { c.Undo(); }},
       {"Redo", Tr("Redo"), 1, 1, [](EditorController& c) { c.Redo(); }},
       {"Check", Tr("Check"), 1, 2, [](EditorController& c) { c.Check(); }},
       {"Try", Tr("Play"), 1, 3, [](EditorController& c) { c.Play(); }},
+      {"Link", Tr("Copy link"), 1, 4, [](EditorController& c) { c.CopyLink(); }},
       {"Shorter", "-", 2, 0, [](EditorController& c) { c.ChangeLimit(-1); }},
       {"Limit", "", 2, 1, nullptr},
       {"Longer", "+", 2, 2, [](EditorController& c) { c.ChangeLimit(1); }},
       {"Keep", Tr("Keep"), 2, 3, [](EditorController& c) { c.Keep(); }},
   };
-  // The last row is the limit's stepper, narrow, then Keep and My levels.
+  // Five a row, as the tools below; the last row is the limit's stepper, narrow, then Keep
+  // and My levels.
   const float lastRowX[] = {-458, -260, -62, 136, 396};
   const float lastRowWidth[] = {120, 244, 120, 244, 244};
   for (const Command& command : commands) {
     const bool last = command.row == 2;
     const auto column = static_cast<std::size_t>(command.column);
-    const float x = last ? lastRowX[column] : -390.0f + 260.0f * static_cast<float>(column);
+    const float x = last ? lastRowX[column] : -420.0f + 210.0f * static_cast<float>(column);
     const float y = -24.0f - 116.0f * static_cast<float>(command.row);
     MakeButton(
         engine, bar, command.name, command.caption, kSecondary, kInk, kTopCentre, {x, y},
-        {last ? lastRowWidth[column] : 244, kRowHeight},
+        {last ? lastRowWidth[column] : 200, kRowHeight},
         [e, click, act = command.act](SceneObject&) {
           if (AudioSource* sound = click.Get()) sound->Play();
           if (!act) return;
@@ -190,8 +194,8 @@ void BuildCommands(Engine& engine, SceneObject& canvas, EditorController& editor
        {std::tuple{"Size", &editor.sizeCaption}, std::tuple{"Mode", &editor.modeCaption},
         std::tuple{"Zoom", &editor.zoomCaption}, std::tuple{"Limit", &editor.limitCaption}}) {
     SceneObject* button = bar.FindChild(name);
-    Text& caption =
-        Label(engine, *button, "Caption", "", 36, kInk, kCentre, {0, 0}, {236, 90}, true);
+    Text& caption = Label(engine, *button, "Caption", "", 36, kInk, kCentre, {0, 0},
+                          {button->GetComponent<RectTransform>()->sizeDelta.x - 8, 90}, true);
     *slot = &caption;
   }
   Text& status = Label(engine, bar, "Status", "", 34, kInk, kTopCentre, {0, -374}, {1040, 60});
@@ -233,6 +237,25 @@ void BuildEditorScene(Engine& engine) {
       return error;
     }
     return Tr("Kept in My levels");
+  };
+  // What the board is called outside: its name in My levels, once it is kept there.
+  auto handed = [](const EditorSession& session) {
+    SharedLevel level;
+    level.mode = session.board.mode();
+    level.timeLimit = session.timeLimit;
+    level.map = session.board.ToImage();
+    return level;
+  };
+  editor.exportMap = [handed](EditorSession& session) {
+    std::string line;
+    ExportLevel(Engine::Current(), handed(session), session.keptAs.empty() ? "new" : session.keptAs,
+                line);
+    return line;
+  };
+  editor.copyLink = [handed](EditorSession& session) {
+    std::string line;
+    CopyLevelLink(Engine::Current(), handed(session), line);
+    return line;
   };
   // A level of My levels played from there: its best time, back.
   TakeMyLevelWins(engine);

@@ -13,6 +13,7 @@
 #include "scenes/EditorScene.h"
 #include "scenes/MyLevels.h"
 #include "scenes/SharedLevel.h"
+#include "scenes/SharedLevelExport.h"
 #include "scenes/UiStyle.h"
 
 namespace tw {
@@ -230,6 +231,33 @@ void MyLevelsGrid::Copy() {
   Refresh();
 }
 
+const MyLevel* MyLevelsGrid::SelectedLevel() const {
+  if (selected_ < 0 || selected_ >= static_cast<int>(shown_.size())) return nullptr;
+  const Shown& shown = shown_[static_cast<std::size_t>(selected_)];
+  const MyLevel* level = PlayerLevels(Engine::Current()).Find(shown.mode, shown.map);
+  return level && level->image ? level : nullptr;
+}
+
+void MyLevelsGrid::Note(const std::string& line) {
+  if (Text* text = note.Get()) text->text = line;
+}
+
+void MyLevelsGrid::Export() {
+  const MyLevel* level = SelectedLevel();
+  if (!level) return;
+  std::string line;
+  ExportLevel(Engine::Current(), {level->mode, level->timeLimit, *level->image}, level->map, line);
+  Note(line);
+}
+
+void MyLevelsGrid::CopyLink() {
+  const MyLevel* level = SelectedLevel();
+  if (!level) return;
+  std::string line;
+  CopyLevelLink(Engine::Current(), {level->mode, level->timeLimit, *level->image}, line);
+  Note(line);
+}
+
 void MyLevelsGrid::Delete() {
   if (selected_ < 0) return;
   if (!deleteAsked_) {
@@ -310,6 +338,16 @@ MyLevelsGrid& BuildMyLevelsPanel(Engine& engine, SceneObject& canvas,
       grid.deleteCaption =
           &Label(engine, button, "Caption", "", 36, kInk, kCentre, {0, 0}, {216, 100}, true);
     }
+  }
+  // Handing the level out, over the row of what is done to it here.
+  const Action outward[] = {
+      {"ExportMine", Tr("Export"), [](MyLevelsGrid& m) { m.Export(); }},
+      {"LinkMine", Tr("Copy link"), [](MyLevelsGrid& m) { m.CopyLink(); }},
+  };
+  column = 0;
+  for (const Action& a : outward) {
+    MakeButton(engine, card, a.name, a.caption, kSecondary, kInk, kBottomCentre,
+               {-240.0f + 480.0f * static_cast<float>(column++), 300}, {464, 100}, act(a.what), 36);
   }
   MakeButton(engine, card, "Previous", "<", kSecondary, kInk, kBottomCentre, {-330, 40}, {200, 110},
              act([](MyLevelsGrid& m) { m.Page(-1); }), 48);

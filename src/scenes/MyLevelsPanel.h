@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: MIT
 // The editor's My levels panel: a grid of the levels the player kept (MyLevels.h), a page of
 // them at a time, each with its mode, its limit, a picture of its board and the player's
-// best time; the level tapped can be edited, played, copied or deleted (asked twice).
+// best time; the level tapped can be edited, played, copied, deleted (asked twice),
+// exported as a PNG or have its link copied.
 #pragma once
 
 #include <memory>
@@ -20,6 +21,7 @@ namespace tw {
 class Engine;
 class PreferenceStore;
 class SceneObject;
+struct MyLevel;
 
 class MyLevelsGrid : public Behaviour<MyLevelsGrid> {
  public:
@@ -41,6 +43,9 @@ class MyLevelsGrid : public Behaviour<MyLevelsGrid> {
   void Play();
   void Copy();
   void Delete();
+  // The selected level handed out (SharedLevelExport.h); the note says what happened.
+  void Export();
+  void CopyLink();
   int selected() const { return selected_; }
 
  private:
@@ -48,6 +53,9 @@ class MyLevelsGrid : public Behaviour<MyLevelsGrid> {
     Mode mode = Mode::ONE;
     std::string map;
   };
+  const MyLevel* SelectedLevel() const;
+  void Note(const std::string& line);
+
   std::vector<Shown> shown_;  // the page's levels, by tile
   int page_ = 0;
   int selected_ = -1;

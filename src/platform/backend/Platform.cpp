@@ -15,6 +15,7 @@
 #include "platform/UI.h"
 #include "platform/backend/Box2DPhysics.h"
 #include "platform/backend/DataDir.h"
+#include "platform/backend/FileSharing.h"
 #include "platform/backend/LocalServices.h"
 #include "platform/backend/SdlAudio.h"
 #include "platform/backend/SdlInput.h"
@@ -115,6 +116,10 @@ bool Platform::Start(std::string& error) {
   }
   desktop_ = std::make_unique<DesktopServices>(*engine_, options_.dataDir);
   engine_->systems().services = desktop_.get();
+  std::string exports = options_.exportDir;
+  if (exports.empty() && !options_.dataDir.empty()) exports = options_.dataDir + "/exports";
+  sharing_ = std::make_unique<FileSharing>(exports, !options_.headless);
+  engine_->systems().sharing = sharing_.get();
   hooks_ = std::make_unique<FrameHooks>(*desktop_);
   engine_->systems().ui = hooks_.get();
   if (options_.headless) return true;
@@ -144,9 +149,11 @@ Platform::~Platform() {
     engine_->systems().ui = nullptr;
     // A test may have installed its own services; either way none outlive this.
     engine_->systems().services = nullptr;
+    engine_->systems().sharing = nullptr;
   }
   hooks_.reset();
   desktop_.reset();
+  sharing_.reset();
   video_.reset();
   physics_.reset();
   engine_.reset();

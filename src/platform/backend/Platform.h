@@ -20,6 +20,7 @@ namespace tw {
 class Box2DPhysics;
 class DataDirLock;
 class DesktopServices;
+class FileSharing;
 class Engine;
 class MobileServices;
 class SdlAudio;
@@ -37,6 +38,8 @@ struct PlatformOptions {
   // first file there is read, and the app reads the window's placement before this); else
   // Create takes it.
   std::shared_ptr<DataDirLock> dataDirLock;
+  // Where exported files go; empty: the data directory's exports/ (nowhere without one).
+  std::string exportDir;
 };
 
 class Platform {
@@ -56,6 +59,7 @@ class Platform {
   // in engine().systems().services afterwards.
   MobileServices& services();
   DesktopServices& desktopServices() { return *desktop_; }
+  FileSharing& sharing() { return *sharing_; }
   SdlAudio* audio() { return audio_.get(); }  // nullptr headless or muted
   SdlInput* input() { return input_.get(); }  // nullptr headless
   const PlatformOptions& options() const { return options_; }
@@ -78,6 +82,7 @@ class Platform {
   std::unique_ptr<Box2DPhysics> physics_;
   std::unique_ptr<SdlVideo> video_;
   std::unique_ptr<DesktopServices> desktop_;
+  std::unique_ptr<FileSharing> sharing_;
   std::unique_ptr<FrameHooks> hooks_;
   std::unique_ptr<SdlAudio> audio_;
   std::unique_ptr<SdlInput> input_;
