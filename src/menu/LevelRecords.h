@@ -75,6 +75,9 @@ struct LevelResult {
   int par = 0;             // the level's par in seconds; 0: none
   int previousBestMs = 0;  // the record before this win; 0 for none
   bool relaxed = false;    // won without the clock: no time, stars or record
+  // False when the win could not be kept (its save failed, or the browser refuses its
+  // storage): the panel then says so, and claims no record.
+  bool kept = true;
 };
 
 using PreferenceWrites = std::vector<std::pair<std::string, int>>;

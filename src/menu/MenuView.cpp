@@ -7,9 +7,11 @@
 #include <system_error>
 
 #include "menu/TiltwickResources.h"
+#include "platform/DataFile.h"
 #include "platform/Engine.h"
 #include "platform/PlayerSettings.h"
 #include "platform/PreferenceStore.h"
+#include "platform/SaveNotice.h"
 #include "platform/SceneObject.h"
 #include "platform/UI.h"
 #include "play/GameView.h"
@@ -88,6 +90,8 @@ void MenuView::ResetComputedState() {
   keptWin_ = -1;
   keptResult_ = LevelResult{};
   keptUndo_.clear();
+  keptRun_ = false;
+  runBefore_ = nullptr;
   keptTopLevel_ = 0;
   starsWon_ = 0;
   watchPicking_ = false;
@@ -261,7 +265,9 @@ void MenuView::PlayLevel(SceneObject& level) {
 }
 
 void MenuView::LevelWon(int level) {
-  // The progress and the level's records go into the store in one save.
+  // The progress, the level's records and its run: saved now, and handed to the browser's
+  // storage as one copy.
+  DataFileChanges oneChange;
   PreferenceStore& prefs = Records();
   PreferenceWrites writes;
   keptResult_ = LevelResult{};
@@ -283,19 +289,41 @@ void MenuView::LevelWon(int level) {
   for (const auto& [key, value] : writes) keptUndo_.emplace_back(key, prefs.GetInt(key));
   keptTopLevel_ = topLevel;
   keptTimedTop_ = timedTop_;
-  prefs.SetInts(writes);
+  keptResult_.kept = prefs.SetInts(writes);
   if (!relaxed && level >= timedTop_) timedTop_ = level + 1;
   if (level >= topLevel) topLevel = level + 1;
   keptWin_ = level;
+  // The run goes with the record it set. A win faster than the run kept replaces it too (a
+  // record from before runs were kept has none). A relaxed win has no run to keep.
+  keptRun_ = false;
+  runBefore_ = nullptr;
+  if (auto run = ours && !relaxed ? controller->LastRecording() : nullptr) {
+    auto kept = BestRun(level);
+    if (keptResult_.newBest || !kept || run->timeMs < kept->timeMs) {
+      keptRun_ = true;
+      runBefore_ = std::move(kept);
+      Runs().Put(mode_, level, std::move(run));
+    }
+  }
 }
 
 void MenuView::WinTakenBack(int level) {
   if (keptWin_ != level) return;
+  DataFileChanges oneChange;
   Records().SetInts(keptUndo_);
+  if (keptRun_) {
+    if (runBefore_) {
+      Runs().Put(mode_, level, runBefore_);
+    } else {
+      Runs().Remove(mode_, level);
+    }
+  }
   topLevel = keptTopLevel_;
   timedTop_ = keptTimedTop_;
   keptWin_ = -1;
   keptUndo_.clear();
+  keptRun_ = false;
+  runBefore_ = nullptr;
 }
 
 void MenuView::EndOfLevel(int level, bool complete) {
@@ -313,20 +341,13 @@ void MenuView::EndOfLevel(int level, bool complete) {
   if (keptWin_ != level) LevelWon(level);
   keptWin_ = -1;
   keptUndo_.clear();
+  keptRun_ = false;
+  runBefore_ = nullptr;
   lastResult_ = keptResult_;
+  // The browser says whether its copy of the save was stored by now (it is made within
+  // the save, and takes milliseconds); the card shows a second later.
+  if (KeepsRecords() && HasSaveTrouble(kBrowserSaveKey)) lastResult_.kept = false;
   PreferenceStore& prefs = Records();
-  // The run goes with the record it set: kept once the win stands.
-  // A win faster than the run kept replaces it too (a record from before runs were kept
-  // has none).
-  if (const GameView* controller = game.Get();
-      controller && controller->CurrentLevel() == level && !lastResult_.relaxed) {
-    if (auto run = controller->LastRecording()) {
-      auto kept = BestRun(level);
-      if (lastResult_.newBest || !kept || run->timeMs < kept->timeMs) {
-        Runs().Put(mode_, level, std::move(run));
-      }
-    }
-  }
   if (const GameView* controller = game.Get()) {
     starsWon_ = tw::StarsWon(prefs, mode_, controller->LevelCount());
   }

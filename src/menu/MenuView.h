@@ -149,6 +149,8 @@ class MenuView : public Behaviour<MenuView, LevelMenu> {
   int keptWin_ = -1;  // the level whose win LevelWon stored, until its EndOfLevel
   LevelResult keptResult_;
   std::vector<std::pair<std::string, int>> keptUndo_;  // the values the kept win replaced
+  bool keptRun_ = false;                               // the kept win replaced the best run
+  std::shared_ptr<const RunRecording> runBefore_;      // the one it replaced, or nullptr
   std::shared_ptr<PreferenceStore> apart_;             // KeepRecordsApart's; a clone shares it
   std::shared_ptr<BestRuns> runs_;                     // made at the first use; a clone shares it
   bool watchPicking_ = false;

@@ -286,12 +286,26 @@ std::optional<int> StoredInt(const nlohmann::json& value) {
 
 namespace {
 void (*g_changedHook)() = nullptr;
+int g_heldChanges = 0;  // DataFileChanges alive
+bool g_changedMeanwhile = false;
 void NoteChanged() {
+  if (g_heldChanges > 0) {
+    g_changedMeanwhile = true;
+    return;
+  }
   if (g_changedHook) g_changedHook();
 }
 }  // namespace
 
 void SetDataFileChangedHook(void (*hook)()) { g_changedHook = hook; }
+
+DataFileChanges::DataFileChanges() { ++g_heldChanges; }
+
+DataFileChanges::~DataFileChanges() {
+  if (--g_heldChanges > 0 || !g_changedMeanwhile) return;
+  g_changedMeanwhile = false;
+  NoteChanged();
+}
 
 void DataFile::Protect(const std::string& message) {
   protected_ = true;
@@ -348,6 +362,16 @@ bool DataFile::Save(const std::string& text) {
   lastFailure_ = error;
   NoteSaveTrouble(path_, error);
   return false;
+}
+
+bool DataFile::Remove() {
+  if (path_.empty()) return true;
+  if (protected_ || SavesRefusedFor(path_)) return false;
+  std::error_code error;
+  if (fs::is_symlink(fs::symlink_status(path_, error))) return false;
+  if (!fs::remove(path_, error) && error) return false;
+  NoteChanged();
+  return true;
 }
 
 }  // namespace tw

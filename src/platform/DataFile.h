@@ -80,6 +80,17 @@ std::optional<int> StoredInt(const nlohmann::json& value);
 // on the main thread. The browser build persists its storage then; elsewhere it is unset.
 void SetDataFileChangedHook(void (*hook)());
 
+// Several saves made as one change: while one of these lives the hook above is held back,
+// and told once when the last one goes, so the browser copies every file of a win (its
+// records and its run) in one transaction, in the same moment.
+class DataFileChanges {
+ public:
+  DataFileChanges();
+  ~DataFileChanges();
+  DataFileChanges(const DataFileChanges&) = delete;
+  DataFileChanges& operator=(const DataFileChanges&) = delete;
+};
+
 // One data file of the player's, with the rules above kept for the whole run. Stores
 // (preferences, achievements, settings) hold one each.
 class DataFile {
@@ -100,6 +111,9 @@ class DataFile {
   // write prints one line and stays a save trouble until a save works again, a refusal
   // prints nothing more (its reason was said once).
   bool Save(const std::string& text);
+  // Takes the file away (a save taken back that had made it). False when it cannot be: it
+  // is protected as above, it is a link (left a link), or the system refused.
+  bool Remove();
 
   const std::string& Path() const { return path_; }
   // True once this run has decided never to write over the file (see above), or while its

@@ -26,10 +26,10 @@ void PreferenceStore::SetInt(const std::string& key, int value) {
   Save();
 }
 
-void PreferenceStore::SetInts(const std::vector<std::pair<std::string, int>>& values) {
-  if (values.empty()) return;
+bool PreferenceStore::SetInts(const std::vector<std::pair<std::string, int>>& values) {
+  if (values.empty()) return true;
   for (const auto& [key, value] : values) values_[key] = value;
-  Save();
+  return Save();
 }
 
 void PreferenceStore::Load() {

@@ -25,8 +25,10 @@ class PreferenceStore {
 
   int GetInt(const std::string& key) const;  // 0 when absent
   void SetInt(const std::string& key, int value);
-  // Several keys in one save: the file holds all of the new values or none of them.
-  void SetInts(const std::vector<std::pair<std::string, int>>& values);
+  // Several keys in one save: the file holds all of the new values or none of them. False
+  // when that save failed or was refused (the values still hold for this run); true with
+  // nothing to write, or for a store kept in memory.
+  bool SetInts(const std::vector<std::pair<std::string, int>>& values);
   bool HasKey(const std::string& key) const { return values_.count(key) != 0; }
   const std::string& FilePath() const { return file_.Path(); }
   // True when this run keeps the file as found and saves nothing (see above).

@@ -127,6 +127,12 @@ void ForgetAllSaveTrouble() {
   ++s.version;
 }
 
+bool HasSaveTrouble(const std::string& key) {
+  const State& s = Now();
+  return std::any_of(s.troubles.begin(), s.troubles.end(),
+                     [&key](const auto& t) { return t.first == key; });
+}
+
 std::vector<std::string> SaveTroubles() {
   std::vector<std::string> out;
   for (const auto& t : Now().troubles) out.push_back(t.second);
@@ -157,6 +163,16 @@ bool SavesRefusedFor(const std::string& file) {
 }
 
 void SetSaveNoticeHook(void (*hook)(const std::string& text)) { Now().hook = hook; }
+
+namespace {
+void (*g_resultLineHook)(const std::string&) = nullptr;
+}  // namespace
+
+void TellResultLine(const std::string& line) {
+  if (g_resultLineHook) g_resultLineHook(line);
+}
+
+void SetResultLineHook(void (*hook)(const std::string& line)) { g_resultLineHook = hook; }
 
 namespace {
 

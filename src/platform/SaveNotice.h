@@ -48,6 +48,10 @@ void NoteSaveTrouble(const std::string& key, const std::string& message);
 void NoteSaveNews(const std::string& key, const std::string& sentence);
 void ForgetSaveTrouble(const std::string& key);
 void ForgetAllSaveTrouble();
+// Whether a message is in force under `key`.
+bool HasSaveTrouble(const std::string& key);
+// The key of the browser's refusals: while one is in force nothing reaches its storage.
+constexpr const char* kBrowserSaveKey = "browser";
 // The sentences in force, oldest first (what the screen shows).
 std::vector<std::string> SaveTroubles();
 
@@ -64,5 +68,10 @@ constexpr const char* kSaveNoticeName = "SaveNotice";
 // Told the strip's text whenever it changes ("" once it is gone): the browser page keeps it
 // where its tests can see it.
 void SetSaveNoticeHook(void (*hook)(const std::string& text));
+
+// What the level-complete panel says of the win it shows, as it says it: the browser page
+// keeps the last one where its tests can see it, as it keeps the strip's text.
+void TellResultLine(const std::string& line);
+void SetResultLineHook(void (*hook)(const std::string& line));
 
 }  // namespace tw

@@ -63,4 +63,12 @@ bool BestRuns::Put(Mode mode, int level, std::shared_ptr<const RunRecording> run
   return slot.file.Save(bytes);
 }
 
+bool BestRuns::Remove(Mode mode, int level) {
+  if (level < 0) return false;
+  Slot& slot = SlotOf(mode, level);
+  slot.loaded = true;
+  slot.run = nullptr;
+  return slot.file.Remove();
+}
+
 }  // namespace tw

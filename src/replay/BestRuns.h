@@ -38,6 +38,9 @@ class BestRuns {
   // Keeps `run` as the level's best, replacing the one before. False when it could not be
   // saved (the reason is said as for any data file); it is still remembered for this run.
   bool Put(Mode mode, int level, std::shared_ptr<const RunRecording> run);
+  // The level has no best run any more, and its file goes (a first win taken back). False
+  // when the file could not be taken away; it is forgotten for this run all the same.
+  bool Remove(Mode mode, int level);
 
  private:
   struct Slot {

@@ -3,6 +3,7 @@
 
 #include "menu/MenuView.h"
 #include "platform/Catalogue.h"
+#include "platform/SaveNotice.h"
 #include "platform/SceneObject.h"
 #include "play/GameView.h"
 
@@ -15,6 +16,12 @@ constexpr int kSoCloseCells = 2;
 
 std::string LevelCompleteCard::TimeLine(const LevelResult& result) {
   std::string line = FormatLevelTime(result.timeMs);
+  // A record the save could not keep is no record: the line says so, and nothing more (a
+  // relaxed win has no time to give).
+  if (!result.kept) {
+    return result.relaxed || result.level < 0 ? Tr("This result could not be kept")
+                                              : line + "   " + Tr("This result could not be kept");
+  }
   line = result.newBest ? line + "   " + Tr("New best!")
                         : line + "   " + Tr("Best {1}", FormatLevelTime(result.bestMs));
   return result.par > 0 ? line + "   " + Tr("Par {1} s", result.par) : line;
@@ -30,8 +37,14 @@ void LevelCompleteCard::Refresh() {
     h->text = measured ? Tr("Level {1} complete!", result.level + 1) : Tr("Level complete!");
   }
   if (Text* t = time.Get()) {
-    t->text = result.relaxed ? Tr("Relaxed: no time or stars")
-                             : (measured ? TimeLine(result) : std::string());
+    // A win not kept says so whether it was timed or relaxed: it opened nothing for good.
+    if (!result.kept) {
+      t->text = TimeLine(result);
+    } else {
+      t->text = result.relaxed ? Tr("Relaxed: no time or stars")
+                               : (measured ? TimeLine(result) : std::string());
+    }
+    TellResultLine(t->text);
   }
   for (int i = 0; i < kMaxStars; ++i) {
     UIImage* star = stars[i].Get();

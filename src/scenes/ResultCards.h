@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: MIT
 // What the finished level's panels say, written from the menu's last result whenever it
 // changes: the level-complete panel's heading, stars and time (with the best time, or "New
-// best!"; a relaxed win has neither and says so), and the out-of-time panel's word on how
-// close the player came.
+// best!", or that the win could not be kept; a relaxed win has neither and says so), and the
+// out-of-time panel's word on how close the player came.
 #pragma once
 
 #include <string>
@@ -31,7 +31,8 @@ class LevelCompleteCard : public Behaviour<LevelCompleteCard> {
   void Update() override { Refresh(); }
   void ResetComputedState() override { shownVersion_ = -1; }
 
-  // "12.34 s  Best 11.02 s", or "12.34 s  New best!", then "  Par 12 s" on a level with a par
+  // "12.34 s  Best 11.02 s", or "12.34 s  New best!", then "  Par 12 s" on a level with a par;
+  // "12.34 s  This result could not be kept" when its save failed.
   static std::string TimeLine(const LevelResult& result);
 
  private:

@@ -11,6 +11,7 @@
 #include "platform/Catalogue.h"
 #include "platform/Languages.h"
 #include "platform/PlayerSettings.h"
+#include "platform/SaveNotice.h"
 #include "platform/Systems.h"
 #include "platform/UI.h"
 #include "scenes/EditorScene.h"
@@ -149,6 +150,17 @@ TEST_F(LanguagesFitTest, EveryScreenAndPanelFitsAndIsTranslatedInEveryLanguage) 
     Roll(0);
     game().Frames(1);
     CollectOverflows("level complete", overflows);
+    // A win the browser would not store: the panel's line says it could not be kept.
+    StartIn(language.code, 1);
+    NoteSaveTrouble(kBrowserSaveKey, save_text::BrowserRefused("\"QuotaExceededError\""));
+    ASSERT_TRUE(game().Click("0"));
+    game().Frames(2);
+    Roll(1);
+    ASSERT_TRUE(ShownWithin("LevelComplete", 20));
+    Roll(0);
+    game().Frames(1);
+    CollectOverflows("level complete, not kept", overflows);
+    ForgetAllSaveTrouble();
     StartIn(language.code, 1);
     ASSERT_TRUE(game().Click("1"));
     ASSERT_TRUE(ShownWithin("OutOfTime", 6));

@@ -5,12 +5,15 @@
 // on how close the player came.
 #include <cmath>
 #include <fstream>
+#include <functional>
 #include <sstream>
 
 #include "E2EKit.h"
 #include "menu/LevelRecords.h"
 #include "menu/MenuView.h"
+#include "platform/SaveNotice.h"
 #include "platform/UI.h"
+#include "replay/BestRuns.h"
 #include "scenes/LevelStars.h"
 #include "scenes/ResultCards.h"
 #include "scenes/UiStyle.h"
@@ -176,12 +179,15 @@ TEST_F(RecordsTest, AWinIsOnDiskTheMomentTheBallEntersTheExit) {
   EXPECT_FALSE(game().IsShown("LevelComplete")) << "the card comes later";
   EXPECT_NE(onDisk().find("\"level\": 1"), std::string::npos) << onDisk();
   EXPECT_NE(onDisk().find("\"classic.0.stars\": 3"), std::string::npos) << onDisk();
+  const fs::path run = root_ / "data" / BestRuns::FileName(Mode::ONE, 0);
+  EXPECT_TRUE(fs::exists(run)) << "the run goes with the record, at the same moment";
 
   ASSERT_TRUE(game().Click("UI/ReturnMenu/Pause"));
   ASSERT_TRUE(game().Click("UI/Pause/Card/Restart"));
   EXPECT_EQ(Stored("level"), 0) << "a restart within the second takes the win back";
   EXPECT_EQ(Stored("classic.0.bestMs"), 0);
   EXPECT_NE(onDisk().find("\"level\": 0"), std::string::npos) << onDisk();
+  EXPECT_FALSE(fs::exists(run)) << "and its run, the level's first";
 
   // Won again and left to play out: it stands.
   Roll(1);
@@ -189,6 +195,53 @@ TEST_F(RecordsTest, AWinIsOnDiskTheMomentTheBallEntersTheExit) {
   Roll(0);
   EXPECT_EQ(Stored("level"), 1);
   EXPECT_GT(Stored("classic.0.bestMs"), 0);
+  EXPECT_TRUE(fs::exists(run));
+}
+
+// A win whose save did not go through is not a record: the panel says it could not be kept,
+// in its one line, and never "New best!". The data folder gone from under the game (a drive
+// unplugged: a file stands where it was) and the browser refusing its storage after the
+// save, as it says within milliseconds, before the card shows.
+TEST_F(RecordsTest, AWinThatCouldNotBeKeptIsNeverCalledANewBest) {
+  const struct {
+    const char* what;
+    std::function<void(const fs::path& root)> before;  // once the grid is up
+    std::function<void()> atTheExit;                   // the moment the ball is in
+    bool kept;
+  } cases[] = {
+      {"kept", [](const fs::path&) {}, [] {}, true},
+      {"the data folder cannot be written",
+       [](const fs::path& root) {
+         fs::rename(root / "data", root / "data-unplugged");
+         std::ofstream(root / "data") << "not a folder";
+       },
+       [] {}, false},
+      {"the browser refuses its storage", [](const fs::path&) {},
+       [] {
+         NoteSaveTrouble(kBrowserSaveKey, save_text::BrowserRefused("\"QuotaExceededError\""));
+       },
+       false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    driver_.reset();
+    fs::remove_all(root_ / "data");
+    fs::remove_all(root_ / "data-unplugged");
+    Start(1);
+    c.before(root_);
+    ASSERT_TRUE(game().Click("0"));
+    Roll(1);
+    ASSERT_TRUE(game().RunUntil([&] { return Controller().LastRun().finished; }, 20));
+    Roll(0);
+    c.atTheExit();
+    ASSERT_TRUE(ShownWithin("LevelComplete", 20));
+    const std::string line = TextOf("LevelComplete/Time");
+    const std::string time =
+        FormatLevelTime(static_cast<int>(std::lround(Controller().LastRun().seconds * 1000)));
+    EXPECT_EQ(line, time + (c.kept ? "   New best!" : "   This result could not be kept"));
+    EXPECT_EQ(SaveTroubles().empty(), c.kept) << "the strip at the bottom says why";
+    ForgetAllSaveTrouble();
+  }
 }
 
 TEST_F(RecordsTest, AnOldSaveWithoutRecordsLoadsAndPlays) {

@@ -135,6 +135,7 @@ bool Platform::Start(std::string& error) {
   // player's data files are copied into the browser's storage after every change.
   SetDataFileChangedHook(&PersistWebStorage);
   SetSaveNoticeHook(&ShowWebSaveNotice);
+  SetResultLineHook(&ShowWebResultLine);
   input_ = SdlInput::Create(*engine_, *video_, true);
 #else
   input_ = SdlInput::Create(*engine_, *video_, options_.tilt);

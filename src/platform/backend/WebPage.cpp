@@ -83,6 +83,10 @@ EM_JS(void, tw_show_save_notice, (const char* text), {
   var p = Module.tiltwickPage;
   if (p) p.saveNotice = UTF8ToString(text);
 });
+EM_JS(void, tw_show_result_line, (const char* text), {
+  var p = Module.tiltwickPage;
+  if (p) p.resultLine = UTF8ToString(text);
+});
 // clang-format on
 
 void TakeStorageProblem() {
@@ -90,9 +94,9 @@ void TakeStorageProblem() {
   int length = tw_take_storage_problem(text, static_cast<int>(sizeof text));
   if (length < 0) return;
   if (length == 0) {
-    ForgetSaveTrouble("browser");
+    ForgetSaveTrouble(kBrowserSaveKey);
   } else {
-    NoteSaveTrouble("browser", save_text::BrowserRefused(Quoted(std::string(text))));
+    NoteSaveTrouble(kBrowserSaveKey, save_text::BrowserRefused(Quoted(std::string(text))));
   }
 }
 
@@ -137,6 +141,8 @@ void VibrateWebPage(float strength, float seconds) {
 void KeepWebScreenOn(bool on) { tw_keep_screen_on(on ? 1 : 0); }
 
 void ShowWebSaveNotice(const std::string& text) { tw_show_save_notice(text.c_str()); }
+
+void ShowWebResultLine(const std::string& line) { tw_show_result_line(line.c_str()); }
 
 void PersistWebStorage() {
   EM_ASM({

@@ -45,6 +45,8 @@ void PersistWebStorage();
 // The save notice's text as the screen shows it ("" when none), kept in the page's state for
 // its tests to read.
 void ShowWebSaveNotice(const std::string& text);
+// The level-complete panel's line on the win it shows, kept the same way.
+void ShowWebResultLine(const std::string& line);
 
 }  // namespace tw
 
