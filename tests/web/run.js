@@ -482,6 +482,7 @@ const tests = {
 Object.assign(tests, require('./saves').tests);
 Object.assign(tests, require('./share').tests);
 Object.assign(tests, require('./winsave').tests);
+Object.assign(tests, require('./dim').tests);
 
 async function main() {
   const names = process.argv.slice(2).length ? process.argv.slice(2) : Object.keys(tests);

@@ -74,6 +74,8 @@ struct SdlVideo::Impl {
                                // or the screen size of the options in a window
   SDL_Rect windowRect{};       // windowed: where the screen is shown, in output pixels
   bool frameReadable = false;  // headless: a drawn frame sits in the surface
+  bool barsDrawn = false;      // the window's bars hold barsColour
+  video::Rgba barsColour;
   std::uint64_t frameNumber = 0;  // frames actually drawn (cache ages count these)
   std::uint64_t renderCount = 0;  // Render() calls
   Stats stats;
@@ -278,6 +280,7 @@ void SdlVideo::Impl::UpdateView() {
   engine.device().screenHeight = view.h;
   world.FitStillLayer(screen.width, screen.height);
   frameReadable = false;
+  barsDrawn = false;
 }
 
 // ---------------------------------------------------------------- frame
@@ -315,8 +318,15 @@ void SdlVideo::Impl::DrawTarget(Target& t) {
   dirty.clear();
   bool partial = t.retains && t.useStill &&
                  video::FindChangedAreas(t.last, collected, t.width, t.height, dirty);
-  if (&t == &screen && Windowed() && !partial) {
-    video::DrawBars(renderer, windowRect, outputWidth, outputHeight, collected.background);
+  if (&t == &screen && Windowed()) {
+    // A panel's dimming reaches past the game's screen into the bars: drawn again whenever
+    // their colour changes, even in a frame drawn only in part.
+    const video::Rgba edge = video::EdgeColour(collected, t.width, t.height);
+    if (!partial || !barsDrawn || !(edge == barsColour)) {
+      video::DrawBars(renderer, windowRect, outputWidth, outputHeight, edge);
+      barsColour = edge;
+      barsDrawn = true;
+    }
   }
   const video::PassTarget pass = PassFor(t);
   pass.Bind();

@@ -152,6 +152,23 @@ void DrawBars(SDL_Renderer* renderer, const SDL_Rect& shown, int width, int heig
   }
 }
 
+Rgba EdgeColour(const FrameKey& frame, int width, int height) {
+  Rgba edge = frame.background;
+  edge.a = 255;
+  for (const UiCommand& command : frame.ui) {
+    const SDL_Rect& b = command.box;
+    const bool covers = b.x <= 0 && b.y <= 0 && b.x + b.w >= width && b.y + b.h >= height;
+    if (command.kind != UiCommand::RECT || !covers) continue;
+    const int a = command.colour.a;
+    auto mix = [a](int over, int under) {
+      return static_cast<std::uint8_t>((over * a + under * (255 - a) + 127) / 255);
+    };
+    edge = {mix(command.colour.r, edge.r), mix(command.colour.g, edge.g),
+            mix(command.colour.b, edge.b), 255};
+  }
+  return edge;
+}
+
 void ReportFirstFrame() {
   if (!std::getenv("TILTWICK_REPORT_FIRST_FRAME")) return;
   const auto since = std::chrono::system_clock::now().time_since_epoch();

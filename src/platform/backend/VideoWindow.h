@@ -58,6 +58,11 @@ SDL_Rect Letterbox(const SDL_Rect& screen, int width, int height);
 // Fills what lies outside `shown` on an output of `width` x `height` with `colour`: a screen
 // taller or wider than the game's then looks like more of the game, not like a frame.
 void DrawBars(SDL_Renderer* renderer, const SDL_Rect& shown, int width, int height, Rgba colour);
+// The colour the bars take for `frame`, drawn on a target of `width` x `height`: the camera's
+// background under every flat UI rectangle that covers the whole screen (the dimming behind
+// a panel, a full-screen backdrop), blended as it is drawn, so that a screen of another shape
+// than the game's is dimmed or covered to its very edges too.
+Rgba EdgeColour(const FrameKey& frame, int width, int height);
 // Called once the window shows its first frame. With TILTWICK_REPORT_FIRST_FRAME set (by
 // scripts/startup-cost), writes the wall-clock time of that moment to standard error as
 // "tiltwick: first frame at SECONDS", for a start-up to be timed from outside.
