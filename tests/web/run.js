@@ -4,8 +4,8 @@
 // phone-sized touch page, steering by touch on a phone without sensors, the browser's
 // reduced-motion preference, a hidden page pausing the level, and a second visit with the
 // network cut, the browser's languages choosing the game's; the save under attack is in
-// saves.js, a shared level's link in share.js. Screenshots of every step go to
-// build/web-test/.
+// saves.js, a shared level's link (and one kept, then exported) in share.js. Screenshots
+// of every step go to build/web-test/.
 //   node tests/web/run.js [NAME...]     (scripts/test runs them all after scripts/web)
 'use strict';
 const L = require('./lib');
