@@ -50,6 +50,10 @@ std::string StarsKey(Mode mode, int level) {
   return ModeKey(mode) + std::to_string(level) + ".stars";
 }
 
+std::string TimeOutsKey(Mode mode, int level) {
+  return ModeKey(mode) + std::to_string(level) + ".timeOuts";
+}
+
 LevelRecord ReadRecord(const PreferenceStore& prefs, Mode mode, int level) {
   LevelRecord record;
   record.bestMs = prefs.GetInt(BestTimeKey(mode, level));

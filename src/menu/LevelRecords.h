@@ -55,6 +55,9 @@ std::string RelaxedProgressKey(Mode mode);
 // A damaged value (negative) reads as none.
 int ReadRelaxedWins(const PreferenceStore& prefs, Mode mode, int level);
 int ReadRelaxedProgress(const PreferenceStore& prefs, Mode mode);
+// "classic.<i>.timeOuts": how often the clock ran out on a level, for the offer to show
+// the way (MenuView::OffersWay).
+std::string TimeOutsKey(Mode mode, int level);
 
 struct LevelRecord {
   int bestMs = 0;  // 0: never won since records began

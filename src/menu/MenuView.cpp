@@ -44,6 +44,31 @@ void MenuView::TextFloat() {
   floating_ = clone.Handle();
 }
 
+void MenuView::TimeRanOut() {
+  TextFloat();
+  const GameView* controller = game.Get();
+  if (!controller) return;
+  const int level = controller->CurrentLevel();
+  // Counted up to the offer and no further: a save written at every time-out after that
+  // would change nothing.
+  const int before = TimeOuts(level);
+  if (before < kTimeOutsBeforeWay) Records().SetInt(TimeOutsKey(mode_, level), before + 1);
+}
+
+int MenuView::TimeOuts(int level) {
+  // A damaged count (below zero) reads as none.
+  const int n = Records().GetInt(TimeOutsKey(mode_, level));
+  return n > 0 ? n : 0;
+}
+
+bool MenuView::ShowWay(int level) {
+  GameView* controller = game.Get();
+  if (!controller || !OffersWay(level) || !controller->CanOpenLevel(level)) return false;
+  HideMenu();
+  controller->ShowWay(level);
+  return true;
+}
+
 void MenuView::ShowLevelList() {
   if (SceneObject* panel = outOfTime.Get()) panel->SetActive(false);
   if (SceneObject* panel = selectLevel.Get()) panel->SetActive(true);

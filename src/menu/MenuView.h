@@ -84,7 +84,7 @@ class MenuView : public Behaviour<MenuView, LevelMenu> {
   // Called by the level controller when the time runs out: clones the floating text under
   // the menu, where the template's own local placement puts it (nothing without one).
   void TextFloat();
-  void TimeRanOut() override { TextFloat(); }
+  void TimeRanOut() override;
   std::shared_ptr<const RunRecording> GhostRun(int level) override;
   void WatchEnded(int level) override;
 
@@ -102,6 +102,14 @@ class MenuView : public Behaviour<MenuView, LevelMenu> {
   }
   bool WatchPicking() const { return watchPicking_; }
   int WatchRefused() const { return watchRefused_; }
+  // How often the clock ran out on `level`, kept with its records (so a new session still
+  // knows); from the second time on the out-of-time panel offers to show the way.
+  static constexpr int kTimeOutsBeforeWay = 2;
+  int TimeOuts(int level);
+  bool OffersWay(int level) { return TimeOuts(level) >= kTimeOutsBeforeWay; }
+  // The out-of-time panel's "Show me the way" (GameView::ShowWay). False, doing nothing,
+  // for a level it is not offered on.
+  bool ShowWay(int level);
   // The best runs of this menu's records: the player's, or (KeepRecordsApart) the run's own.
   BestRuns& Runs();
 

@@ -26,6 +26,14 @@ void WatchOffer::Refresh() {
   }
 }
 
+void WayOffer::Refresh() {
+  MenuView* m = MenuOnCanvas(canvas);
+  SceneObject* b = button.Get();
+  if (!m || !b || m->ResultVersion() == shownVersion_) return;
+  shownVersion_ = m->ResultVersion();
+  b->SetActive(m->LastLevel() >= 0 && m->OffersWay(m->LastLevel()));
+}
+
 void WatchPicker::Toggle() {
   if (MenuView* m = MenuOnCanvas(canvas)) m->SetWatchPicking(!m->WatchPicking());
 }

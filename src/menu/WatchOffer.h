@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: MIT
 // Where a best run is offered to watch: the level-complete panel's "Watch best run" button,
 // there while the level just won has a best run; and the level list's "Watch" switch,
-// which turns the next tap on a level into watching its best run instead of playing it.
+// which turns the next tap on a level into watching its best run instead of playing it; and
+// the out-of-time panel's offer to show the way.
 #pragma once
 
 #include <string>
@@ -22,6 +23,22 @@ class WatchOffer : public Behaviour<WatchOffer> {
   ObjectHandle canvas;  // the menu's
   ObjectHandle button;
   ComponentHandle<Text> against;
+
+  void OnEnable() override { Refresh(); }
+  void Update() override { Refresh(); }
+  void ResetComputedState() override { shownVersion_ = -1; }
+
+ private:
+  void Refresh();
+  int shownVersion_ = -1;
+};
+
+// The out-of-time panel's "Show me the way", there once the clock has run out on the level
+// MenuView::kTimeOutsBeforeWay times.
+class WayOffer : public Behaviour<WayOffer> {
+ public:
+  ObjectHandle canvas;  // the menu's
+  ObjectHandle button;
 
   void OnEnable() override { Refresh(); }
   void Update() override { Refresh(); }

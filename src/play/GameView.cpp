@@ -19,6 +19,7 @@
 #include "platform/SceneLoader.h"
 #include "play/GhostBall.h"
 #include "replay/RunPlayback.h"
+#include "replay/WayRun.h"
 #include "solver/BoardReader.h"
 #include "solver/CellGrid.h"
 #include "tween/Tweener.h"
@@ -91,12 +92,20 @@ bool GameView::CanOpenLevel(int level) {
 
 void GameView::CreateLevel(int level) {
   watched_ = nullptr;
+  showingWay_ = false;
   BuildLevel(level);
 }
 
 void GameView::WatchLevel(int level, std::shared_ptr<const RunRecording> run) {
   if (!run) return;
   watched_ = std::move(run);
+  showingWay_ = false;
+  BuildLevel(level);
+}
+
+void GameView::ShowWay(int level) {
+  watched_ = nullptr;
+  showingWay_ = true;
   BuildLevel(level);
 }
 
@@ -146,7 +155,7 @@ void GameView::BuildLevel(int level) {
       ball->inPlay = true;
       // Watched, the balls follow the run and have no say: their bodies are still, so they
       // touch nothing, and the run's own events take the pieces.
-      if (watched_) ball->SetState(false);
+      if (watched_ || showingWay_) ball->SetState(false);
       ++numBalls_;
       balls_.push_back(child.Handle());
     }
@@ -167,6 +176,14 @@ void GameView::StartLevel() {
   geometry_ = GeometryOf(*mapDecoder_);
   watchNext_ = 0;
   watchIn_ = 0;
+  if (showingWay_) {
+    // Made afresh from the board as built, so a Restart shows it again from the start.
+    Vec2 places[kMaxRunBalls];
+    const int n = Places(places);
+    watched_ = WayRun(ReadBoard(gameObject(), *mapDecoder_), std::vector<Vec2>(places, places + n),
+                      mode_, mapChecksum_);
+    if (!watched_) showingWay_ = false;
+  }
   if (SceneObject* banner = watchBanner.Get()) banner->SetActive(watched_ != nullptr);
   if (watched_) {
     recorder_.Stop();
@@ -448,12 +465,27 @@ Task GameView::EndWatch() {
 }
 
 void GameView::LeaveWatch() {
+  const bool way = showingWay_;
   watched_ = nullptr;
+  showingWay_ = false;
   if (SceneObject* banner = watchBanner.Get()) banner->SetActive(false);
   if (timeCounter) timeCounter->StopCount();
   StopTweens();
   DestroyLevel();
-  if (menu) menu->WatchEnded(level_);
+  // Shown the way, the player has it to play now.
+  if (way) {
+    StartAgain();
+  } else if (menu) {
+    menu->WatchEnded(level_);
+  }
+}
+
+void GameView::StartAgain() {
+  // The old board goes at the end of the frame; until then it must not wake up with the
+  // level root, be drawn or touch the new ball.
+  SceneObject& root = gameObject();
+  for (std::size_t i = 0; i < root.ChildCount(); ++i) root.Child(i).SetActive(false);
+  BuildLevel(level_);
 }
 
 void GameView::ReturnMenu() {
@@ -480,14 +512,11 @@ void GameView::RestartLevel() {
   StopTweens();
   // Deactivating the level root also ends an end-of-level wait already under way.
   DestroyLevel();
-  // The old board goes at the end of the frame; until then it must not wake up with the
-  // level root, be drawn or touch the new ball.
-  SceneObject& root = gameObject();
-  for (std::size_t i = 0; i < root.ChildCount(); ++i) root.Child(i).SetActive(false);
   if (SceneObject* panel = pauseMenu.Get()) panel->SetActive(false);
   Engine::Current().SetTimeScale(1);
-  // A watched run restarts as a watched run.
-  BuildLevel(again);
+  // A watched run restarts as a watched run, the way as the way.
+  level_ = again;
+  StartAgain();
 }
 
 void GameView::PauseMenu() {
@@ -504,6 +533,7 @@ void GameView::MainScreen() {
   TakeBackWin();
   recorder_.Stop();
   watched_ = nullptr;
+  showingWay_ = false;
   // First: a load outside a frame replaces the scene at once, this controller with it.
   StopTweens();
   Engine::Current().scenes().Load(homeScene);
@@ -530,6 +560,7 @@ void GameView::ResetComputedState() {
   recorder_ = RunRecorder{};
   lastRecording_ = nullptr;
   watched_ = nullptr;
+  showingWay_ = false;
   watchNext_ = 0;
   watchIn_ = 0;
   watchLanding_ = {};

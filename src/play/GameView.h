@@ -77,6 +77,12 @@ class GameView : public Behaviour<GameView> {
   // hears WatchEnded, never LevelWon.
   void WatchLevel(int level, std::shared_ptr<const RunRecording> run);
   bool Watching() const { return watched_ != nullptr; }
+  // Shows the way through `level` (replay/WayRun.h) on the real board, as a watched run:
+  // its balls roll it with the clock running, pause, Restart and the back key work as in a
+  // watch, and it never counts as a win. When it ends, or the back key leaves it, the level
+  // starts again for the player to play, from its start with a full clock.
+  void ShowWay(int level);
+  bool ShowingWay() const { return showingWay_; }
   void ReturnMenu();
   void PauseMenu();
   void ResumeGame();
@@ -108,6 +114,7 @@ class GameView : public Behaviour<GameView> {
   void DriveWatch();
   void PlayWatchEvent(const RunEvent& event);
   void LeaveWatch();
+  void StartAgain();
   Task EndWatch();
   int BallIndex(const SceneObject& ball) const;
   int Places(Vec2* places) const;
@@ -142,6 +149,7 @@ class GameView : public Behaviour<GameView> {
   std::uint32_t mapChecksum_ = 0;  // of the level being built
   std::shared_ptr<const RunRecording> lastRecording_;
   std::shared_ptr<const RunRecording> watched_;  // while a run is watched
+  bool showingWay_ = false;                      // the run watched is the way (ShowWay)
   std::size_t watchNext_ = 0;                    // its next event
   unsigned watchIn_ = 0;                         // its balls already in, one bit each
   Vec2 watchLanding_;                            // where the teleport being played lands

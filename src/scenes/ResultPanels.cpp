@@ -75,6 +75,7 @@ OutOfTimeCard& BuildOutOfTimePanel(MenuBuilder& b) {
   card.closeness =
       &Label(b.engine, timeUp, "Closeness", "", kBodySize, kInk, kTopCentre, {0, -218}, {1000, 64});
   HeaderButtons(b, timeUp, TrMark("Retry"), b.PlayFromGrid(0, false));
+  AddShowWayButton(b, timeUp);
   b.GridHeading(timeUp);
   timeUp.GetComponent<ClosesOnBack>()->close = b.ToLevels();
   return card;

@@ -35,6 +35,10 @@ class WatchBannerText : public Behaviour<WatchBannerText> {
     MenuView* m = MenuOnCanvas(canvas);
     const GameView* g = game.Get();
     if (!text || !m || !g) return;
+    if (g->ShowingWay()) {
+      text->text = ModeHasKey(g->mode()) ? Tr("The key, then the exit") : Tr("The way to the exit");
+      return;
+    }
     auto run = m->BestRun(g->CurrentLevel());
     text->text = run ? Tr("Best run  {1}", FormatLevelTime(run->timeMs)) : Tr("Best run");
   }
@@ -77,6 +81,18 @@ void AddWatchBestButton(MenuBuilder& b, SceneObject& completePanel) {
   offer.canvas = b.canvasHandle;
   offer.against = &Label(b.engine, completePanel, "Against", "", kSmallSize, kAccent, kTopCentre,
                          {-370, -200}, {320, 64}, true);
+  offer.button = button;
+  button.SetActive(false);
+}
+
+void AddShowWayButton(MenuBuilder& b, SceneObject& outOfTimePanel) {
+  auto c = b.canvasHandle;
+  SceneObject& button = b.Button(outOfTimePanel, "ShowWay", Tr("Show me the way"), kSecondary, kInk,
+                                 kTopCentre, {0, -456}, {880, 96}, [c](SceneObject&) {
+                                   if (MenuView* menu = MenuOn(c)) menu->ShowWay(menu->LastLevel());
+                                 });
+  auto& offer = outOfTimePanel.AddComponent<WayOffer>();
+  offer.canvas = b.canvasHandle;
   offer.button = button;
   button.SetActive(false);
 }
