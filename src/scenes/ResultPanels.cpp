@@ -73,8 +73,9 @@ OutOfTimeCard& BuildOutOfTimePanel(MenuBuilder& b) {
   auto& card = timeUp.AddComponent<OutOfTimeCard>();
   card.game = &b.game;
   card.closeness =
-      &Label(b.engine, timeUp, "Closeness", "", kBodySize, kInk, kTopCentre, {0, -218}, {1000, 64});
-  HeaderButtons(b, timeUp, TrMark("Retry"), b.PlayFromGrid(0, false));
+      &Label(b.engine, timeUp, "Closeness", "", kBodySize, kInk, kTopCentre, {0, -196}, {1000, 64});
+  // A little higher than on the other panel: "Show me the way" may come under them.
+  HeaderButtons(b, timeUp, TrMark("Retry"), b.PlayFromGrid(0, false), -292);
   AddShowWayButton(b, timeUp);
   b.GridHeading(timeUp);
   timeUp.GetComponent<ClosesOnBack>()->close = b.ToLevels();
