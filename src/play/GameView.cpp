@@ -125,8 +125,9 @@ void GameView::BuildLevel(int level) {
   run_ = LevelRun{};
   timedOut_ = false;
   run_.timeLimit = limit > 0 ? limit : 0;
-  // A watched run plays with the clock it ran with, whatever the player plays with now.
-  run_.relaxed = !watched_ && Engine::Current().settings().relaxed;
+  // A watched run plays with the clock it ran with, whatever the player plays with now; the
+  // way shown, against the level's clock.
+  run_.relaxed = !watched_ && !showingWay_ && Engine::Current().settings().relaxed;
   if (timeCounter) {
     if (run_.relaxed) {
       timeCounter->ShowRelaxed();
