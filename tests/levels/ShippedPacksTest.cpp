@@ -8,11 +8,16 @@
 #include <algorithm>
 #include <cstdint>
 #include <fstream>
+#include <map>
+#include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
 
 #include "BoardWalls.h"
+#include "Curve.h"
 #include "Inspect.h"
+#include "KeyOrder.h"
+#include "LevelSignature.h"
 #include "PhoneCell.h"
 #include "platform/Engine.h"
 #include "scenes/BoardDecoder.h"
@@ -187,6 +192,86 @@ TEST_P(ShippedPack, EachPieceAppearsAloneBeforeItIsCombined) {
   check(&Features::twoBalls, "two balls");
   // The first three levels are plain: the basics before any piece.
   for (std::size_t i = 0; i < 3; ++i) EXPECT_EQ(features[i].Count(), 0) << i + 1;
+}
+
+// What the pack file says of each level beyond what the game reads: its family and whether
+// it is a breather, as the generator wrote them.
+struct Designed {
+  std::string family;
+  bool breather = false;
+};
+
+std::vector<Designed> DesignOf(Mode mode) {
+  std::ifstream in(PackPath(mode) + "/pack.json");
+  const nlohmann::json doc = nlohmann::json::parse(in, nullptr, false);
+  std::vector<Designed> out;
+  if (doc.is_discarded()) return out;
+  for (const auto& entry : doc["levels"]) {
+    out.push_back({entry.value("family", std::string()), entry.value("breather", false)});
+  }
+  return out;
+}
+
+// Every level plays as its family does: its figures fall inside its family's signature and
+// in no other's (LevelSignature.h), and every family comes back several times.
+TEST_P(ShippedPack, EveryLevelPlaysAsItsFamily) {
+  const std::vector<Designed> design = DesignOf(GetParam());
+  ASSERT_EQ(design.size(), pack.maps.size());
+  std::map<std::string, int> seen;
+  for (std::size_t i = 0; i < pack.maps.size(); ++i) {
+    LevelSignature s;
+    std::string error;
+    ASSERT_TRUE(MeasureSignature(*pack.maps[i], GetParam(), s, error))
+        << pack.levels[i].map << ": " << error;
+    EXPECT_EQ(FamilyOfSignature(s), design[i].family) << pack.levels[i].map;
+    ++seen[design[i].family];
+  }
+  EXPECT_EQ(seen.size(), FamilyRules().size());
+  for (const auto& [family, count] : seen) EXPECT_GE(count, 4) << family;
+}
+
+// Route, turns and decisions rise with the level (Curve.h): no level dips unmarked, a
+// breather is never shorter than half the levels around it, no family comes back simpler.
+TEST_P(ShippedPack, TheCurveRises) {
+  const std::vector<Designed> design = DesignOf(GetParam());
+  ASSERT_EQ(design.size(), pack.maps.size());
+  std::vector<CurvePoint> points;
+  for (std::size_t i = 0; i < pack.maps.size(); ++i) {
+    LevelSignature s;
+    std::string error;
+    ASSERT_TRUE(MeasureSignature(*pack.maps[i], GetParam(), s, error)) << error;
+    points.push_back(
+        {design[i].family, design[i].breather, s.routeRooms * s.pitch, s.turns, s.decisions});
+  }
+  for (const std::string& fault : CurveFaults(points)) ADD_FAILURE() << fault;
+}
+
+// Keys levels are built on the key: no way back from it retraces more than half the way
+// out, and a teleport trap in one connected board stands where the careless walk (the
+// shortest by way of the key, ignoring the relock) steps on it, so the right order pays.
+TEST(ShippedPacks, KeysOrderMattersWhereTrapsStand) {
+  LevelPack keys;
+  std::string error;
+  ASSERT_TRUE(LoadLevelPack(PackPath(Mode::TWO), keys, error)) << error;
+  Engine engine;
+  SetBoardCamera(engine, ScreenSize{});
+  const BoardDecoder decoder(engine, Mode::TWO);
+  int traps = 0;
+  for (std::size_t k = 0; k < keys.maps.size(); ++k) {
+    const Image& map = *keys.maps[k];
+    const CellGrid board = decoder.Decode(map);
+    LevelSignature s;
+    ASSERT_TRUE(MeasureSignature(map, Mode::TWO, s, error)) << error;
+    const KeyOrderFigures order = MeasureKeyOrder(board);
+    if (s.bridged) continue;  // the key lies beyond the bridge
+    ASSERT_TRUE(order.measured) << keys.levels[k].map;
+    EXPECT_LE(order.retraced, kMostRetraced) << keys.levels[k].map;
+    if (board.PiecesOf(PieceKind::TELEPORT).empty()) continue;
+    ++traps;
+    EXPECT_TRUE(order.trapOnTheWay) << keys.levels[k].map;
+    EXPECT_GT(order.careless, order.best) << keys.levels[k].map;
+  }
+  EXPECT_GE(traps, 10);
 }
 
 // Keys has boards of its own: none shares more than half its walls with a Classic board.

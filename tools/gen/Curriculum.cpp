@@ -13,8 +13,10 @@
 //   mode one: reach the exit; time boosts, teleports (a bridge into the next chamber, then
 //             traps on wrong turns), two balls steered by one tilt;
 //   mode two: the key opens the exit, and lies off the shortest way; exits hidden in plain
-//             sight a few rooms from the ball while the key waits at the far end; teleport
-//             traps that lock the exit again and send the ball back for the key.
+//             sight a few rooms from the ball while the key waits at the far end; keys in
+//             sight of the ball but reached the long way round; teleport traps on the
+//             shortest way from the key to the exit, which lock the exit again and send the
+//             ball back for the key, with a way round them that keeps it.
 // Maze sizes keep the portrait shape of the screen (width / height near 9 / 16).
 #include "LevelDesign.h"
 
@@ -36,7 +38,6 @@ struct Size {
 // on a 6.1-inch phone a cell of such a board is at least 4 mm across (PhoneCell.h).
 constexpr Size kTiny{2, 4, 3};      // 8 x 16
 constexpr Size kWide{3, 5, 3};      // 12 x 20
-constexpr Size kWideTall{3, 6, 3};  // 12 x 24
 constexpr Size kRoomy{3, 5, 2};     // 9 x 15
 constexpr Size kRoomy2{4, 7, 2};    // 12 x 21
 constexpr Size kRoomy2b{4, 8, 2};   // 12 x 24
@@ -177,9 +178,9 @@ std::vector<LevelRecipe> Classic() {
       R(S::HALL, kM2).Chambers(S::MAZE, 1, 3).Boosts(2),
       R(S::MIRROR, kM2).Islands(2).Boosts(2),
       R(S::MAZE, kM2).TwoBalls(false).Braid(0.2f).Boosts(2),
-      R(S::HALL, kRoomy3, "a field of pillars").Islands(10).Baffles(5).Boosts(2).Breather(),
+      R(S::HALL, kRoomy3, "a field of pillars").Islands(6).Baffles(3).Boosts(2).Breather(),
       R(S::MAZE, kM2).Braid(0.3f).Detours(4),
-      R(S::ROOMS, kRoomy3).Islands(4).Traps(2, 2).Boosts(2),
+      R(S::ROOMS, kM2).Islands(4).Traps(2, 2).Boosts(2),
       // 51-60: the finale, on the largest boards.
       R(S::MAZE, kM2, "a big board").Braid(0.1f).Boosts(2),
       R(S::SPIRAL, kM2).Islands(3).Boosts(2),
@@ -189,7 +190,7 @@ std::vector<LevelRecipe> Classic() {
       R(S::SWEEP, kRoomy3).Islands(5).Boosts(3),
       R(S::MAZE, kM2).Loops(5).Detours(5),
       R(S::MAZE, kM2).TwoBalls(false).Traps(2, 1),
-      R(S::HALL, kRoomy3).Islands(6).Baffles(6).Boosts(3).Breather(),
+      R(S::HALL, kRoomy3).Islands(5).Baffles(3).Boosts(3).Breather(),
       R(S::MAZE, kM2, "the last one").Chambers(S::ROOMS, 3, 3).Boosts(4),
   };
 }
@@ -197,71 +198,71 @@ std::vector<LevelRecipe> Classic() {
 std::vector<LevelRecipe> Keys() {
   return {
       // 1-10: the key, then each family with it, small boards first.
-      R(S::ROOMS, kTiny, "the key").Key(K::ON_PATH),
+      R(S::ROOMS, kRoomy, "the key").Key(K::ON_PATH),
       R(S::MAZE, kRoomy, "the key off the way").Key(K::BRANCH),
       R(S::MAZE, kS1, "the exit in plain sight").Loops(3).ExitNear(),
       R(S::MAZE, kRoomy2).Loops(1).Key(K::BRANCH),
       R(S::SPIRAL, kS1, "the key at the heart").Islands(2).Key(K::FAR),
       R(S::MIRROR, kS2, "a mirrored board").Islands(1).Key(K::BRANCH),
-      R(S::HALL, kWide, "time boost").Islands(2).Baffles(1).Boosts(1).Key(K::FAR),
-      R(S::MAZE, kS0, "narrow corridors").Key(K::FAR),
+      R(S::HALL, kRoomy2b, "time boost").Islands(2).Baffles(1).Boosts(1).Key(K::FAR),
+      R(S::MAZE, kS0, "the key in sight").Key(K::SEEN),
       R(S::HALL, kRoomy2, "teleport").Chambers(S::MAZE).Key(K::BRANCH),
       R(S::MAZE, kS1, "boosts off the way").Braid(0.2f).Detours(2).Key(K::BRANCH),
       // 11-60: the families take turns, the boards growing with the level.
       R(S::MAZE, kRoomy2, "two balls").TwoBalls(false).Key(K::BRANCH),
-      R(S::MAZE, kS3, "teleport trap: back for the key").Traps(1, 1).Key(K::BRANCH),
+      R(S::MAZE, kS3, "teleport trap: back for the key").Loops(3).Traps(1, 1).Key(K::BRANCH),
       R(S::ROOMS, kRoomy2b).Islands(2).ExitNear(),
       R(S::SWEEP, kS2).Islands(4).Boosts(1).Key(K::FAR),
-      R(S::SPIRAL, kWide).Islands(3).Key(K::FAR),
+      R(S::SPIRAL, kS2).Islands(3).Key(K::FAR),
       R(S::SPIRAL, kS3).Chambers(S::MAZE).Key(K::BRANCH),
-      R(S::HALL, kWideTall).Islands(3).Baffles(2).Boosts(2).Key(K::FAR).Breather(),
+      R(S::HALL, kRoomy2b).Islands(3).Baffles(2).Boosts(2).Key(K::FAR).Breather(),
       R(S::MAZE, kS3).TwoBalls(false).Key(K::BRANCH),
       R(S::MIRROR, kS3).Islands(2).Traps(2, 1).Key(K::BRANCH),
       R(S::MAZE, kM1).Braid(0.3f).Detours(3).Key(K::FAR),
       R(S::ROOMS, kRoomy2b).Islands(2).Traps(1, 1).Key(K::FAR),
-      R(S::MAZE, kM1).Traps(2, 1).ExitNear(),
+      R(S::MAZE, kM1).Loops(3).Traps(2, 1).ExitNear(),
       R(S::ROOMS, kM1).Chambers(S::MAZE, 1, 2).Key(K::FAR),
-      R(S::SWEEP, kS3).Islands(6).Boosts(1).Key(K::FAR),
+      R(S::SWEEP, kS3).Islands(6).Boosts(1).Key(K::SEEN),
       R(S::MAZE, kM1).TwoBalls(false).Braid(0.2f).Key(K::BRANCH),
       R(S::SPIRAL, kK2).Islands(3).Boosts(1).Key(K::FAR),
-      R(S::MAZE, kM1).Traps(2, 2).Boosts(1).Key(K::BRANCH),
+      R(S::MAZE, kM1).Loops(3).Traps(2, 2).Boosts(1).Key(K::BRANCH),
       R(S::MIRROR, kM1).Islands(1).Boosts(2).ExitNear(),
       R(S::MAZE, kM1).Loops(3).Detours(3).Key(K::BRANCH),
-      R(S::HALL, kRoomy3).Islands(6).Baffles(3).Boosts(2).ExitNear().Breather(),
-      R(S::SWEEP, kRoomy3).Chambers(S::ROOMS, 1, 2).Key(K::FAR),
-      R(S::ROOMS, kRoomy3).Islands(3).Traps(1, 1).ExitNear(),
+      R(S::HALL, kRoomy3).Islands(7).Baffles(2).Boosts(2).ExitNear().Breather(),
+      R(S::SWEEP, kM2).Chambers(S::MAZE, 1, 2).Key(K::FAR),
+      R(S::ROOMS, kM2).Islands(3).Traps(1, 1).ExitNear(),
       R(S::MAZE, kM2).TwoBalls(false).Braid(0.2f).Boosts(1).Key(K::FAR),
       R(S::SPIRAL, kK1).Islands(4).Boosts(2).Key(K::FAR),
       R(S::MAZE, kM2).Braid(0.15f).Traps(3, 2).ExitNear(),
-      R(S::SWEEP, kM1).Islands(6).Boosts(2).Key(K::FAR),
+      R(S::SWEEP, kM1).Islands(6).Boosts(2).Key(K::SEEN),
       R(S::MIRROR, kM2).Islands(2).Traps(2, 1).ExitNear(),
       R(S::MAZE, kM2).Braid(0.25f).Detours(4).Key(K::FAR),
       R(S::SPIRAL, kM2).Chambers(S::MAZE, 2, 2).Boosts(1).Key(K::BRANCH),
       R(S::HALL, kRoomy3, "a wide hall").Islands(4).Baffles(4).Boosts(3).ExitNear().Breather(),
       R(S::MAZE, kM2).TwoBalls(false).Boosts(2).Key(K::BRANCH),
-      R(S::ROOMS, kRoomy3).Islands(3).Traps(1, 1).Key(K::FAR),
+      R(S::ROOMS, kM2).Islands(3).Traps(1, 1).Key(K::FAR),
       R(S::MAZE, kM2).Loops(4).Boosts(2).ExitNear(),
-      R(S::SPIRAL, kK3).Islands(4).Boosts(2).ExitNear(),
+      R(S::SPIRAL, kK4).Islands(4).Boosts(2).ExitNear(),
       R(S::HALL, kM2).Chambers(S::MAZE, 1, 3).Boosts(2).Key(K::BRANCH),
       R(S::SWEEP, kM2).Islands(6).Boosts(2).Key(K::FAR),
-      R(S::MAZE, kM2).TwoBalls(false).Braid(0.2f).Boosts(2).Key(K::FAR),
+      R(S::MAZE, kM2).TwoBalls(false).Braid(0.2f).Boosts(2).Key(K::SEEN),
       R(S::MIRROR, kM2).Islands(2).Boosts(2).ExitNear(),
       R(S::MAZE, kM2).Braid(0.3f).Detours(4).Key(K::BRANCH),
-      R(S::ROOMS, kRoomy3).Islands(4).Traps(2, 2).ExitNear(),
+      R(S::ROOMS, kM2).Islands(4).Traps(2, 2).ExitNear(),
       // 51-60: the finale, on the largest boards.
-      R(S::MAZE, kM2, "a big board").Braid(0.1f).Boosts(2).Key(K::FAR),
+      R(S::MAZE, kM2, "a big board").Braid(0.1f).Boosts(2).Key(K::SEEN),
       R(S::HALL, kRoomy3, "a field of pillars")
-          .Islands(10)
-          .Baffles(5)
+          .Islands(8)
+          .Baffles(2)
           .Boosts(3)
           .ExitNear()
           .Breather(),
       R(S::ROOMS, kM2).Chambers(S::MAZE, 2, 2).Boosts(2).Key(K::BRANCH),
       R(S::MAZE, kM2).TwoBalls(false).Boosts(2).Key(K::BRANCH),
       R(S::MIRROR, kM2).Islands(3).Traps(2, 2).Key(K::FAR),
-      R(S::SPIRAL, kK4).Islands(4).Boosts(3).ExitNear(),
+      R(S::SPIRAL, kK3).Islands(4).Boosts(3).ExitNear(),
       R(S::MAZE, kM2).Loops(5).Detours(5).Key(K::FAR),
-      R(S::MAZE, kM2).TwoBalls(false).Traps(2, 1).Key(K::BRANCH),
+      R(S::MAZE, kM2).TwoBalls(false).Loops(3).Traps(2, 1).Key(K::BRANCH),
       R(S::SWEEP, kM2).Islands(8).Boosts(3).Key(K::FAR),
       R(S::MAZE, kM2, "the last one").Chambers(S::ROOMS, 3, 3).Boosts(4).Key(K::FAR),
   };

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <deque>
 #include <random>
 
 #include "Maze.h"
@@ -330,10 +331,23 @@ class Builder {
     std::vector<int> fromExit = maze_.Distances(exit_);
     const int region = maze_.Region(from);
     std::vector<std::pair<int, Room>> scored;
+    if (recipe_.key == KeyPlace::SEEN) {
+      // In sight of the ball, a few rooms away across the walls, but far by the corridors:
+      // the player sees the key at once and has to find the long way to it.
+      const int span = At(fromStart, maze_, exit_);
+      for (Room r : RoomsOf(maze_, region)) {
+        const int walk = At(fromStart, maze_, r);
+        const int crow = std::abs(r.i - from.i) + std::abs(r.j - from.j);
+        if (taken_.Has(maze_, r) || Contains(path, r) || walk < 0 || crow < 2 || crow > 4) continue;
+        if (walk * 2 < span || walk < 3 * crow) continue;
+        scored.push_back({walk - 4 * crow, r});
+      }
+    }
     const int longest = std::max(3, static_cast<int>(path.size()) / 3);
     for (Room d : maze_.DeadEnds(region)) {
       if (taken_.Has(maze_, d) || Contains(path, d)) continue;
       const int off = At(detour, maze_, d);
+      if (recipe_.key == KeyPlace::SEEN) break;
       if (recipe_.key == KeyPlace::BRANCH) {
         if (off < 2 || off > longest) continue;
         scored.push_back({off, d});
@@ -363,8 +377,9 @@ class Builder {
     return true;
   }
 
-  // Boosts wait a short way off the route (a detour of one to four rooms), spread along it;
-  // when the maze has too few such branches they lie on the route itself.
+  // Detours: boosts at the ends of side branches two to four rooms off the route, a trip a
+  // quick player wins time on. Every other family keeps its boosts on the route or one room
+  // beside it, a pickup rather than a choice, so that only detours play as detours.
   bool PlaceBoosts() {
     int wanted = recipe_.boosts;
     if (wanted == 0) return true;
@@ -373,14 +388,16 @@ class Builder {
     for (int k = 0; k < maze_.RoomCount(); ++k) {
       Room r = maze_.RoomAt(k);
       const int off = At(detour, maze_, r);
-      if (!taken_.Has(maze_, r) && maze_.Degree(r) == 1 && off >= 1 && off <= 4) near.push_back(r);
+      if (taken_.Has(maze_, r) || off < 0 || r == exit_) continue;
+      if (recipe_.detours ? maze_.Degree(r) == 1 && off >= 2 && off <= 4 : off == 1) {
+        near.push_back(r);
+      }
     }
-    if (static_cast<int>(near.size()) < wanted) {
-      // An open floor has few dead ends: a spot a little off the straight way.
-      for (int k = 0; k < maze_.RoomCount(); ++k) {
-        Room r = maze_.RoomAt(k);
-        const int off = At(detour, maze_, r);
-        if (!taken_.Has(maze_, r) && maze_.Degree(r) > 1 && off >= 2 && off <= 3) near.push_back(r);
+    if (!recipe_.detours && static_cast<int>(near.size()) < wanted) {
+      for (std::size_t i = 1; i < route_.size(); i += 3) {
+        if (!taken_.Has(maze_, route_[i]) && route_[i] != exit_ && !Contains(near, route_[i])) {
+          near.push_back(route_[i]);
+        }
       }
     }
     std::vector<Room> chosen;
@@ -407,17 +424,95 @@ class Builder {
       near.erase(near.begin() + static_cast<std::ptrdiff_t>(best));
       --wanted;
     }
-    for (std::size_t i = 1; wanted > 0 && i < route_.size(); i += 5) {
-      Room r = route_[i];
-      if (taken_.Has(maze_, r) || r == exit_) continue;
-      Put(PieceKind::TIME_BOOST, r);
-      --wanted;
-    }
     return wanted == 0;
+  }
+
+  // The rooms of a shortest path from `a` to `b` that keeps out of `avoid` (empty when
+  // there is none).
+  std::vector<Room> PathAvoiding(Room a, Room b, const std::vector<Room>& avoid) const {
+    std::vector<int> dist(static_cast<std::size_t>(maze_.RoomCount()), -1);
+    std::deque<Room> queue{b};
+    dist[static_cast<std::size_t>(maze_.Index(b))] = 0;
+    while (!queue.empty()) {
+      const Room r = queue.front();
+      queue.pop_front();
+      for (Room n : maze_.Neighbours(r)) {
+        int& d = dist[static_cast<std::size_t>(maze_.Index(n))];
+        if (d >= 0 || Contains(avoid, n)) continue;
+        d = At(dist, maze_, r) + 1;
+        queue.push_back(n);
+      }
+    }
+    std::vector<Room> path;
+    if (Contains(avoid, a) || At(dist, maze_, a) < 0) return path;
+    for (Room r = a;;) {
+      path.push_back(r);
+      if (r == b) break;
+      for (Room n : maze_.Neighbours(r)) {
+        if (At(dist, maze_, n) == At(dist, maze_, r) - 1) {
+          r = n;
+          break;
+        }
+      }
+    }
+    return path;
+  }
+
+  // Mode two: the first trap stands on the shortest way from the key to the exit, where a
+  // careless run takes it and loses the key; the way round it keeps the key. More traps
+  // stand on that way or beside it. The route is measured along the way round.
+  bool PlaceKeyTraps() {
+    const Room key = legs_[legs_.size() - 2].back();
+    const Room from = legs_[legs_.size() - 2].front();
+    const std::vector<Room> careless = legs_.back();
+    auto keepsTheWay = [&](const std::vector<Room>& blocked) {
+      return !PathAvoiding(from, key, blocked).empty() &&
+             !PathAvoiding(key, exit_, blocked).empty();
+    };
+    std::vector<Room> on, beside;
+    for (std::size_t k = 2; k + 2 < careless.size(); ++k) {
+      const Room r = careless[k];
+      if (!taken_.Has(maze_, r) && keepsTheWay({r})) on.push_back(r);
+      for (Room n : maze_.Neighbours(r)) {
+        if (!taken_.Has(maze_, n) && !Contains(careless, n) && !Contains(beside, n) &&
+            keepsTheWay({n})) {
+          beside.push_back(n);
+        }
+      }
+    }
+    if (on.empty()) return false;
+    std::vector<Room> traps;
+    const Room first = on[static_cast<std::size_t>(RandomBelow(rng_, static_cast<int>(on.size())))];
+    traps.push_back(first);
+    std::vector<Room> more = on;
+    Append(more, beside);
+    while (static_cast<int>(traps.size()) < recipe_.teleportCount && !more.empty()) {
+      const std::size_t k =
+          static_cast<std::size_t>(RandomBelow(rng_, static_cast<int>(more.size())));
+      const Room r = more[k];
+      more.erase(more.begin() + static_cast<std::ptrdiff_t>(k));
+      std::vector<Room> with = traps;
+      with.push_back(r);
+      bool apart = true;
+      for (Room t : traps) apart = apart && std::abs(t.i - r.i) + std::abs(t.j - r.j) > 1;
+      if (!Contains(traps, r) && apart && keepsTheWay(with)) traps.push_back(r);
+    }
+    if (static_cast<int>(traps.size()) < recipe_.teleportCount) return false;
+    for (Room t : traps) {
+      Put(PieceKind::TELEPORT, t);
+      teleports_.push_back(t);
+    }
+    legs_[legs_.size() - 2] = PathAvoiding(from, key, traps);
+    legs_.back() = PathAvoiding(key, exit_, traps);
+    return true;
   }
 
   bool PlaceTeleports() {
     if (recipe_.teleports != TeleportUse::DETOUR) return true;
+    if (mode_ == Mode::TWO && keyLegs_) {
+      if (!PlaceKeyTraps()) return false;
+      return PlaceTrapLandings();
+    }
     // Teleports at the ends of side branches that the route does not need: a wrong turn.
     std::vector<int> detour = DistancesFromPath(maze_, route_);
     std::vector<std::pair<int, Room>> traps;
@@ -451,7 +546,11 @@ class Builder {
       teleports_.push_back(pool[k]);
       pool.erase(pool.begin() + static_cast<std::ptrdiff_t>(k));
     }
-    // Teleport exits far from the exit (a wrong turn costs), away from the teleports.
+    return PlaceTrapLandings();
+  }
+
+  // Teleport exits far from the exit (a wrong turn costs), away from the teleports.
+  bool PlaceTrapLandings() {
     std::vector<int> fromExit = maze_.Distances(exit_);
     std::vector<std::pair<int, Room>> spots;
     for (int k = 0; k < maze_.RoomCount(); ++k) {

@@ -20,12 +20,15 @@ enum class TeleportUse {
   // end of that part is the only way on, into the part with the teleport exits and the exit.
   BRIDGE,
   // One connected maze; teleports wait in side branches and send a ball that takes a wrong
-  // turn to a teleport exit elsewhere (in mode two, locking the exit again).
+  // turn to a teleport exit elsewhere. In mode two they stand on or beside the shortest way
+  // from the key to the exit, where a careless run takes them and loses the key, while a
+  // way round keeps it.
   DETOUR,
 };
 
-// Where the key of a mode-two level lies.
-enum class KeyPlace { ON_PATH, BRANCH, FAR };
+// Where the key of a mode-two level lies: on the way, in a side branch, far from both ends,
+// or in sight (a few rooms from the ball as the crow flies, far by the corridors).
+enum class KeyPlace { ON_PATH, BRANCH, FAR, SEEN };
 
 struct LevelRecipe {
   Shape shape = Shape::MAZE;

@@ -296,13 +296,22 @@ void Spiral(Maze& maze, int region, int shortcuts, std::mt19937& rng) {
 
 void Mirror(Maze& maze, int region, int joins, std::mt19937& rng) {
   const Box b = BoxOf(maze, region);
+  auto m = [&](int i) { return b.minI + b.maxI - i; };
   if (b.Width() % 2 != 0) {
-    Backtrack(maze, region, rng, [](Room) { return true; });
+    // An odd width: the middle column is a spine of its own, carved with the left half and
+    // met by the mirrored right half wherever the left half meets it.
+    const int mid = b.minI + b.Width() / 2;
+    Backtrack(maze, region, rng, [&](Room r) { return r.i <= mid; });
+    for (int i = b.minI; i < mid; ++i) {
+      for (int j = b.minJ; j <= b.maxJ; ++j) {
+        if (maze.IsOpen({i, j}, 0)) maze.SetOpen({m(i + 1), j}, 0, true);
+        if (maze.IsOpen({i, j}, 1)) maze.SetOpen({m(i), j}, 1, true);
+      }
+    }
     return;
   }
   const int mid = b.minI + b.Width() / 2;  // first column of the right half
   Backtrack(maze, region, rng, [&](Room r) { return r.i < mid; });
-  auto m = [&](int i) { return b.minI + b.maxI - i; };
   for (int i = b.minI; i < mid; ++i) {
     for (int j = b.minJ; j <= b.maxJ; ++j) {
       if (i + 1 < mid && maze.IsOpen({i, j}, 0)) maze.SetOpen({m(i + 1), j}, 0, true);

@@ -30,9 +30,12 @@
 #include <vector>
 
 #include "BoardWalls.h"
+#include "Curve.h"
 #include "Inspect.h"
+#include "KeyOrder.h"
 #include "LevelCommand.h"
 #include "LevelDesign.h"
+#include "LevelSignature.h"
 #include "LimitRule.h"
 #include "PhoneCell.h"
 #include "autoplay/PlayMap.h"
@@ -72,8 +75,9 @@ bool Alike(const Image& a, const Image& b) {
 // Seeds tried for a level, and of those that pass, how many the curve chooses from.
 constexpr int kCandidates = 40;
 // The curve: a level's route is never under this share of the mean of the five before it;
-// a level that is not a breather reaches the median of the three before it where it can.
-constexpr double kBreatherShare = 0.65;
+// a level that is not a breather reaches the median of the three before it where it can, and
+// every level keeps to the curve's rules (Curve.h) where a candidate can.
+constexpr double kFloorShare = 0.65;
 
 std::string MapName(std::size_t index) {
   char buf[16];
@@ -92,6 +96,8 @@ struct Made {
   double cellMm = 0;           // on the phone (PhoneCell.h)
   std::string basis;           // which rule set the limit
   std::string family;
+  LevelSignature signature;
+  KeyOrderFigures order;  // Keys: the best plan against the careless walk
   std::string note;
   bool breather = false;
 };
@@ -121,15 +127,33 @@ double TargetDifficulty(Mode mode, std::size_t level, std::size_t count) {
 // Of the clean candidates for the next level, the one nearest the curve (a breather: nearest
 // three quarters of it), never under kBreatherShare of the five levels before it when a
 // candidate can keep to that.
+CurvePoint PointOf(const Made& m) {
+  CurvePoint p;
+  p.family = m.family;
+  p.breather = m.breather;
+  p.cells = m.signature.routeRooms * m.signature.pitch;
+  p.turns = m.signature.turns;
+  p.decisions = m.signature.decisions;
+  return p;
+}
+
+std::vector<CurvePoint> PointsOf(const std::vector<Made>& levels) {
+  std::vector<CurvePoint> points;
+  for (const Made& m : levels) points.push_back(PointOf(m));
+  return points;
+}
+
 std::size_t ChooseForCurve(Mode mode, const std::vector<Made>& levels,
                            const std::vector<Made>& candidates, bool rest, std::size_t count) {
-  const double floor = kBreatherShare * MeanDifficulty(levels, 5);
+  const std::vector<CurvePoint> points = PointsOf(levels);
+  const double floor = kFloorShare * MeanDifficulty(levels, 5);
   const double want = TargetDifficulty(mode, levels.size(), count) * (rest ? 0.75 : 1.0);
   std::size_t best = 0;
   double bestMiss = 1e18;
   for (std::size_t c = 0; c < candidates.size(); ++c) {
     const double d = Difficulty(candidates[c].map.route);
-    const double miss = std::abs(d - want) + (d < floor ? 1e6 + (floor - d) : 0);
+    const double miss = std::abs(d - want) + (d < floor ? 1e6 + (floor - d) : 0) +
+                        (KeepsTheCurve(points, PointOf(candidates[c])) ? 0 : 1e5);
     if (miss < bestMiss) {
       bestMiss = miss;
       best = c;
@@ -170,7 +194,7 @@ bool MakePack(Mode mode, unsigned baseSeed, const std::vector<Image>& otherMode,
   }
   for (std::size_t i = 0; i < recipes.size(); ++i) {
     std::vector<Made> candidates;
-    int refused[4] = {0, 0, 0, 0};
+    int refused[5] = {0, 0, 0, 0, 0};
     // An engine of its own for each level's candidates: the plays below start their own.
     auto engine = std::make_unique<Engine>();
     SetBoardCamera(*engine, ScreenSize{});
@@ -209,6 +233,25 @@ bool MakePack(Mode mode, unsigned baseSeed, const std::vector<Image>& otherMode,
         continue;
       }
       made.family = FamilyOf(recipes[i]);
+      // It must play as its family does: its figures inside the family's signature.
+      std::string error;
+      if (!MeasureSignature(made.map.image, mode, made.signature, error) ||
+          FamilyOfSignature(made.signature) != made.family) {
+        ++refused[4];
+        continue;
+      }
+      // Keys traps stand where a careless run takes them: the order must cost there.
+      if (mode == Mode::TWO) {
+        made.order = MeasureKeyOrder(decoder->Decode(made.map.image));
+        engine->Frame(0);
+        const bool trapMisses =
+            recipes[i].teleports == TeleportUse::DETOUR &&
+            (!made.order.trapOnTheWay || made.order.careless <= made.order.best);
+        if (trapMisses || made.order.retraced > kMostRetraced) {
+          ++refused[4];
+          continue;
+        }
+      }
       made.note = recipes[i].note;
       made.breather = recipes[i].breather;
       candidates.push_back(std::move(made));
@@ -219,7 +262,8 @@ bool MakePack(Mode mode, unsigned baseSeed, const std::vector<Image>& otherMode,
       std::cerr << "tiltwick-levelgen: mode " << ModeName(mode) << " level " << i + 1
                 << ": no seed of " << kAttempts << " makes a clean map of this recipe ("
                 << refused[0] << " not built, " << refused[1] << " not clean, " << refused[2]
-                << " like another board, " << refused[3] << " cells too small)\n";
+                << " like another board, " << refused[3] << " cells too small, " << refused[4]
+                << " playing like another family)\n";
       return false;
     }
     // The curve's choice, unless a person would wander on it far longer than the bot takes
@@ -371,6 +415,9 @@ bool WritePack(const fs::path& dir, const std::vector<Made>& levels) {
     entry["map"] = MapName(i);
     entry["timeLimit"] = levels[i].timeLimit;
     if (levels[i].par > 0) entry["par"] = levels[i].par;
+    // For the pack's readers and its tests; the game reads neither.
+    entry["family"] = levels[i].family;
+    if (levels[i].breather) entry["breather"] = true;
     pack["levels"].push_back(entry);
   }
   // One level per line: a pack file is read and edited by people.
@@ -409,6 +456,89 @@ bool WriteTable(const fs::path& file, Mode mode, const std::vector<Made>& levels
         m.map.image.width(), m.map.image.height(), m.family.c_str(), pieces.c_str(),
         m.map.route.cells, m.map.route.turns, m.map.route.decisions, m.cellMm, m.timeLimit,
         m.basis.c_str(), m.par, m.botSeconds, m.humanSeconds, m.humanPercentile);
+    out << line;
+  }
+  return static_cast<bool>(out);
+}
+
+// Each family's measured figures over both packs, min to max, for docs/levels.md: the
+// figure that tells a family apart is bold, with its threshold.
+bool WriteFamilyTable(const fs::path& file, const std::vector<std::vector<Made>>& packs) {
+  std::ofstream out(file, std::ios::binary | std::ios::trunc);
+  const char* const figures[] = {"bridged",  "balls",        "second route", "detour boosts",
+                                 "symmetry", "largest area", "open floor",   "one hand",
+                                 "run",      "dead ends"};
+  out << "| family | levels | tells it apart |";
+  for (const char* f : figures) out << " " << f << " |";
+  out << "\n|---|---|---|";
+  for (std::size_t k = 0; k < std::size(figures); ++k) out << "---|";
+  out << "\n";
+  for (const FamilyRule& rule : FamilyRules()) {
+    std::vector<const LevelSignature*> own;
+    for (const auto& pack : packs) {
+      for (const Made& m : pack) {
+        if (m.family == rule.family) own.push_back(&m.signature);
+      }
+    }
+    char head[160];
+    std::snprintf(head, sizeof head, "| %s | %zu | %s >= %g (later families < %g) |", rule.family,
+                  own.size(), rule.figure, rule.threshold, rule.othersBound);
+    out << head;
+    for (const char* f : figures) {
+      double lo = 1e9, hi = -1e9;
+      for (const LevelSignature* sig : own) {
+        lo = std::min(lo, FigureOf(*sig, f));
+        hi = std::max(hi, FigureOf(*sig, f));
+      }
+      const bool whole = std::string(f) == "bridged" || std::string(f) == "balls" ||
+                         std::string(f) == "detour boosts";
+      char cell[64];
+      if (own.empty()) {
+        std::snprintf(cell, sizeof cell, " |");
+      } else if (whole) {
+        std::snprintf(cell, sizeof cell, lo == hi ? " %.0f |" : " %.0f-%.0f |", lo, hi);
+      } else {
+        std::snprintf(cell, sizeof cell, " %.2f-%.2f |", lo, hi);
+      }
+      const bool tells = std::string(f) == rule.figure;
+      std::string text = cell;
+      if (tells) text = " **" + text.substr(1, text.size() - 3) + "** |";
+      out << text;
+    }
+    out << "\n";
+  }
+  return static_cast<bool>(out);
+}
+
+// The Keys levels' order, measured by the solver (KeyOrder.h), with the walls each shares
+// at most with a Classic board (BoardWalls.h).
+bool WriteOrderTable(const fs::path& file, const std::vector<Made>& keys,
+                     const std::vector<Image>& classic) {
+  std::ofstream out(file, std::ios::binary | std::ios::trunc);
+  out << "| keys | family | key: across the walls, by the corridors | best plan | careless walk | "
+         "the order saves | way back over the way out | walls shared with a Classic board |\n"
+         "|---|---|---|---|---|---|---|---|\n";
+  for (std::size_t i = 0; i < keys.size(); ++i) {
+    const Made& m = keys[i];
+    double shared = 0;
+    for (const Image& c : classic) shared = std::max(shared, SharedWalls(m.map.image, c));
+    char line[400];
+    if (!m.order.measured) {
+      std::snprintf(line, sizeof line, "| %zu | %s | beyond the bridge | | | | | %.0f%% |\n", i + 1,
+                    m.family.c_str(), 100 * shared);
+    } else {
+      // Steps at the bot's pace on this board: the seconds the right order saves it.
+      const double pace = m.order.best > 0 ? m.botSeconds / m.order.best : 0;
+      const double saved = (m.order.careless - m.order.best) * pace;
+      char savedText[32] = "-";
+      if (saved > 0.05) std::snprintf(savedText, sizeof savedText, "%.1f s", saved);
+      std::snprintf(
+          line, sizeof line,
+          "| %zu | %s | %d, %d cells | %d cells | %.0f cells%s | %s | %.0f%% | %.0f%% |\n", i + 1,
+          m.family.c_str(), m.order.keyCrow, m.order.keyWalk, m.order.best, m.order.careless,
+          m.order.trapOnTheWay ? " (a teleport)" : "", savedText, 100 * m.order.retraced,
+          100 * shared);
+    }
     out << line;
   }
   return static_cast<bool>(out);
@@ -461,6 +591,9 @@ void PrintCurve(Mode mode, const std::vector<Made>& levels) {
   }
   std::printf("mode %s: rise with the level (Spearman): route %.2f, turns %.2f, decisions %.2f\n",
               ModeName(mode), RiseWithLevel(cells), RiseWithLevel(turns), RiseWithLevel(decisions));
+  for (const std::string& fault : CurveFaults(PointsOf(levels))) {
+    std::printf("mode %s: the curve dips at %s\n", ModeName(mode), fault.c_str());
+  }
 }
 
 // The curve as a picture: route length (upper panel) and decisions (lower panel) against
@@ -526,6 +659,49 @@ bool WritePlot(const fs::path& file, const std::vector<std::vector<Made>>& packs
   return true;
 }
 
+// The packs already written, measured: each level's family signature and what it says the
+// level plays like, one line a level.
+bool MeasurePacks(const fs::path& root) {
+  for (Mode mode : {Mode::ONE, Mode::TWO}) {
+    LevelPack pack;
+    std::string error;
+    const fs::path dir = root / (mode == Mode::TWO ? "keys" : "classic");
+    if (!LoadLevelPack(dir.string(), pack, error)) {
+      std::cerr << "tiltwick-levelgen: " << error << "\n";
+      return false;
+    }
+    const std::vector<LevelRecipe> recipes = Curriculum(mode);
+    Engine engine;
+    SetBoardCamera(engine, ScreenSize{});
+    const BoardDecoder decoder(engine, mode);
+    for (std::size_t k = 0; k < pack.maps.size(); ++k) {
+      const std::shared_ptr<const Image> map = pack.maps.Get(k, error);
+      LevelSignature s;
+      if (!map || !MeasureSignature(*map, mode, s, error)) {
+        std::cerr << "tiltwick-levelgen: " << pack.levels[k].map << ": " << error << "\n";
+        return false;
+      }
+      const std::string meant = k < recipes.size() ? FamilyOf(recipes[k]) : "?";
+      const std::string plays = FamilyOfSignature(s);
+      std::printf(
+          "%s %2zu %-9s plays %-9s balls %d bridged %d dead %.2f open %.2f door %.2f area %.2f run "
+          "%.2f hand %.2f "
+          "sym %.2f detour %d second %.2f rooms %d p %d cells %d turns %d decisions %d%s\n",
+          ModeName(mode), k + 1, meant.c_str(), plays.empty() ? "-" : plays.c_str(), s.balls,
+          s.bridged ? 1 : 0, s.deadEnds, s.openFloor, s.doorways, s.largestArea, s.run, s.oneHand,
+          s.symmetry, s.detourBoosts, s.secondRoute, s.routeRooms, s.pitch, s.routeRooms * s.pitch,
+          s.turns, s.decisions, k < recipes.size() && recipes[k].breather ? " breather" : "");
+      if (mode == Mode::TWO) {
+        const KeyOrderFigures o = MeasureKeyOrder(decoder.Decode(*map));
+        engine.Frame(0);
+        std::printf("    order: best %d careless %.1f trap on the way %d key crow %d walk %d\n",
+                    o.best, o.careless, o.trapOnTheWay ? 1 : 0, o.keyCrow, o.keyWalk);
+      }
+    }
+  }
+  return true;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -539,6 +715,7 @@ int main(int argc, char** argv) {
   bool timing = true;
   std::string tableDir;
   std::string plotFile;
+  bool measure = false;
   for (std::size_t i = 0; i < args.size(); ++i) {
     std::string value;
     std::string error;
@@ -546,7 +723,9 @@ int main(int argc, char** argv) {
       std::cout << kUsage << "\n";
       return 0;
     }
-    if (args[i] == "--no-timing") {
+    if (args[i] == "--measure") {
+      measure = true;
+    } else if (args[i] == "--no-timing") {
       timing = false;
     } else if (TakeOptionValue(args, i, "--table", value, error)) {
       tableDir = value;
@@ -574,6 +753,7 @@ int main(int argc, char** argv) {
       return 2;
     }
   }
+  if (measure) return MeasurePacks(out) ? 0 : 1;
   std::vector<std::vector<Made>> made;
   std::vector<Image> classicBoards;
   for (Mode mode : {Mode::ONE, Mode::TWO}) {
@@ -618,6 +798,12 @@ int main(int argc, char** argv) {
     std::cout << "mode " << ModeName(mode) << ": " << levels.size() << " levels written to "
               << dir.string() << "\n";
     made.push_back(std::move(levels));
+  }
+  if (timing && !tableDir.empty() && made.size() == 2 &&
+      (!WriteFamilyTable(fs::path(tableDir) / "levels-families.md", made) ||
+       !WriteOrderTable(fs::path(tableDir) / "levels-keys-order.md", made[1], classicBoards))) {
+    std::cerr << "tiltwick-levelgen: cannot write the tables into " << tableDir << "\n";
+    return 1;
   }
   if (!plotFile.empty() && !WritePlot(plotFile, made)) return 1;
   return 0;

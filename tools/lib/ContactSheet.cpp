@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "LevelCommand.h"
+#include "LevelSignature.h"
 #include "RenderMap.h"
 #include "platform/PngFile.h"
 #include "scenes/LevelPack.h"
@@ -19,6 +20,26 @@ const char* const kSheetUsage =
 namespace {
 
 constexpr int kGap = 6;  // pixels between the pictures, in the sheet's dark grey
+
+// Under each picture, a band in the colour of the family the level plays as, measured on
+// its map (LevelSignature.h): the families' turns at a glance. Black: between families.
+Color FamilyColour(const std::string& family) {
+  struct Entry {
+    const char* family;
+    Color colour;
+  };
+  static const Entry kColours[] = {
+      {"maze", {0.62f, 0.62f, 0.66f, 1}},   {"hall", {0.55f, 0.8f, 1, 1}},
+      {"rooms", {0.1f, 0.7f, 0.65f, 1}},    {"sweep", {0.9f, 0.25f, 0.2f, 1}},
+      {"spiral", {1, 0.85f, 0.2f, 1}},      {"mirror", {0.95f, 0.5f, 0.8f, 1}},
+      {"chambers", {0.6f, 0.35f, 0.9f, 1}}, {"detours", {0.3f, 0.8f, 0.3f, 1}},
+      {"two balls", {1, 0.55f, 0.1f, 1}},
+  };
+  for (const Entry& e : kColours) {
+    if (family == e.family) return e.colour;
+  }
+  return Color::Black();
+}
 
 }  // namespace
 
@@ -88,6 +109,14 @@ int RunSheet(const std::vector<std::string>& args, std::ostream& out, std::ostre
         sheet.SetPixel(x0 + x, sheet.height() - 1 - (top + (frame.height() - 1 - y)),
                        frame.GetPixel(x, y));
       }
+    }
+    LevelSignature signature;
+    std::string unread;
+    const Color band = FamilyColour(MeasureSignature(*map, options.mode, signature, unread)
+                                        ? FamilyOfSignature(signature)
+                                        : "");
+    for (int y = top + h + 1; y < top + h + kGap - 1; ++y) {
+      for (int x = x0; x < x0 + w; ++x) sheet.SetPixel(x, sheet.height() - 1 - y, band);
     }
   }
   std::remove(scratch.c_str());
