@@ -122,7 +122,10 @@
     if (!say) return;
     if (lostNotice) lostNotice.style.display = 'flex';
     // The level pauses, as for a hidden page.
-    if (window.Module && Module.tiltwickPage) Module.tiltwickPage.hiddenSincePoll = true;
+    if (window.Module && Module.tiltwickPage) {
+      Module.tiltwickPage.hiddenSincePoll = true;
+      if (Module.tiltwickPage.wake) Module.tiltwickPage.wake();
+    }
   }
 
   function renew() {

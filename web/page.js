@@ -19,6 +19,8 @@
     started: false,          // the gate was passed
     firstFrameAt: 0,         // performance.now() of the game's first frame
     frames: 0,
+    pressFrame: 0,           // frames when the game last took a tap or a click
+    rests: 0,                // times the game's loop has rested (the game counts them)
     // A phone or a tablet: where a missing motion sensor is worth telling the player.
     touchScreen: function () {
       return !!(window.matchMedia && window.matchMedia('(pointer: coarse)').matches);
@@ -131,11 +133,38 @@
     }
   };
 
+  // The game's loop rests while nothing happens (src/platform/FrameRest.h): it stops asking
+  // for animation frames, and the game sets page.resume for the page to end the rest. Anything
+  // the player or the browser does wakes it here, before the game's own listeners queue the
+  // event, so the frame that follows handles it.
+  page.resting = false;
+  page.wake = function () {
+    if (page.resting && page.resume) page.resume();
+  };
+  ['pointerdown', 'pointermove', 'pointerup', 'pointercancel', 'mousedown', 'mousemove', 'mouseup',
+   'wheel', 'touchstart', 'touchmove', 'touchend', 'touchcancel', 'keydown', 'keyup', 'resize',
+   'focus', 'blur', 'gamepadconnected', 'gamepaddisconnected', 'hashchange', 'popstate',
+   'orientationchange', 'pageshow'].forEach(function (type) {
+    window.addEventListener(type, page.wake, { capture: true, passive: true });
+  });
+  document.addEventListener('visibilitychange', page.wake, true);
+  if (window.matchMedia) {
+    var reduced = window.matchMedia('(prefers-reduced-motion: reduce)');
+    if (reduced.addEventListener) reduced.addEventListener('change', page.wake);
+  }
+  // A tilt wakes the game only past the sensor's own jitter: about a degree and a half.
+  var TILT_WAKE = 0.25;  // m/s^2
+
   function onMotion(event) {
     var a = event.accelerationIncludingGravity;
     // Desktop browsers may send events with no reading at all: those are not a sensor.
     if (!a || a.x === null || a.y === null || a.z === null) return;
     page.motion = [a.x, a.y, a.z];
+    var from = page.restMotion;
+    if (page.resting && (!from || Math.abs(a.x - from[0]) > TILT_WAKE ||
+                         Math.abs(a.y - from[1]) > TILT_WAKE || Math.abs(a.z - from[2]) > TILT_WAKE)) {
+      page.wake();
+    }
   }
 
   function listenForMotion() {
@@ -319,7 +348,10 @@
   });
   if (window.matchMedia) {
     var sideways = window.matchMedia('(orientation: landscape) and (pointer: coarse)');
-    var onTurn = function () { if (sideways.matches) page.hiddenSincePoll = true; };
+    var onTurn = function () {
+      if (sideways.matches) page.hiddenSincePoll = true;
+      page.wake();
+    };
     if (sideways.addEventListener) sideways.addEventListener('change', onTurn);
   }
 

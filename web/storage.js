@@ -33,6 +33,7 @@ Module.preRun.push(function () {
     if ((page.storageProblem || '') === text) return;
     page.storageProblem = text;
     page.storageChanged = true;
+    if (page.wake) page.wake();  // the game shows it on its next frame
     if (text) console.warn('tiltwick: progress is not being kept here: ' + text);
   }
   function describe(err) {

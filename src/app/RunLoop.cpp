@@ -65,8 +65,11 @@ int RunWindowed(Platform& platform, const AppOptions& options) {
   bool counted = options.framesGiven || !options.screenshot.empty();
   int frames = 0;
   int result = kExitOk;
-  RunFrameLoop([&](float seconds) {
-    if (!engine.Frame(seconds)) return false;  // the window was closed
+  // A run that counts its frames never rests: its frames come at the display's rate.
+  RunFrameLoop(platform, !counted, [&](const LoopFrame& frame) {
+    bool open =
+        frame.afterRest ? engine.FrameAfterRest(frame.seconds) : engine.Frame(frame.seconds);
+    if (!open) return false;  // the window was closed
     OpenDropped(engine);
     if (counted && ++frames >= options.frames) {
       result = FinishScreenshot(platform, options);

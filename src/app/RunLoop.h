@@ -15,7 +15,8 @@ constexpr int kExitFailure = 1;  // no display, a screenshot that could not be w
 constexpr int kExitUsage = 2;    // a bad command line
 
 // Runs frames until the player closes the window, or for options.frames frames when a
-// screenshot or a frame count was asked for. Returns the exit code.
+// screenshot or a frame count was asked for. Returns the exit code. Uncounted, the loop
+// rests while nothing happens (platform/FrameRest.h).
 int RunWindowed(Platform& platform, const AppOptions& options);
 // Runs options.frames frames of exactly 1/60 s each, then writes the screenshot if one was
 // asked for. Returns the exit code.

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <limits>
 #include <stdexcept>
 #include <unordered_set>
 
@@ -257,11 +258,37 @@ void Engine::DestroyNow(const std::vector<SceneObject*>& targets) {
 
 // ---------------------------------------------------------------- frame
 
-bool Engine::Frame(float realSeconds) {
+bool Engine::Frame(float realSeconds) { return RunFrame(realSeconds, kMaxFrameTime); }
+
+bool Engine::FrameAfterRest(float realSeconds) {
+  return RunFrame(realSeconds, std::numeric_limits<float>::max());
+}
+
+void Engine::WakeWithin(double gameSeconds) {
+  wakeAt_ = std::min(wakeAt_, gameTime_ + std::max(0.0, gameSeconds));
+}
+
+double Engine::SecondsUntilDue() const {
+  constexpr double kNever = std::numeric_limits<double>::infinity();
+  if (!pendingStart_.empty() || scenes_->Busy()) return 0;
+  double due = std::min(wakeAt_, tasks_.NextWakeTime());
+  for (const PendingDestroy& p : pendingDestroy_) {
+    if (p.obj) due = std::min(due, p.at);
+  }
+  if (due <= gameTime_) return 0;
+  if (due == kNever || timeScale_ <= 0) return kNever;
+  return (due - gameTime_) / static_cast<double>(timeScale_);
+}
+
+bool Engine::RunFrame(float realSeconds, float cap) {
   scenes_->FrameBegins();
-  float capped = realSeconds < 0 ? 0 : (realSeconds > kMaxFrameTime ? kMaxFrameTime : realSeconds);
+  float capped = realSeconds < 0 ? 0 : (realSeconds > cap ? cap : realSeconds);
+  wakeAt_ = std::numeric_limits<double>::infinity();
   realDeltaTime_ = capped;
   deltaTime_ = capped * timeScale_;
+  // After a rest the world stood still: a ball woken by a tilt rolls from that frame on,
+  // not through the whole rest at once.
+  physicsTime_ = std::min(capped, kMaxFrameTime) * timeScale_;
   gameTime_ += static_cast<double>(deltaTime_);
   tasks_.BeginFrame(gameTime_);
   frameDrawn_ = false;
@@ -345,7 +372,7 @@ void Engine::StartPhase() {
 }
 
 void Engine::PhysicsPhase() {
-  physicsAccumulator_ += static_cast<double>(deltaTime_);
+  physicsAccumulator_ += static_cast<double>(physicsTime_);
   int steps = 0;
   std::vector<Component*>& comps = physicsScratch_;
   while (physicsAccumulator_ + 1e-7 >= static_cast<double>(kFixedDeltaTime)) {

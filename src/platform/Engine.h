@@ -86,6 +86,20 @@ class Engine {
   // Runs frames until `done` answers true or `maxSeconds` of frame time have passed.
   bool RunUntil(const std::function<bool()>& done, float maxSeconds,
                 float seconds = kFixedDeltaTime);
+  // After the frame loop rested (platform/FrameRest.h): one frame in which the whole real
+  // time since the last counts, uncapped. Nothing was due meanwhile and nothing moved, so
+  // the time only has to reach the waits and countdowns it was holding back.
+  bool FrameAfterRest(float realSeconds);
+  // Real seconds from the end of this frame until something is due without being asked
+  // for: the earliest timed task wait, delayed destroy or WakeWithin. 0 when something
+  // changes every frame (a task waiting for the next frame or for a frame's end, a component
+  // about to start, a scene load); infinity when nothing is due (or game time stands still).
+  double SecondsUntilDue() const;
+  // Asked anew each frame by a component that counts time down in its Update rather than
+  // in a task (a toast shown for a while): it next changes something after `gameSeconds`,
+  // so the frame loop does not rest past then. 0: this frame's very next one counts (a
+  // run being timed, a board in play).
+  void WakeWithin(double gameSeconds);
   // Forces the next frame to be drawn even headless (screenshots).
   void RequestRender() { renderRequested_ = true; }
   bool RenderedLastFrame() const { return renderedLastFrame_; }
@@ -194,6 +208,9 @@ class Engine {
   int stepsLastFrame_ = 0;
   std::uint64_t transformCounter_ = 0;
   TransformWatch* transformWatch_ = nullptr;  // the one registered, if any
+  bool RunFrame(float realSeconds, float cap);
+  double wakeAt_ = 0;      // game time WakeWithin asked for this frame
+  float physicsTime_ = 0;  // this frame's game time for the physics steps
   bool renderRequested_ = false;
   bool renderedLastFrame_ = false;
   bool frameDrawn_ = false;

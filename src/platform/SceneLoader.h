@@ -69,6 +69,8 @@ class SceneLoader {
   bool Has(int buildIndex) const { return scenes_.count(buildIndex) != 0; }
   // The scene built last; -1 before the first.
   int ActiveIndex() const { return active_; }
+  // A load was asked for or runs in the background: frames must keep coming for it.
+  bool Busy() const { return pending_ >= 0 || asyncLoad_ != nullptr; }
 
   // Takes effect after the current frame (at once outside a frame: start-up, tests): every
   // root object not marked to survive is destroyed, the scene's templates dropped, and the

@@ -2,6 +2,7 @@
 #include "platform/TaskScheduler.h"
 
 #include <algorithm>
+#include <limits>
 
 #include "platform/Component.h"
 
@@ -122,6 +123,18 @@ bool TaskScheduler::AnyWaitsForEndOfFrame() const {
     if (!rec->ended && rec->wait == WaitKind::END_OF_FRAME) return true;
   }
   return false;
+}
+
+double TaskScheduler::NextWakeTime() const {
+  double earliest = std::numeric_limits<double>::infinity();
+  for (const auto& rec : tasks_) {
+    if (rec->ended || !rec->handle) continue;
+    if (rec->wait == WaitKind::NEXT_FRAME || rec->wait == WaitKind::END_OF_FRAME) {
+      return -std::numeric_limits<double>::infinity();
+    }
+    if (rec->wait == WaitKind::SECONDS && rec->wakeAt < earliest) earliest = rec->wakeAt;
+  }
+  return earliest;
 }
 
 void TaskScheduler::SweepEnded() {

@@ -44,6 +44,9 @@ class TaskScheduler {
   void ResumeEndOfFrame();  // every end-of-frame wait
   // Some task will resume at the end of this frame (so the frame must be drawn).
   bool AnyWaitsForEndOfFrame() const;
+  // The game time of the earliest timed wait, or infinity when none; -infinity when some
+  // task waits for the next frame or the end of one (something runs every frame).
+  double NextWakeTime() const;
   // Hands the records of ended tasks back for reuse (after a batch of stops).
   void SweepEnded();
   // Destroys every task frame, ended or not, before what their locals refer to goes.

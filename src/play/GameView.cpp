@@ -245,6 +245,8 @@ int GameView::BallIndex(const SceneObject& ball) const {
 
 void GameView::FixedUpdate() {
   if (!recorder_.Recording()) return;
+  // A run being timed lives in real time: the frame loop never rests under it.
+  Engine::Current().WakeWithin(0);
   Vec2 places[kMaxRunBalls];
   const int n = Places(places);
   recorder_.Step(Engine::Current().GameTime() - startedAt_, places, n);

@@ -51,6 +51,7 @@ void TouchSteer::Update() {
   }
   wasInPlay_ = inPlay;
   noticeLeft_ = inPlay ? noticeLeft_ - engine.DeltaTime() : 0;
+  if (noticeLeft_ > 0) engine.WakeWithin(noticeLeft_);
   if (SceneObject* n = notice.Get(); n && n->ActiveSelf() != (noticeLeft_ > 0)) {
     n->SetActive(noticeLeft_ > 0);
   }

@@ -50,6 +50,8 @@ void AchievementToast::Update() {
       if (SceneObject* t = toast.Get()) t->SetActive(false);
     } else {
       SetAlpha(left < kFadeSeconds ? left / kFadeSeconds : 1.0f);
+      // Still until its fade: the frame loop may rest till then.
+      Engine::Current().WakeWithin(left > kFadeSeconds ? left - kFadeSeconds : 0);
     }
   }
   while (shownFor_ < 0 && !pending_.empty()) {

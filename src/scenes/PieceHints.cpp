@@ -136,6 +136,7 @@ void PieceHints::Update() {
       Hide();
     } else {
       Place(*piece);
+      Engine::Current().WakeWithin(kShowSeconds - shownFor_);  // its time is up then
     }
   }
   if (showingKind_ == 0) ShowNext();

@@ -483,6 +483,7 @@ Object.assign(tests, require('./saves').tests);
 Object.assign(tests, require('./share').tests);
 Object.assign(tests, require('./winsave').tests);
 Object.assign(tests, require('./dim').tests);
+Object.assign(tests, require('./rest').tests);
 
 async function main() {
   const names = process.argv.slice(2).length ? process.argv.slice(2) : Object.keys(tests);

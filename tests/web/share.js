@@ -15,10 +15,10 @@ function check(condition, message) {
   if (!condition) throw new Error(message);
 }
 
-const COLOURS = { '#': [0, 0, 0], B: [0, 0, 255], E: [255, 0, 0], '.': [255, 255, 255] };
+const COLOURS = { '#': [0, 0, 0], B: [0, 0, 255], E: [255, 0, 0], T: [0, 255, 0], '.': [255, 255, 255] };
 
 // A map as a PNG (8-bit RGB), drawn as text with the top row first: '#' wall, 'B' ball,
-// 'E' exit, '.' empty.
+// 'E' exit, 'T' time boost, '.' empty.
 function mapPng(rows) {
   const raw = Buffer.concat(rows.map((row) => Buffer.from([0, ...[...row].flatMap((c) => COLOURS[c])])));
   const crcTable = [];
@@ -193,4 +193,4 @@ const tests = {
   },
 };
 
-module.exports = { tests };
+module.exports = { tests, mapPng, base64url };

@@ -61,6 +61,26 @@ struct SdlInput::Impl {
   SDL_Sensor* accelerometer = nullptr;
   int appliedSleepTimeout = 0;
   DirectionRepeat navigation;
+  bool heard = false;  // the last Poll heard from the player
+  Vec3 lastTilt{};
+  Vec2 lastStick{};
+
+  bool AnyHeld() const {
+    for (bool down : held) {
+      if (down) return true;
+    }
+    return false;
+  }
+
+  // Whether the last Poll's state, besides its events, says the player is at it.
+  bool Busy(const Input& input, Vec2 stick) {
+    Vec3 tilt = input.DeviceAcceleration();
+    bool tilted = std::fabs(tilt.x - lastTilt.x) > kTiltMoved ||
+                  std::fabs(tilt.y - lastTilt.y) > kTiltMoved ||
+                  std::fabs(tilt.z - lastTilt.z) > kTiltMoved;
+    if (tilted) lastTilt = tilt;
+    return tilted || input.PointerDown() || AnyHeld() || stick.SqrMagnitude() > 0;
+  }
 
   bool Held(SDL_Scancode code) const { return held[static_cast<std::size_t>(code)]; }
 
@@ -284,6 +304,7 @@ struct SdlInput::Impl {
       if (v.SqrMagnitude() > stick.SqrMagnitude()) stick = v;
     }
     input.SetGamepadPresent(!pads.empty());
+    lastStick = stick;
     input.SetStickAxis("Horizontal", stick.x);
     input.SetStickAxis("Vertical", stick.y);
     if (auto step = navigation.Update(HeldDirection(stick), dt)) input.NoteNavigation(*step);
@@ -372,11 +393,15 @@ void SdlInput::Rumble(float strength, float seconds) {
 
 int SdlInput::GamepadCount() const { return static_cast<int>(impl_->pads.size()); }
 
+bool SdlInput::HeardPlayer() const { return impl_->heard; }
+
 bool SdlInput::Poll(Engine& engine, float dt) {
   Input& input = engine.input();
   bool keepRunning = true;
   SDL_Event event;
+  impl_->heard = false;
   while (SDL_PollEvent(&event)) {
+    impl_->heard = true;
     if (!impl_->Handle(input, event)) keepRunning = false;
   }
   impl_->UpdateAxes(input, dt);
@@ -388,6 +413,7 @@ bool SdlInput::Poll(Engine& engine, float dt) {
 #endif
   input.SetDesktopDevelopment(KeyboardControl(impl_->tiltRequested, sensor));
   impl_->UpdateSleep(engine.device());
+  if (impl_->Busy(input, impl_->lastStick)) impl_->heard = true;
   return keepRunning;
 }
 

@@ -38,6 +38,12 @@ class SdlInput : public InputBackend, public HapticsSystem {
 
   bool SensorPresent() const;  // an accelerometer the game can read right now
   int GamepadCount() const;
+  // The last Poll heard from the player: an event, a key or a mouse button held, a stick
+  // off centre, or a tilt that moved by more than kTiltMoved (the frame loop does not rest
+  // then; platform/FrameRest.h).
+  bool HeardPlayer() const;
+  // A change of tilt smaller than this (in g, on any axis) is the sensor's own noise.
+  static constexpr float kTiltMoved = 0.02f;
 
   // --- the rules, without SDL (tests) ---
   // Keyboard control unless tilt was asked for and a sensor can give it.

@@ -79,6 +79,12 @@ EM_JS(void, tw_take_level_link, (char* out, int size), {
   p.levelLinkChanged = false;
   stringToUTF8(p.levelLink, out, size);
 });
+// The page's count of frames when the game last took a tap or a click (its tests check that
+// a tap that woke a resting loop was taken in the frame it woke).
+EM_JS(void, tw_note_press, (), {
+  var p = Module.tiltwickPage;
+  if (p) p.pressFrame = p.frames;
+});
 EM_JS(void, tw_show_save_notice, (const char* text), {
   var p = Module.tiltwickPage;
   if (p) p.saveNotice = UTF8ToString(text);
@@ -120,6 +126,7 @@ bool PollWebPage(Input& input) {
   if (flags & 2) input.NoteFocusLost();
   if (flags & 4) input.SetTouchScreen(true);
   if (back > 0) input.NotePausePressed();
+  if (!input.PointerPresses().empty()) tw_note_press();
   if (!(flags & 1)) return false;
   DeviceMotionReading reading{motion[0], motion[1], motion[2], static_cast<int>(motion[3])};
   // Browsers that report the other sign (see DeviceMotion.h) are set right by the player's
