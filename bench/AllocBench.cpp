@@ -6,7 +6,9 @@
 // Steady means a returning player (every first-appearance hint already seen: each shows once
 // per player) six seconds into the level, past the caches that fill in its first seconds;
 // then ten seconds of game time are measured, so that the work done once a second (the
-// clock's tick) or once in four seconds (a time boost's spin) falls inside the window.
+// clock's tick) or once in four seconds (a time boost's spin) falls inside the window. Every
+// frame of play records the run (replay/RunRecorder.h); with `ghost` 1 a ghost also follows
+// the level's way kept as its best run (BenchGhost.h), the whole window long.
 //
 // Counted: every operator new of the process (ours and the standard library's), reported per
 // frame and per second of game time; and apart from those, every malloc, calloc and realloc
@@ -18,7 +20,9 @@
 #include <cmath>
 #include <cstdlib>
 #include <new>
+#include <string>
 
+#include "BenchGhost.h"
 #include "BenchLevel.h"
 #include "menu/Hints.h"
 #include "platform/Engine.h"
@@ -79,9 +83,18 @@ constexpr int kMeasuredFrames = 500;  // 10 s
 void AllocationsPerSteadyFrame(benchmark::State& state) {
   const bool modeTwo = state.range(0) == 2;
   const bool drawn = state.range(1) != 0;
+  const bool withGhost = state.range(2) != 0;
   auto platform = GameAtLevel(state, modeTwo ? 2 : 1, LargestLevel(modeTwo));
   if (!platform) return;
   Engine& engine = platform->engine();
+  if (withGhost) {
+    engine.RunFrames(2);
+    if (!KeepWayAsBestRun(engine)) {
+      state.SkipWithError("no way to keep as the level's best run");
+      return;
+    }
+    LevelInPlay(engine)->RestartLevel();  // the ghost follows from the level's start
+  }
   // Before the level's first frame, where the hints look at what the player has seen.
   engine.prefs().SetInt(kHintsSeenKey, HINT_BALL | HINT_EXIT | HINT_TIME_BOOST | HINT_TELEPORT |
                                            HINT_TELEPORT_EXIT | HINT_KEY);
@@ -111,14 +124,19 @@ void AllocationsPerSteadyFrame(benchmark::State& state) {
 #else
   (void)heapBefore;  // counted only where glibc's entry points can be wrapped
 #endif
-  state.SetLabel(drawn ? "drawn frames" : "logic and physics frames");
+  state.SetLabel(std::string(drawn ? "drawn frames" : "logic and physics frames") +
+                 (withGhost ? ", a ghost following" : ""));
 }
 BENCHMARK(AllocationsPerSteadyFrame)
-    ->ArgNames({"mode", "drawn"})
-    ->Args({1, 0})
-    ->Args({1, 1})
-    ->Args({2, 0})
-    ->Args({2, 1})
+    ->ArgNames({"mode", "drawn", "ghost"})
+    ->Args({1, 0, 0})
+    ->Args({1, 1, 0})
+    ->Args({2, 0, 0})
+    ->Args({2, 1, 0})
+    ->Args({1, 0, 1})
+    ->Args({1, 1, 1})
+    ->Args({2, 0, 1})
+    ->Args({2, 1, 1})
     ->Iterations(kMeasuredFrames);
 
 }  // namespace
