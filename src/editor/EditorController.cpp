@@ -195,21 +195,42 @@ void EditorController::DrawMarkers() {
   }
 }
 
+std::string EditorController::StatusLines(const std::string& text) {
+  if (text.size() <= kStatusChars || text.find('\n') != std::string::npos) return text;
+  // The space nearest the middle, so that both lines are about as long.
+  const std::size_t middle = text.size() / 2;
+  std::size_t best = std::string::npos;
+  for (std::size_t i = text.find(' '); i != std::string::npos; i = text.find(' ', i + 1)) {
+    if (best == std::string::npos ||
+        (i > middle ? i - middle : middle - i) < (best > middle ? best - middle : middle - best)) {
+      best = i;
+    }
+  }
+  if (best == std::string::npos) return text;
+  return text.substr(0, best) + "\n" + text.substr(best + 1);
+}
+
+void EditorController::Show(const std::string& text, Color color) {
+  Text* line = status.Get();
+  if (!line) return;
+  if (statusSize_ <= 0) statusSize_ = line->fontSize;
+  line->text = StatusLines(text);
+  // Two lines in the place of one.
+  line->fontSize = line->text.find('\n') == std::string::npos ? statusSize_ : statusSize_ * 0.8f;
+  line->color = color;
+}
+
 void EditorController::Revalidate() {
   dirtyReport_ = false;
   report_ = {};
   if (validate) report_ = validate(board().ToImage("the level"), board().mode());
   DrawMarkers();
-  Text* line = status.Get();
-  if (!line) return;
   if (report_.findings.empty()) {
-    line->text = Tr("No problems found: try it with Play");
-    line->color = look.toolOn;
+    Show(Tr("No problems found: try it with Play"), look.toolOn);
     return;
   }
   const Finding& first = report_.findings.front();
-  line->text = first.message;
-  line->color = first.severity == Severity::ERROR ? look.error : look.warning;
+  Show(first.message, first.severity == Severity::ERROR ? look.error : look.warning);
 }
 
 void EditorController::Captions() {
@@ -315,30 +336,24 @@ void EditorController::ChangeLimit(int steps) {
 void EditorController::Check() {
   if (dirtyReport_) Revalidate();
   if (report_.Errors() > 0) return;  // the status line already says what is wrong
-  Text* line = status.Get();
   const LevelProver& prover = CurrentLevelProver();
   if (!prover) {
-    if (line) line->text = Tr("The bot cannot play here");
+    Show(Tr("The bot cannot play here"), look.error);
     return;
   }
   session_->proof = prover(board().ToImage("the level"), board().mode());
   session_->proofCurrent = true;
   const LevelProof& proof = session_->proof;
   if (!proof.won) {
-    if (line) {
-      line->text = Tr("The bot could not win: {1}", proof.detail);
-      line->color = look.error;
-    }
+    Show(Tr("The bot could not win: {1}", proof.detail), look.error);
     return;
   }
   session_->timeLimit = std::min(proof.timeLimit, kMaxLimit);
   session_->limitSet = true;
   Captions();
-  if (line) {
-    line->text = Tr("The bot won in {1} s: a fair limit is {2} s",
-                    static_cast<int>(std::ceil(proof.botSeconds)), proof.timeLimit);
-    line->color = look.toolOn;
-  }
+  Show(Tr("The bot won in {1} s: a fair limit is {2} s",
+          static_cast<int>(std::ceil(proof.botSeconds)), proof.timeLimit),
+       look.toolOn);
 }
 
 void EditorController::Play() {
@@ -348,10 +363,7 @@ void EditorController::Play() {
 }
 
 void EditorController::Say(const std::string& said, bool trouble) {
-  if (Text* line = status.Get()) {
-    line->text = said;
-    line->color = trouble ? look.error : look.toolOn;
-  }
+  Show(said, trouble ? look.error : look.toolOn);
 }
 
 void EditorController::Keep() {

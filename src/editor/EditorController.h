@@ -105,6 +105,11 @@ class EditorController : public Behaviour<EditorController> {
   // The findings the board shows, up to date (the validator runs when a step ends).
   void Revalidate();
 
+  // The status line's text: one longer than kStatusChars is broken in two at the space
+  // nearest its middle (and drawn smaller), so a long finding stays on the screen.
+  static constexpr std::size_t kStatusChars = 56;
+  static std::string StatusLines(const std::string& text);
+
   // The cell under a screen point (pixels, y up), within the viewport; false when none.
   bool CellAt(Vec2 screen, int& x, int& y) const;
   // The object drawing cell (x, y), for tests and the gamepad.
@@ -119,6 +124,7 @@ class EditorController : public Behaviour<EditorController> {
   void Pointer();
   void Paint(int x, int y);
   void Say(const std::string& said, bool trouble);
+  void Show(const std::string& text, Color color);
   void HandOut(const std::function<std::string(EditorSession&)>& how);
 
   EditorSession* session_ = &CurrentEditorSession();
@@ -135,6 +141,7 @@ class EditorController : public Behaviour<EditorController> {
   Vec2 lastPointer_{};
   ValidationReport report_;
   bool dirtyReport_ = true;
+  float statusSize_ = 0;  // the status line's own font size
 };
 
 }  // namespace tw

@@ -43,7 +43,10 @@ std::string PathToShow(const std::string& path, const std::string& home, std::si
   const std::string file = slash == std::string::npos ? shown : shown.substr(slash);
   const std::string dots = "/...";
   if (file.size() + dots.size() >= chars) return "..." + file.substr(file.size() - (chars - 3));
-  const std::size_t head = chars - file.size() - dots.size();
+  // The folders kept whole, as many from the start as fit.
+  std::size_t head = chars - file.size() - dots.size();
+  const std::size_t cut = shown.rfind('/', head);
+  if (cut != std::string::npos && cut > 0) head = cut;
   return shown.substr(0, head) + dots + file;
 }
 

@@ -35,7 +35,8 @@ inline constexpr std::size_t kMaxSafeNameChars = 60;
 std::string SafeFileName(std::string_view wanted);
 
 // A path to show in one line of about `chars` characters: the home folder as "~", and
-// when still too long, the middle elided ("/home/.../Tiltwick/x.png"), the file's name kept.
+// when still too long, the folders in the middle elided ("/media/.../x.png"), the file's
+// name kept.
 std::string PathToShow(const std::string& path, const std::string& home, std::size_t chars);
 
 }  // namespace tw

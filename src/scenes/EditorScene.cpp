@@ -198,7 +198,8 @@ void BuildCommands(Engine& engine, SceneObject& canvas, EditorController& editor
                           {button->GetComponent<RectTransform>()->sizeDelta.x - 8, 90}, true);
     *slot = &caption;
   }
-  Text& status = Label(engine, bar, "Status", "", 34, kInk, kTopCentre, {0, -374}, {1040, 60});
+  // Room for two lines of a long finding (EditorController::StatusLines).
+  Text& status = Label(engine, bar, "Status", "", 34, kInk, kTopCentre, {0, -368}, {1040, 72});
   editor.status = &status;
 }
 

@@ -238,12 +238,24 @@ const MyLevel* MyLevelsGrid::SelectedLevel() const {
   return level && level->image ? level : nullptr;
 }
 
+const MyLevel* MyLevelsGrid::PlayableLevel() {
+  const MyLevel* level = SelectedLevel();
+  if (!level) return nullptr;
+  // A level in the making is kept errors and all; only a playable one goes out.
+  const EditorController* ed = editor.Get();
+  if (ed && ed->validate && ed->validate(*level->image, level->mode).Errors() > 0) {
+    Note(Tr("This level has an error: edit it before sharing"));
+    return nullptr;
+  }
+  return level;
+}
+
 void MyLevelsGrid::Note(const std::string& line) {
   if (Text* text = note.Get()) text->text = line;
 }
 
 void MyLevelsGrid::Export() {
-  const MyLevel* level = SelectedLevel();
+  const MyLevel* level = PlayableLevel();
   if (!level) return;
   std::string line;
   ExportLevel(Engine::Current(), {level->mode, level->timeLimit, *level->image}, level->map, line);
@@ -251,7 +263,7 @@ void MyLevelsGrid::Export() {
 }
 
 void MyLevelsGrid::CopyLink() {
-  const MyLevel* level = SelectedLevel();
+  const MyLevel* level = PlayableLevel();
   if (!level) return;
   std::string line;
   CopyLevelLink(Engine::Current(), {level->mode, level->timeLimit, *level->image}, line);

@@ -54,6 +54,7 @@ class MyLevelsGrid : public Behaviour<MyLevelsGrid> {
     std::string map;
   };
   const MyLevel* SelectedLevel() const;
+  const MyLevel* PlayableLevel();  // the selected one when it has no error, else says so
   void Note(const std::string& line);
 
   std::vector<Shown> shown_;  // the page's levels, by tile

@@ -107,8 +107,10 @@ TEST_F(ExportTest, TheEditorHandsOutAPlayableBoardAsItsPngAndItsLink) {
   fs::remove_all(Exports());
   std::ofstream(Exports()) << "not a folder";
   ASSERT_TRUE(game().Click("Export"));
-  EXPECT_EQ(Text("Status").find('\n'), std::string::npos);
-  EXPECT_EQ(Text("Status").rfind("Saved as ", 0), std::string::npos) << Text("Status");
+  const std::string said = Text("Status");
+  EXPECT_NE(said.find("Not a directory"), std::string::npos) << said;
+  EXPECT_NE(said.find("tiltwick-classic-level-1.png"), std::string::npos) << said;
+  EXPECT_LE(said.size(), 2 * EditorController::kStatusChars) << said;  // two lines at most
   game().Frames(2);
   EXPECT_TRUE(game().IsShown("Editor"));
 }
@@ -116,9 +118,9 @@ TEST_F(ExportTest, TheEditorHandsOutAPlayableBoardAsItsPngAndItsLink) {
 TEST_F(ExportTest, MyLevelsHandsOutTheSelectedLevel) {
   EditorController& editor = OpenEditor();
   Place("Ball", 1, 1);
-  Place("Exit", 7, 1);
-  ASSERT_TRUE(game().Click("Keep"));
+  ASSERT_TRUE(game().Click("Keep"));  // a level in the making: no exit yet
   editor.session().keptAs.clear();
+  Place("Exit", 7, 1);
   Place("Wall", 4, 4);
   ASSERT_TRUE(game().Click("Longer"));
   ASSERT_TRUE(game().Click("Longer"));
@@ -136,6 +138,12 @@ TEST_F(ExportTest, MyLevelsHandsOutTheSelectedLevel) {
   EXPECT_EQ(Text("Note"), "Link copied");
   ExpectHandedOut(Exports() / "tiltwick-classic-level-2.png", second, Mode::ONE,
                   2 * EditorController::kLimitStep);
+  // The one without an exit stays in: it is not handed out.
+  ASSERT_TRUE(game().Click("Tile0"));
+  for (const char* button : {"ExportMine", "LinkMine"}) {
+    ASSERT_TRUE(game().Click(button));
+    EXPECT_EQ(Text("Note"), "This level has an error: edit it before sharing") << button;
+  }
   EXPECT_FALSE(fs::exists(Exports() / "tiltwick-classic-level-1.png"));
 }
 

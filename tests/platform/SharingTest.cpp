@@ -60,7 +60,7 @@ TEST(SharingTest, APathShowsInOneLineWithItsFileNameWhole) {
       {"/home/annie/x.png", "/home/ann", 44, "/home/annie/x.png"},  // not ann's home
       {"/data/exports/a.png", "", 44, "/data/exports/a.png"},
       {"/data/exports/a.png", "/", 44, "/data/exports/a.png"},
-      {"/a/very/long/folder/name/that/goes/on/level.png", "", 30, "/a/very/long/fol/.../level.png"},
+      {"/a/very/long/folder/name/that/goes/on/level.png", "", 30, "/a/very/long/.../level.png"},
       {"/x/tiltwick-classic-a-really-long-level-name.png", "", 20, "...ng-level-name.png"},
   };
   for (const Case& c : cases) {

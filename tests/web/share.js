@@ -67,6 +67,7 @@ const DESIGN = {
   myLevels: [396, 306],     // the editor's top bar, last row
   firstTile: [-330, 445],   // the card is 1840 tall, centred: 40 + 220 + 185
   exportMine: [-240, 1530],  // 350 over the card's bottom
+  editMine: [-360, 1655],
   linkMine: [240, 1530],
 };
 
@@ -77,7 +78,10 @@ const base64url = (buf) => buf.toString('base64').replace(/\+/g, '-').replace(/\
 
 const tests = {
   async keep(browser, url) {
-    const map = ['##########', '#........#', '#.B....E.#', '#........#', '##########'];
+    // The board's outer ring is its border wall, drawn by the game: left white here.
+    const map = ['.........', '.......E.', '.........', '.........', '.........', '.........',
+                 '....####.', '.........', '.........', '.........', '.........', '.........',
+                 '.........', '.........', '.B.......', '.........'];
     const png = mapPng(map);
     const link = '#level=v1.classic.40.' + base64url(png);
     const game = await L.openGame(browser, url, { query: link });
@@ -155,6 +159,13 @@ const tests = {
         tapDesign(game, ...DESIGN.exportMine),
       ]);
       check(fs.readFileSync(await fallback.path()).equals(bytes), 'the fallback download differs');
+
+      // Edit: the kept level on the editor's board, as it came in.
+      await tapDesign(game, ...DESIGN.editMine);
+      const board = (img) => L.regions(img, L.COLOURS.wall, 8, 3000).length > 0 &&
+                             L.regions(img, L.COLOURS.exit, 40, 30).length > 0;
+      await L.waitFor(game, board, 'the kept level in the editor');
+      await L.shot(game.page, 'keep-4-editor');
       check(game.errors.length === 0, `the page reported errors: ${game.errors.join('; ')}`);
     } finally {
       await game.context.close();

@@ -10,6 +10,7 @@
 
 #include "platform/Catalogue.h"
 #include "platform/DataFile.h"
+#include "platform/Quote.h"
 
 #ifdef __EMSCRIPTEN__
 #include <emscripten.h>
@@ -130,7 +131,7 @@ std::string FileSharing::OwnAddress() const {
 #else
 
 // The longest path the one line under the editor's buttons shows whole.
-constexpr std::size_t kShownPathChars = 44;
+constexpr std::size_t kShownPathChars = 50;
 
 bool FileSharing::ExportFile(const std::string& name, const std::vector<std::uint8_t>& bytes,
                              std::string& line) {
@@ -140,13 +141,18 @@ bool FileSharing::ExportFile(const std::string& name, const std::vector<std::uin
   }
   // Only a name: whatever folders it might name stay out of the path.
   const std::string path = (fs::path(folder_) / fs::path(name).filename()).string();
+  const char* homeVar = std::getenv("HOME");
+  const std::string shown = PathToShow(path, homeVar ? homeVar : "", kShownPathChars);
   std::string error;
   if (!WriteDataFileAtomically(path, std::string(bytes.begin(), bytes.end()), &error)) {
+    // The reason whole, the path as short as the one of a success.
+    const std::string quoted = Quoted(path);
+    const std::size_t at = error.find(quoted);
+    if (at != std::string::npos) error.replace(at, quoted.size(), Quoted(shown));
     line = error;
     return false;
   }
-  const char* home = std::getenv("HOME");
-  line = Tr("Saved as {1}", PathToShow(path, home ? home : "", kShownPathChars));
+  line = Tr("Saved as {1}", shown);
   return true;
 }
 
