@@ -58,7 +58,11 @@ void SceneLoader::PollBackgroundLoad() {
   if (!asyncLoad_) return;
   AsyncLoad& load = *asyncLoad_;
   if (sliced_ && !load.workerDone_) {
-    if (load.nextStep_ < load.steps_.size()) load.RunStep(load.nextStep_++);
+    const double start = sliceClock_ ? sliceClock_() : 0;
+    do {
+      if (load.nextStep_ < load.steps_.size()) load.RunStep(load.nextStep_++);
+    } while (load.nextStep_ < load.steps_.size() && sliceClock_ &&
+             sliceClock_() - start < sliceBudget_);
     if (load.nextStep_ >= load.steps_.size()) load.workerDone_ = true;
   }
   load.progress_ = 0.9f * load.workerProgress_.load();

@@ -13,6 +13,7 @@
 #include <memory>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 namespace tw {
@@ -83,6 +84,13 @@ class SceneLoader {
   // Sliced loads: no worker thread. The default where threads exist is off; tests turn it
   // on to play the browser's path.
   void SetSliced(bool sliced) { sliced_ = sliced; }
+  // A sliced load's share of a frame, in seconds of `clock`: steps run one after another
+  // while the share lasts (the first always runs), so cheap steps do not cost a frame each.
+  // Without one (the default), one step a frame.
+  void SetSliceBudget(double seconds, std::function<double()> clock) {
+    sliceBudget_ = seconds;
+    sliceClock_ = std::move(clock);
+  }
   // Blocks until a background load's worker has finished its asset work (nothing when no
   // worker runs): the frames after it see the load finish whatever the machine's speed,
   // which is what a headless test driving a load wants.
@@ -105,6 +113,8 @@ class SceneLoader {
   int pending_ = -1;
   bool inFrame_ = false;
   std::shared_ptr<AsyncLoad> asyncLoad_;
+  double sliceBudget_ = 0;
+  std::function<double()> sliceClock_;
 #ifdef __EMSCRIPTEN__
   bool sliced_ = true;  // the browser build has no threads
 #else

@@ -13,6 +13,7 @@
 #include "platform/SceneObject.h"
 #include "platform/UI.h"
 #include "scenes/AboutPanel.h"
+#include "scenes/AssetWarmUp.h"
 #include "scenes/EditorScene.h"
 #include "scenes/HowToPlayPanel.h"
 #include "scenes/Palette.h"
@@ -219,6 +220,8 @@ void BuildFrontScene(Engine& engine) {
 
   // Escape or a phone's back closes the open panel; on the bare front screen it does nothing.
   canvas.AddComponent<BackKey>();
+  // What a mode's board and sounds need, made while the player looks at this screen.
+  canvas.AddComponent<AssetWarmUp>();
 }
 
 }  // namespace tw

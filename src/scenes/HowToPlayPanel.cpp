@@ -62,6 +62,11 @@ void ControlsText::Refresh() {
   }
 }
 
+void PiecePicture::OnEnable() {
+  UIImage* image = GetComponent<UIImage>();
+  if (image && !image->sprite && draw) image->sprite = draw();
+}
+
 void FillHowToPlay(Engine& engine, SceneObject& card) {
   Label(engine, card, "Heading", Tr("How to play"), kHeadingSize, kInk, kTopCentre, {0, -50},
         {900, 120}, true);
@@ -74,9 +79,8 @@ void FillHowToPlay(Engine& engine, SceneObject& card) {
     // The very picture the board draws, so the player knows it on sight.
     SceneObject& picture =
         Element(engine, row, "Picture", {0, 0.5f}, {10, 0}, {kPictureSize, kPictureSize});
-    UIImage& image = Paint(picture, Color::White());
-    image.sprite = piece.picture();
-    image.blocksPointer = false;
+    Paint(picture, Color::White()).blocksPointer = false;
+    picture.AddComponent<PiecePicture>().draw = piece.picture;
     Text& text =
         Label(engine, row, "Text", Tr(piece.text), 38, kInk, {0, 0.5f}, {140, 0}, {760, 80});
     text.alignment = TextAlign::LEFT;

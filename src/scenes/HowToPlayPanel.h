@@ -3,12 +3,15 @@
 // what it does, the controls of the device the game runs on, and the two modes.
 #pragma once
 
+#include <memory>
+
 #include "platform/Component.h"
 
 namespace tw {
 
 class Engine;
 class SceneObject;
+struct Sprite;
 
 // Writes the controls lines for the device in use each time the card is shown: keys and a
 // gamepad on a desktop, tilt on a phone or with a motion sensor.
@@ -16,6 +19,15 @@ class ControlsText : public Behaviour<ControlsText> {
  public:
   void OnEnable() override { Refresh(); }
   void Refresh();
+};
+
+// A piece's picture on the card, drawn the first time the card shows rather than with the
+// front screen: drawing every piece took most of the game's start-up, for a card most
+// starts never open (a mode's load draws them too, and they are drawn once for the run).
+class PiecePicture : public Behaviour<PiecePicture> {
+ public:
+  std::shared_ptr<const Sprite> (*draw)() = nullptr;
+  void OnEnable() override;
 };
 
 // Fills `card` (a centred card about 980 x 1700 canvas units) from its top down.

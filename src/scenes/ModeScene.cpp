@@ -7,6 +7,7 @@
 #include "platform/Engine.h"
 #include "play/GameView.h"
 #include "play/PauseControl.h"
+#include "scenes/AssetWarmUp.h"
 #include "scenes/BoardLevel.h"
 #include "scenes/LevelPack.h"
 #include "scenes/MenuLayout.h"
@@ -32,17 +33,9 @@ std::vector<LoadStep> ModeLoadSteps(Mode mode) {
     assets = pack;
   });
   // Pictures and sounds are made once and shared: making them during the load, one a step,
-  // keeps the scene's build short and the loading bar moving.
-  for (auto sprite :
-       {WallSprite, BallSprite, ExitSprite, TimeBoostSprite, TeleportSprite, TeleportExitSprite,
-        KeySprite, BallShineSprite, BallSpotSprite, BallShadowSprite}) {
-    steps.push_back([sprite](SceneAssets&) { sprite(); });
-  }
-  for (auto sound : {ButtonClickSound, ExitSound, TeleportSound, TimeBoostSound, KeySound,
-                     AlarmSound, HitSound, LockedSound}) {
-    steps.push_back([sound](SceneAssets&) { sound(); });
-  }
-  steps.push_back([](SceneAssets&) { RollSounds(); });
+  // keeps the scene's build short and the loading bar moving (the front screen has usually
+  // made them already).
+  for (auto make : SharedAssetMakers()) steps.push_back([make](SceneAssets&) { make(); });
   return steps;
 }
 

@@ -13,7 +13,9 @@
 #include "platform/SceneLoader.h"
 #include "platform/SceneObject.h"
 #include "platform/UI.h"
+#include "scenes/AssetWarmUp.h"
 #include "scenes/FrontScene.h"
+#include "scenes/Pictures.h"
 #include "support/RecordingServices.h"
 
 namespace tw::testing {
@@ -140,6 +142,44 @@ TEST_F(LevelLoaderTest, PanelsOpenAndCloseIndependently) {
   EXPECT_FALSE(Shown(loader->infoPanel));
   Press("SelectAGame", "Close");
   EXPECT_FALSE(Shown(loader->selectAGamePanel));
+}
+
+// While the front screen waits for taps it makes what the modes' boards share, one picture or
+// sound a frame once its first frames are drawn, so the tap into a mode finds them made.
+TEST_F(LevelLoaderTest, TheFrontScreenMakesTheModesPicturesAndSoundsOneAFrame) {
+  Started();  // its first frame
+  AssetWarmUp* warmUp = ui->GetComponent<AssetWarmUp>();
+  ASSERT_NE(warmUp, nullptr);
+  engine.RunFrames(AssetWarmUp::kFramesFirst - 1);
+  EXPECT_EQ(warmUp->Made(), 0u) << "nothing in the screen's first frames";
+  for (std::size_t made = 1; made <= SharedAssetMakers().size(); ++made) {
+    EXPECT_EQ(engine.SecondsUntilDue(), 0) << "the frames keep coming for the next one";
+    engine.RunFrames(1);
+    EXPECT_EQ(warmUp->Made(), made);
+  }
+  EXPECT_TRUE(warmUp->Done());
+  engine.RunFrames(3);
+  EXPECT_EQ(warmUp->Made(), SharedAssetMakers().size()) << "and then nothing more";
+  EXPECT_GT(engine.SecondsUntilDue(), 0) << "the screen may rest now";
+}
+
+// How to play draws its pieces the first time it shows, not with the front screen (most of
+// the start-up went on them): each row then has its board picture.
+TEST_F(LevelLoaderTest, HowToPlayDrawsItsPiecesWhenItFirstShows) {
+  Started();
+  auto picture = [&](const char* piece) {
+    SceneObject* row = Find(*loader->infoPanel.Get(), piece);
+    SceneObject* obj = row ? row->FindChild("Picture") : nullptr;
+    UIImage* image = obj ? obj->GetComponent<UIImage>() : nullptr;
+    EXPECT_NE(image, nullptr) << piece;
+    return image ? image->sprite : nullptr;
+  };
+  const char* pieces[] = {"Ball", "Exit", "TimeBoost", "Teleport", "TeleportExit", "Key"};
+  for (const char* piece : pieces) EXPECT_EQ(picture(piece), nullptr) << piece;
+  Press("Front", "HowToPlay");
+  ASSERT_TRUE(Shown(loader->infoPanel));
+  for (const char* piece : pieces) EXPECT_NE(picture(piece), nullptr) << piece;
+  EXPECT_EQ(picture("Ball"), BallSprite()) << "the board's own picture, drawn once for the run";
 }
 
 // Each store page the build names has its button, which opens it; one it leaves empty has

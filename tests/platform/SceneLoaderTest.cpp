@@ -146,5 +146,52 @@ TEST(SceneLoaderTest, SlicedLoadRunsOneStepPerFrame) {
   EXPECT_EQ(engine.scenes().ActiveIndex(), 1);
 }
 
+// With a share of the frame, a sliced load runs steps until it is spent: cheap steps share a
+// frame, a dear one has its own, and the first of a frame always runs. The clock is the
+// test's: each step costs what it says.
+TEST(SceneLoaderTest, SlicedLoadRunsStepsWhileItsShareOfTheFrameLasts) {
+  const struct {
+    const char* what;
+    double budget;
+    std::vector<double> costs;
+    std::vector<std::vector<int>> frames;  // the steps each frame runs
+  } cases[] = {
+      {"cheap steps share a frame, a dear one stands alone",
+       5,
+       {2, 2, 2, 9, 1, 1},
+       {{0, 1, 2}, {3}, {4, 5}}},
+      {"every step dearer than the share: one a frame", 5, {6, 7, 8}, {{0}, {1}, {2}}},
+      {"no share: one a frame", 0, {1, 1, 1}, {{0}, {1}, {2}}},
+      {"all of it in one frame", 100, {1, 2, 3, 4}, {{0, 1, 2, 3}}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    Engine engine;
+    double now = 0;
+    engine.scenes().SetSliced(true);
+    engine.scenes().SetSliceBudget(c.budget, [&now] { return now; });
+    std::vector<int> ran;
+    SceneDefinition def;
+    for (std::size_t i = 0; i < c.costs.size(); ++i) {
+      def.loadSteps.push_back([&ran, &now, &c, i](SceneAssets&) {
+        ran.push_back(static_cast<int>(i));
+        now += c.costs[i];
+      });
+    }
+    def.build = [](Engine& e, const SceneAssets&) { e.CreateObject("loaded"); };
+    engine.scenes().Register(1, def);
+    auto load = engine.scenes().LoadAsync(1);
+    std::vector<std::vector<int>> frames;
+    for (int frame = 0; frame < 10 && !load->isDone(); ++frame) {
+      ran.clear();
+      engine.Frame(0.02f);
+      frames.push_back(ran);
+    }
+    EXPECT_EQ(frames, c.frames);
+    EXPECT_TRUE(load->isDone()) << "built after the frame of its last step";
+    EXPECT_NE(engine.FindRoot("loaded"), nullptr);
+  }
+}
+
 }  // namespace
 }  // namespace tw

@@ -12,6 +12,7 @@
 #include "platform/PlayerSettings.h"
 #include "platform/PreferenceStore.h"
 #include "platform/SaveNotice.h"
+#include "platform/SceneLoader.h"
 #include "platform/UI.h"
 #include "platform/backend/Box2DPhysics.h"
 #include "platform/backend/DataDir.h"
@@ -131,6 +132,10 @@ bool Platform::Start(std::string& error) {
   };
   if (!options_.mute) audio_ = SdlAudio::Create(*engine_, false);
 #ifdef __EMSCRIPTEN__
+  // No threads: a mode's pictures and sounds are made on the main thread, as many a frame as
+  // fit in 10 ms of it. One a frame, twenty of them kept the level grid a third of a second
+  // away for work worth a tenth of that.
+  engine_->scenes().SetSliceBudget(0.010, &Platform::RealSeconds);
   // In a browser the phone's motion sensor steers whenever the page gets readings, and the
   // player's data files are copied into the browser's storage after every change.
   SetDataFileChangedHook(&PersistWebStorage);

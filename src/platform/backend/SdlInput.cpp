@@ -410,6 +410,7 @@ bool SdlInput::Poll(Engine& engine, float dt) {
 #ifdef __EMSCRIPTEN__
   if (PollWebPage(input)) sensor = true;  // the phone's motion, through the page
   PollWebMotionPreference(engine);
+  NoteWebScene(engine);
 #endif
   input.SetDesktopDevelopment(KeyboardControl(impl_->tiltRequested, sensor));
   impl_->UpdateSleep(engine.device());

@@ -14,6 +14,7 @@
 #include "platform/PlayerSettings.h"
 #include "platform/Quote.h"
 #include "platform/SaveNotice.h"
+#include "platform/SceneLoader.h"
 #include "platform/backend/DeviceMotion.h"
 
 namespace tw {
@@ -50,6 +51,15 @@ EM_JS(int, tw_page_prefers_reduced_motion, (int gameReduced), {
   var p = Module.tiltwickPage;
   if (p) p.motionReduced = !!gameReduced;
   return window.matchMedia && window.matchMedia('(prefers-reduced-motion: reduce)').matches ? 1 : 0;
+});
+EM_JS(void, tw_note_scene, (int index), {
+  var p = Module.tiltwickPage;
+  if (!p || p.scene === index) return;
+  p.scene = index;
+  p.sceneShownAt = 0;
+  if (performance.mark) performance.mark('tiltwick-scene-' + index);
+  // The frame being made now is shown at the next one's start.
+  requestAnimationFrame(function () { if (p.scene === index) p.sceneShownAt = performance.now(); });
 });
 EM_JS(void, tw_vibrate, (int ms), {
   if (navigator.vibrate) navigator.vibrate(ms);
@@ -139,6 +149,8 @@ void PollWebMotionPreference(Engine& engine) {
   engine.device().prefersReducedMotion =
       tw_page_prefers_reduced_motion(MotionReduced(engine) ? 1 : 0) != 0;
 }
+
+void NoteWebScene(Engine& engine) { tw_note_scene(engine.scenes().ActiveIndex()); }
 
 void VibrateWebPage(float strength, float seconds) {
   int ms = static_cast<int>(seconds * 1000.0f * (0.3f + 0.7f * strength));

@@ -26,6 +26,9 @@ bool PollWebPage(Input& input);
 // Once a frame: the browser's prefers-reduced-motion becomes the device's wish for less
 // motion (Device::prefersReducedMotion).
 void PollWebMotionPreference(Engine& engine);
+// Once a frame: the scene in play. The page marks each new one (a performance mark
+// "tiltwick-scene-N", and the time its first frame is shown), for measuring from a tap.
+void NoteWebScene(Engine& engine);
 
 // A phone's vibration for a rumble of `strength` (0..1) and `seconds`. Browsers vibrate at
 // one strength, so a weaker rumble is a shorter buzz; iOS Safari has no vibration at all.
