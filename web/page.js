@@ -125,6 +125,8 @@
       gate.classList.add('loaded');
       gateStatus.textContent = '';
       gateButton.disabled = false;
+      page.ready = true;
+      if (page.whenReady) page.whenReady();
     },
     // Counted around every frame the game runs (the budget script reads these).
     preMainLoop: function () {
@@ -384,11 +386,23 @@
     });
     var restart = document.getElementById('update');
     if (restart) restart.addEventListener('click', function () { window.location.reload(); });
-    window.addEventListener('load', function () {
+    // Once the game is ready to play and the page has loaded: the worker's install fetches
+    // every file again for the offline copy, and on a slow link that would halve the speed of
+    // the first download the player is waiting for.
+    var loaded = false;
+    var registered = false;
+    var register = function () {
+      if (registered || !loaded || !page.ready) return;
+      registered = true;
       // updateViaCache 'none': the worker's own script is checked past the HTTP cache too.
       navigator.serviceWorker.register('sw.js', { updateViaCache: 'none' }).catch(function (e) {
         console.warn('tiltwick: no offline copy (' + e + ')');
       });
+    };
+    page.whenReady = register;
+    window.addEventListener('load', function () {
+      loaded = true;
+      register();
     });
   }
 })();

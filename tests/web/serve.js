@@ -5,11 +5,14 @@
 //   node tests/web/serve.js DIR [PORT]    (PORT 0: any free port; prints the address)
 // The browser tests also serve as ordinary static hosts do (`caching`): 'no-cache' (the
 // default: always revalidate), 'none' (no cache headers at all), 'last-modified' (only a
-// Last-Modified, which browsers turn into a heuristic freshness), or 'max-age=N'.
+// Last-Modified, which browsers turn into a heuristic freshness), or 'max-age=N'; with
+// `gzip`, every file but the pictures goes gzip-compressed to a browser that takes it, as a
+// host that compresses does.
 'use strict';
 const fs = require('fs');
 const http = require('http');
 const path = require('path');
+const zlib = require('zlib');
 
 const TYPES = {
   '.html': 'text/html; charset=utf-8',
@@ -30,8 +33,9 @@ function cacheHeaders(caching, st) {
   return { 'Cache-Control': 'no-cache' };
 }
 
-function serve(root, port, host = '127.0.0.1', caching = 'no-cache') {
+function serve(root, port, host = '127.0.0.1', caching = 'no-cache', gzip = false) {
   root = path.resolve(root);
+  const packed = new Map();  // file -> its gzip bytes, made once
   const server = http.createServer((req, res) => {
     let name;
     try {
@@ -52,8 +56,18 @@ function serve(root, port, host = '127.0.0.1', caching = 'no-cache') {
         res.writeHead(404).end();
         return;
       }
+      const type = TYPES[path.extname(file)] || 'application/octet-stream';
+      if (gzip && !type.startsWith('image/') && /\bgzip\b/.test(req.headers['accept-encoding'] || '')) {
+        if (!packed.has(file)) packed.set(file, zlib.gzipSync(fs.readFileSync(file), { level: 9 }));
+        const body = packed.get(file);
+        res.writeHead(200, {
+          'Content-Type': type, 'Content-Encoding': 'gzip', 'Content-Length': body.length,
+          Vary: 'Accept-Encoding', ...cacheHeaders(caching, st),
+        });
+        return res.end(req.method === 'HEAD' ? undefined : body);
+      }
       res.writeHead(200, {
-        'Content-Type': TYPES[path.extname(file)] || 'application/octet-stream',
+        'Content-Type': type,
         'Content-Length': st.size,
         ...cacheHeaders(caching, st),
       });
