@@ -3,8 +3,10 @@
 
 #include "maps/BoardCamera.h"
 #include "platform/Engine.h"
+#include "platform/Physics.h"
 #include "platform/Render.h"
 #include "platform/SceneObject.h"
+#include "platform/WallLayer.h"
 
 namespace tw {
 
@@ -23,6 +25,24 @@ float WallPictureWidth(const SceneObject& wallTemplate) {
     return kDefaultWallPictureWidth;
   }
   return static_cast<float>(renderer->sprite->texture->width);
+}
+
+// The layer draws and collides its runs as the wall template's picture and box would.
+void TakeLook(WallLayer& layer, const SceneObject& wallTemplate) {
+  if (const auto* renderer = wallTemplate.GetComponentInChildren<SpriteRenderer>()) {
+    layer.sprite = renderer->sprite;
+    layer.color = renderer->color;
+    layer.materialColor = renderer->materialColor;
+    layer.sortingOrder = renderer->sortingOrder;
+    layer.shadow = renderer->shadow;
+  }
+  if (const auto* box = wallTemplate.GetComponentInChildren<BoxCollider2D>()) {
+    layer.boxSize = box->size;
+    layer.boxOffset = box->offset;
+  } else {
+    layer.boxSize = {0, 0};  // a template without a collider makes walls nothing runs into
+  }
+  layer.Touch();
 }
 
 }  // namespace
@@ -44,6 +64,7 @@ void MapDecoder::LoadMap(const Image& map) {
   const Camera& camera = gameObject().engine().mainCamera();
 
   Fit(W, H, camera);
+  MakeWallLayer();
 
   // The pixel scan, column by column, bottom to top.
   mapWidth = W;
@@ -84,6 +105,20 @@ void MapDecoder::LoadMap(const Image& map) {
   CreateWall({0, 0}, {w, 0});
   CreateWall({w, h + 1}, {w, 0});
   CreateWall({w + 1, h}, {0, h});
+  walls_ = nullptr;
+}
+
+void MapDecoder::MakeWallLayer() {
+  walls_ = nullptr;
+  SceneObject* original = wall.Get();
+  if (!original) return;
+  // The first child, so that its shadows lie under every piece's, and its walls come first
+  // among the level's children as the leftmost column's did.
+  SceneObject& obj = gameObject().engine().CreateObject(kWallLayerName);
+  obj.SetParent(&gameObject(), /*keepWorld=*/false);
+  walls_ = &obj.AddComponent<WallLayer>();
+  TakeLook(*walls_, *original);
+  wallPictureWidth_ = WallPictureWidth(*original);
 }
 
 void MapDecoder::Fit(int W, int H, const Camera& camera) {
@@ -168,14 +203,13 @@ SceneObject* MapDecoder::CreateObject(const ObjectHandle& obj, Vec2 pos) {
 }
 
 void MapDecoder::CreateWall(Vec2 startPos, Vec2 endPos) {
-  SceneObject* original = wall.Get();
-  if (!original) return;
-  const Vec3 p{startPos.x * unitSize - offset.x, startPos.y * unitSize - offset.y, 0};
-  SceneObject& clone = gameObject().engine().Instantiate(*original, p, Vec3{});
-  clone.SetParent(&gameObject(), /*keepWorld=*/true);
+  if (!walls_) return;
+  Vec3 p{startPos.x * unitSize - offset.x, startPos.y * unitSize - offset.y, 0};
+  // Where a wall object of the template would stand: the layer sits on the decoder's object.
+  p = walls_->gameObject().InverseTransformPoint(p);
 
   // From the template: a clone's picture could have been swapped by its own hooks.
-  const float w = WallPictureWidth(*original);
+  const float w = wallPictureWidth_;
   const Vec2 length{(endPos.x - startPos.x) * pixelSize / w,
                     (endPos.y - startPos.y) * pixelSize / w};
   Vec3 s{pixelSize / w, pixelSize / w, 0};
@@ -186,11 +220,9 @@ void MapDecoder::CreateWall(Vec2 startPos, Vec2 endPos) {
     // Horizontal walls are centred between the first and the last cell of their run;
     // vertical ones stay on their start cell and stretch upward from its bottom edge.
     s.x = length.x;
-    Vec3 local = clone.LocalPosition();
-    local.x += (endPos.x - startPos.x) * unitSize * 0.5f - unitSize * 0.5f;
-    clone.SetLocalPosition(local);
+    p.x += (endPos.x - startPos.x) * unitSize * 0.5f - unitSize * 0.5f;
   }
-  clone.SetLocalScale(s);
+  walls_->AddRun(p, s);
 }
 
 void MapDecoder::CreateExitObject(const ObjectHandle& obj, Vec2 pos) {
@@ -217,6 +249,7 @@ void MapDecoder::ResetComputedState() {
   mapWidth = mapHeight = 0;
   horizontalRuns.clear();
   verticalRuns.clear();
+  walls_ = nullptr;
   // A cloned level root has no level yet: it must not name the original's exit and key.
   key = {};
   exitObj = {};

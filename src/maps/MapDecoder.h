@@ -7,12 +7,15 @@
 // blue: a ball, red: an exit, green: a time boost, yellow: a teleport, magenta: a teleport
 // exit, cyan (mode two only): a key, black: a wall pixel; anything else is an empty cell.
 // Only exactly opaque black pixels join wall runs: each straight horizontal or vertical run
-// becomes one stretched wall object, a lone black pixel none. Four border walls frame the
+// becomes one run of the board's wall layer (a WallLayer on the "Walls" child, made first),
+// standing, drawn and colliding as a wall object of the wall template stretched over it
+// would; a lone black pixel makes none. Four border walls frame the
 // board, which has one more column and row than the image, and the board is fitted to the
 // main camera below the in-play strip (FitBoard in BoardCamera.h).
 //
-// The level controller walks the children in creation order: the scan goes column by column
-// from the left, bottom to top, each wall made when its run is found, then the border walls.
+// The level controller walks the children in creation order: the wall layer, then the pieces
+// as the scan finds them, column by column from the left, bottom to top. The layer's runs
+// are in the same scan order, each added when it is found, then the four border walls.
 //
 // Mode two also remembers the exit and the key it made (exitObj, key) for the exit lock:
 // both lose the "(Clone)" of their name, the exit starts hidden, the key shown. Those two
@@ -37,6 +40,10 @@ namespace tw {
 
 class Camera;
 class SceneObject;
+class WallLayer;
+
+// The name of the object that carries a board's WallLayer.
+inline constexpr const char* kWallLayerName = "Walls";
 
 // Wall pictures are read for their width; a template without one counts as this wide.
 constexpr float kDefaultWallPictureWidth = 100;
@@ -89,7 +96,9 @@ class MapDecoder : public Behaviour<MapDecoder> {
   void Fit(int W, int H, const Camera& camera);
   // Clones one piece at cell `pos`; returns the clone, or nullptr without a template.
   SceneObject* CreateObject(const ObjectHandle& obj, Vec2 pos);
-  // One wall from `startPos` up to, not including, `endPos` (cell coordinates).
+  // The board's wall layer, as the wall template's picture and box; none without a template.
+  void MakeWallLayer();
+  // One wall run from `startPos` up to, not including, `endPos` (cell coordinates).
   void CreateWall(Vec2 startPos, Vec2 endPos);
   // Mode two only.
   void CreateExitObject(const ObjectHandle& obj, Vec2 pos);
@@ -120,6 +129,8 @@ class MapDecoder : public Behaviour<MapDecoder> {
   int mapHeight = 0;
   std::vector<std::uint8_t> horizontalRuns;
   std::vector<std::uint8_t> verticalRuns;
+  WallLayer* walls_ = nullptr;
+  float wallPictureWidth_ = kDefaultWallPictureWidth;
 };
 
 // Fills a decoder's template fields from a set with the same field names (the scene's

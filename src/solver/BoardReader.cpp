@@ -16,6 +16,7 @@
 #include "platform/Physics.h"
 #include "platform/Render.h"
 #include "platform/SceneObject.h"
+#include "platform/WallLayer.h"
 
 namespace tw {
 
@@ -104,12 +105,21 @@ CellGrid ReadBoard(const SceneObject& levelRoot, const MapDecoder& decoder) {
       grid.AddPiece(kind, cellOf(*child));
       continue;
     }
+    auto block = [&](Vec2 lo, Vec2 hi) {
+      const Vec2 a = g.ToCell(lo);
+      const Vec2 b = g.ToCell(hi);
+      grid.BlockBox({a.x, a.y, b.x, b.y});
+    };
     Vec2 lo;
     Vec2 hi;
-    if (!WallBox(*child, lo, hi)) continue;
-    const Vec2 a = g.ToCell(lo);
-    const Vec2 b = g.ToCell(hi);
-    grid.BlockBox({a.x, a.y, b.x, b.y});
+    if (const auto* layer = child->GetComponent<WallLayer>()) {
+      for (std::size_t i = 0; i < layer->RunCount(); ++i) {
+        layer->RunBox(i, lo, hi);
+        block(lo, hi);
+      }
+      continue;
+    }
+    if (WallBox(*child, lo, hi)) block(lo, hi);
   }
   if (withKey) {
     if (const SceneObject* exit = decoder.exitObj.Get()) grid.SetLockedExit(cellOf(*exit));

@@ -66,7 +66,7 @@ class SettingsGameTest : public E2ETest {
   }
   Vec2 Push() {
     game().Frames(3);
-    return game().Get("Level").Child(0).GetComponent<Ball>() ? Ball0().PrevAcceleration() : Vec2{};
+    return Balls().empty() ? Vec2{} : Ball0().PrevAcceleration();
   }
   Ball& Ball0() { return *Balls().at(0)->GetComponent<Ball>(); }
 };

@@ -155,13 +155,13 @@ TEST_P(PieceColourTest, TheRoundedColourPicksThePiece) {
   map.SetPixel(1, 1, c.pixel);
   level.Load(map);
   // Anything but the four border walls came from the pixel.
-  ASSERT_GE(level.root->ChildCount(), 4u);
-  std::size_t made = level.root->ChildCount() - 4;
+  EXPECT_EQ(level.Walls().size(), 4u) << c.what;
+  const std::vector<SceneObject*> made = level.Pieces();
   if (std::string(c.kind).empty()) {
-    EXPECT_EQ(made, 0u) << c.what;
+    EXPECT_EQ(made.size(), 0u) << c.what;
   } else {
-    ASSERT_EQ(made, 1u) << c.what;
-    EXPECT_EQ(level.KindOf(level.root->Child(0)), c.kind) << c.what;
+    ASSERT_EQ(made.size(), 1u) << c.what;
+    EXPECT_EQ(level.KindOf(*made[0]), c.kind) << c.what;
   }
 }
 
@@ -185,9 +185,9 @@ TEST(PieceTest, PiecesStandOnTheirCellsWithTheUniformScale) {
   map.SetPixel(0, 0, {0, 0, 1, 1});
   map.SetPixel(8, 15, {1, 0, 0, 1});
   level.Load(map);
-  ASSERT_EQ(level.root->ChildCount(), 6u);
-  const SceneObject& ball = level.root->Child(0);
-  const SceneObject& exit = level.root->Child(1);
+  ASSERT_EQ(level.Pieces().size(), 2u);
+  const SceneObject& ball = *level.Pieces()[0];
+  const SceneObject& exit = *level.Pieces()[1];
   EXPECT_EQ(ball.name, "Ball(Clone)");
   ExpectVec3Near(ball.Position(), {-kLeft, -kBottom, 0});
   ExpectVec3Near(exit.Position(), {8 * kUnit - kLeft, 15 * kUnit - kBottom, 0});
@@ -204,8 +204,8 @@ TEST(PieceTest, AMissingTemplateLeavesItsCellsEmpty) {
   LevelFixture level;
   level.decoder->ball = {};
   level.Load(DrawMap({"BR"}));
-  ASSERT_EQ(level.root->ChildCount(), 5u);
-  EXPECT_EQ(level.KindOf(level.root->Child(0)), "exit");
+  ASSERT_EQ(level.Pieces().size(), 1u);
+  EXPECT_EQ(level.KindOf(*level.Pieces()[0]), "exit");
 }
 
 // ------------------------------------------------------------------ wall runs
@@ -315,12 +315,13 @@ TEST(WallTest, AHorizontalPairIsStretchedAndCentredOnItsRun) {
   map.SetPixel(3, 5, Color::Black());
   map.SetPixel(4, 5, Color::Black());
   level.Load(map);
-  ASSERT_EQ(level.root->ChildCount(), 5u);
-  const SceneObject& wall = level.root->Child(0);
-  EXPECT_EQ(wall.name, "Wall(Clone)");
+  // One run of the layer, no object of its own.
+  EXPECT_TRUE(level.Pieces().empty());
+  ASSERT_EQ(level.Walls().size(), 5u);
+  const LevelFixture::WallPlace wall = level.Walls()[0];
   // 2 x pixelSize / picture width long, moved by half a cell from the start cell.
-  ExpectVec3Near(wall.LocalScale(), {2 * kUnit, kUnit, 0});
-  ExpectVec3Near(wall.Position(), {3 * kUnit - kLeft + kUnit / 2, 5 * kUnit - kBottom, 0});
+  ExpectVec3Near(wall.scale, {2 * kUnit, kUnit, 0});
+  ExpectVec3Near(wall.position, {3 * kUnit - kLeft + kUnit / 2, 5 * kUnit - kBottom, 0});
 }
 
 TEST(WallTest, AVerticalPairStaysOnItsStartCell) {
@@ -329,10 +330,10 @@ TEST(WallTest, AVerticalPairStaysOnItsStartCell) {
   map.SetPixel(3, 5, Color::Black());
   map.SetPixel(3, 6, Color::Black());
   level.Load(map);
-  ASSERT_EQ(level.root->ChildCount(), 5u);
-  const SceneObject& wall = level.root->Child(0);
-  ExpectVec3Near(wall.LocalScale(), {kUnit, 2 * kUnit, 0});
-  ExpectVec3Near(wall.Position(), {3 * kUnit - kLeft, 5 * kUnit - kBottom, 0});
+  ASSERT_EQ(level.Walls().size(), 5u);
+  const LevelFixture::WallPlace wall = level.Walls()[0];
+  ExpectVec3Near(wall.scale, {kUnit, 2 * kUnit, 0});
+  ExpectVec3Near(wall.position, {3 * kUnit - kLeft, 5 * kUnit - kBottom, 0});
 }
 
 struct PictureCase {
@@ -353,9 +354,10 @@ TEST_P(WallPictureTest, WallScaleComesFromTheTemplatesPictureWidth) {
   map.SetPixel(3, 5, Color::Black());
   map.SetPixel(4, 5, Color::Black());
   level.Load(map);
-  const SceneObject& wall = level.root->Child(0);
-  EXPECT_NEAR(wall.LocalScale().x, 2 * c.cellScale, 1e-4f) << c.what;
-  EXPECT_NEAR(wall.LocalScale().y, c.cellScale, 1e-4f) << c.what;
+  ASSERT_FALSE(level.Walls().empty());
+  const LevelFixture::WallPlace wall = level.Walls()[0];
+  EXPECT_NEAR(wall.scale.x, 2 * c.cellScale, 1e-4f) << c.what;
+  EXPECT_NEAR(wall.scale.y, c.cellScale, 1e-4f) << c.what;
 }
 
 INSTANTIATE_TEST_SUITE_P(Pictures, WallPictureTest,
@@ -370,7 +372,8 @@ TEST(WallTest, AWallPictureOfWidthZeroCountsAs100Pixels) {
   sprite->texture = texture;
   level.templates.Get("wall").GetComponent<SpriteRenderer>()->sprite = sprite;
   level.Load(Image::Filled(9, 16, Color::White()));
-  EXPECT_NEAR(level.root->Child(0).LocalScale().x, kUnit, 1e-5f);
+  ASSERT_FALSE(level.Walls().empty());
+  EXPECT_NEAR(level.Walls()[0].scale.x, kUnit, 1e-5f);
 }
 
 TEST(WallTest, TheWallWidthIsReadFromTheTemplateNotTheClone) {
@@ -383,7 +386,8 @@ TEST(WallTest, TheWallWidthIsReadFromTheTemplateNotTheClone) {
   LevelFixture level;
   level.templates.Get("wall").AddComponent<Repaint>();
   level.Load(Image::Filled(9, 16, Color::White()));
-  EXPECT_NEAR(level.root->Child(0).LocalScale().x, kUnit, 1e-5f);
+  ASSERT_FALSE(level.Walls().empty());
+  EXPECT_NEAR(level.Walls()[0].scale.x, kUnit, 1e-5f);
 }
 
 // ------------------------------------------------------------------ border walls
@@ -391,7 +395,8 @@ TEST(WallTest, TheWallWidthIsReadFromTheTemplateNotTheClone) {
 TEST(BorderWallTest, FourBorderWallsFrameTheBoardWithNegativeLengthsOnTheRightAndTop) {
   LevelFixture level;
   level.Load(Image::Filled(9, 16, Color::White()));
-  ASSERT_EQ(level.root->ChildCount(), 4u);
+  EXPECT_TRUE(level.Pieces().empty());
+  ASSERT_EQ(level.Walls().size(), 4u);
   struct Expected {
     Vec3 position;
     Vec3 scale;
@@ -405,10 +410,9 @@ TEST(BorderWallTest, FourBorderWallsFrameTheBoardWithNegativeLengthsOnTheRightAn
   };
   for (std::size_t i = 0; i < 4; ++i) {
     SCOPED_TRACE(i);
-    const SceneObject& wall = level.root->Child(i);
-    EXPECT_EQ(level.KindOf(wall), "wall");
-    ExpectVec3Near(wall.Position(), expected[i].position);
-    ExpectVec3Near(wall.LocalScale(), expected[i].scale);
+    const LevelFixture::WallPlace wall = level.Walls()[i];
+    ExpectVec3Near(wall.position, expected[i].position);
+    ExpectVec3Near(wall.scale, expected[i].scale);
   }
   // Together they cover column 0, row 0, column W and row H of the (W + 1) x (H + 1) board.
   EXPECT_EQ(level.WallBoxes(),
@@ -431,7 +435,7 @@ TEST(BorderWallTest, ABoardFittedToTheHeightSpansTheRoomBelowTheStripExactly) {
 
 // ------------------------------------------------------------------ child order
 
-TEST(ChildOrderTest, ColumnsFromTheLeftBottomToTopWallsWhenFoundThenTheBorders) {
+TEST(ChildOrderTest, TheWallLayerFirstThenColumnsFromTheLeftBottomToTopWallsWhenFoundThenBorders) {
   LevelFixture level;
   level.Load(DrawMap({
       "B.#",
@@ -440,37 +444,38 @@ TEST(ChildOrderTest, ColumnsFromTheLeftBottomToTopWallsWhenFoundThenTheBorders) 
   }));
   struct Expected {
     const char* kind;
-    Vec2 cell;  // a piece's cell; a wall's first cell
+    Vec2 cell;
   };
-  const Expected expected[] = {
-      {"exit", {0, 0}},      {"wall", {0, 1}},  // the run (0,1)..(1,1), found in column 0
-      {"ball", {0, 2}},      {"wall", {2, 0}},  // a one-cell run, ended by the image's edge
-      {"timeBoost", {2, 1}}, {"wall", {2, 2}},  //
-      {"wall", {0, 0}},      {"wall", {0, 0}},  // left, bottom
-      {"wall", {3, 4}},      {"wall", {4, 3}},  // right, top (start cells)
-  };
-  ASSERT_EQ(level.root->ChildCount(), std::size(expected));
-  std::vector<CellBox> walls = level.WallBoxes();
-  EXPECT_EQ(walls[0], HorizontalRun(0, 1, 2));
-  EXPECT_EQ(walls[1], HorizontalRun(2, 0, 1));
-  EXPECT_EQ(walls[2], HorizontalRun(2, 2, 1));
+  // The pieces as the scan finds them, after the wall layer.
+  const Expected expected[] = {{"exit", {0, 0}}, {"ball", {0, 2}}, {"timeBoost", {2, 1}}};
+  ASSERT_EQ(level.root->ChildCount(), std::size(expected) + 1);
+  EXPECT_NE(level.root->Child(0).GetComponent<WallLayer>(), nullptr);
+  EXPECT_EQ(level.root->Child(0).name, kWallLayerName);
+  const std::vector<SceneObject*> pieces = level.Pieces();
+  ASSERT_EQ(pieces.size(), std::size(expected));
   for (std::size_t i = 0; i < std::size(expected); ++i) {
     SCOPED_TRACE(i);
-    const SceneObject& child = level.root->Child(i);
-    EXPECT_EQ(level.KindOf(child), expected[i].kind);
-    if (std::string(expected[i].kind) != "wall") {
-      Vec2 cell = level.CellOf(child);
-      EXPECT_NEAR(cell.x, expected[i].cell.x, 1e-4f);
-      EXPECT_NEAR(cell.y, expected[i].cell.y, 1e-4f);
-    }
+    EXPECT_EQ(level.KindOf(*pieces[i]), expected[i].kind);
+    Vec2 cell = level.CellOf(*pieces[i]);
+    EXPECT_NEAR(cell.x, expected[i].cell.x, 1e-4f);
+    EXPECT_NEAR(cell.y, expected[i].cell.y, 1e-4f);
   }
+  // The runs in the order found: the run (0,1)..(1,1) in column 0, two one-cell runs ended
+  // by the image's edge in column 2, then left, bottom, right and top.
+  EXPECT_EQ(level.WallBoxes(),
+            (std::vector<CellBox>{HorizontalRun(0, 1, 2), HorizontalRun(2, 0, 1),
+                                  HorizontalRun(2, 2, 1), VerticalRun(0, 0, 3),
+                                  HorizontalRun(0, 0, 3), VerticalRun(3, 0, 4),
+                                  HorizontalRun(0, 3, 4)}));
 }
 
 TEST(ChildOrderTest, ASecondMapAddsToTheChildrenAndRefitsTheBoard) {
   LevelFixture level;
   level.Load(Image::Filled(9, 16, Color::White()));
   level.Load(DrawMap({"B"}));
-  EXPECT_EQ(level.root->ChildCount(), 9u);
+  // A layer of the four borders, then a layer of four more and the ball.
+  EXPECT_EQ(level.root->ChildCount(), 3u);
+  EXPECT_EQ(level.Walls().size(), 8u);
   EXPECT_FLOAT_EQ(level.decoder->PixelSize(), 1080.0f / 2);
 }
 

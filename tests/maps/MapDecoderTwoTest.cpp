@@ -23,11 +23,12 @@ TEST(MapDecoderTwoTest, TheExitStartsHiddenAndTheKeyShownBothRememberedAndRename
       ".B.",
       "..R",
   }));
-  // key (0, 2), ball (1, 1), exit (2, 0), then the borders.
-  ASSERT_EQ(level.root->ChildCount(), 7u);
-  SceneObject& key = level.root->Child(0);
-  SceneObject& ball = level.root->Child(1);
-  SceneObject& exit = level.root->Child(2);
+  // key (0, 2), ball (1, 1), exit (2, 0); the borders are the wall layer's.
+  ASSERT_EQ(level.Pieces().size(), 3u);
+  EXPECT_EQ(level.Walls().size(), 4u);
+  SceneObject& key = *level.Pieces()[0];
+  SceneObject& ball = *level.Pieces()[1];
+  SceneObject& exit = *level.Pieces()[2];
   EXPECT_EQ(level.decoder->key.Get(), &key);
   EXPECT_EQ(level.decoder->exitObj.Get(), &exit);
   EXPECT_EQ(key.name, "Key");
@@ -82,12 +83,13 @@ TEST(MapDecoderTwoTest, CyanIsAKeyInModeTwoAndAnEmptyCellInModeOne) {
     LevelFixture two(Mode::TWO);
     two.Load(map);
     EXPECT_EQ(two.Children("keyObj").size(), 1u);
-    EXPECT_EQ(two.root->ChildCount(), 5u);
+    EXPECT_EQ(two.Pieces().size(), 1u);
   }
   {
     LevelFixture one;
     one.Load(map);
-    EXPECT_EQ(one.root->ChildCount(), 4u);  // the border walls only
+    EXPECT_TRUE(one.Pieces().empty());
+    EXPECT_EQ(one.Walls().size(), 4u);  // the border walls only
   }
 }
 
@@ -127,12 +129,14 @@ TEST(MapDecoderTwoTest, ABoardIsBuiltExactlyAsInModeOne) {
     one.Load(DrawMap(art));
     for (const auto& c : one.root->Children())
       placed[0].push_back({c->Position(), c->LocalScale()});
+    for (const auto& w : one.Walls()) placed[0].push_back({w.position, w.scale});
   }
   {
     LevelFixture two(Mode::TWO);
     two.Load(DrawMap(art));
     for (const auto& c : two.root->Children())
       placed[1].push_back({c->Position(), c->LocalScale()});
+    for (const auto& w : two.Walls()) placed[1].push_back({w.position, w.scale});
   }
   ASSERT_EQ(placed[0].size(), placed[1].size());
   for (std::size_t i = 0; i < placed[0].size(); ++i) {

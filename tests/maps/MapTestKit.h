@@ -15,6 +15,7 @@
 #include "maps/MapDecoder.h"
 #include "platform/Engine.h"
 #include "platform/Render.h"
+#include "platform/WallLayer.h"
 #include "scenes/BoardLevel.h"
 #include "scenes/Templates.h"
 
@@ -154,6 +155,33 @@ class LevelFixture {
     return "?";
   }
 
+  // The root's children but its wall layers: the pieces, in creation order.
+  std::vector<SceneObject*> Pieces() const {
+    std::vector<SceneObject*> found;
+    for (const auto& child : root->Children()) {
+      if (!child->GetComponent<WallLayer>()) found.push_back(child.get());
+    }
+    return found;
+  }
+
+  // Every wall run, in the order the decoder found them (a second map's layer after the
+  // first's), where a wall object of the template would stand.
+  struct WallPlace {
+    Vec3 position;  // world
+    Vec3 scale;     // the layer stands unscaled on the root: its local scale
+  };
+  std::vector<WallPlace> Walls() const {
+    std::vector<WallPlace> walls;
+    for (const auto& child : root->Children()) {
+      const auto* layer = child->GetComponent<WallLayer>();
+      if (!layer) continue;
+      for (std::size_t i = 0; i < layer->RunCount(); ++i) {
+        walls.push_back({layer->RunPosition(i), layer->RunScale(i)});
+      }
+    }
+    return walls;
+  }
+
   std::vector<SceneObject*> Children(const std::string& kind) const {
     std::vector<SceneObject*> found;
     for (const auto& child : root->Children()) {
@@ -170,12 +198,12 @@ class LevelFixture {
   }
 
   // What a wall covers, from its world placement and its picture.
-  CellBox BoxOf(const SceneObject& wall) const {
+  CellBox BoxOf(const WallPlace& wall) const {
     const auto* renderer = templates.Get("wall").GetComponent<SpriteRenderer>();
     Vec2 size = renderer ? renderer->SpriteSize() : Vec2{1, 1};
     Vec2 pivot = renderer ? renderer->sprite->pivot : Vec2{0.5f, 0};
-    Vec3 p = wall.Position();
-    Vec3 s = wall.LossyScale();
+    Vec3 p = wall.position;
+    Vec3 s = wall.scale;
     float x0 = p.x - pivot.x * size.x * s.x;
     float x1 = p.x + (1 - pivot.x) * size.x * s.x;
     float y0 = p.y - pivot.y * size.y * s.y;
@@ -188,7 +216,7 @@ class LevelFixture {
 
   std::vector<CellBox> WallBoxes() const {
     std::vector<CellBox> boxes;
-    for (SceneObject* w : Children("wall")) boxes.push_back(BoxOf(*w));
+    for (const WallPlace& w : Walls()) boxes.push_back(BoxOf(w));
     return boxes;
   }
 

@@ -23,6 +23,7 @@
 #include "platform/Engine.h"
 #include "platform/Physics.h"
 #include "platform/Render.h"
+#include "platform/WallLayer.h"
 #include "platform/backend/Box2DPhysics.h"
 #include "scenes/BoardLevel.h"
 #include "scenes/Pictures.h"
@@ -506,21 +507,24 @@ TEST(Depth, EveryWallCastsADarkShadowUnderEverythingWithoutAnObjectOfItsOwn) {
   rows[6] = "..##########..";  // a long run
   rows[3] = "......#.......";  // a single cell
   Board board(Mode::ONE, rows);
-  int walls = 0;
+  const WallLayer* layer = nullptr;
   for (const auto& child : board.level->Children()) {
-    auto* wall = child->GetComponent<SpriteRenderer>();
-    if (!child->GetComponent<BoxCollider2D>() || !wall) continue;
-    ++walls;
-    EXPECT_EQ(wall->sprite, WallSprite()) << "the wall itself stays the white square";
-    EXPECT_EQ(child->ChildCount(), 0u) << "a board holds one object per wall run";
-    const SpriteRenderer::Shadow& shadow = wall->shadow;
-    EXPECT_GT(shadow.color.a, 0);
-    EXPECT_LT(shadow.color.r + shadow.color.g + shadow.color.b, 1) << "a dark ink, never white";
-    EXPECT_LT(shadow.sortingOrder, wall->sortingOrder);
-    EXPECT_GT(shadow.offset.x, 0) << "to the right";
-    EXPECT_LT(shadow.offset.y, 0) << "and down: the light is at the upper left";
+    EXPECT_EQ(child->GetComponent<BoxCollider2D>(), nullptr) << "no wall is an object of its own";
+    if (auto* found = child->GetComponent<WallLayer>()) {
+      EXPECT_EQ(layer, nullptr) << "one layer a board";
+      layer = found;
+      EXPECT_EQ(child->ChildCount(), 0u);
+    }
   }
-  EXPECT_GE(walls, 5) << "four borders and the walls inside";
+  ASSERT_NE(layer, nullptr);
+  EXPECT_EQ(layer->RunCount(), 5u) << "four borders and the long run";
+  EXPECT_EQ(layer->sprite, WallSprite()) << "the wall itself stays the white square";
+  const SpriteRenderer::Shadow& shadow = layer->shadow;
+  EXPECT_GT(shadow.color.a, 0);
+  EXPECT_LT(shadow.color.r + shadow.color.g + shadow.color.b, 1) << "a dark ink, never white";
+  EXPECT_LT(shadow.sortingOrder, layer->sortingOrder);
+  EXPECT_GT(shadow.offset.x, 0) << "to the right";
+  EXPECT_LT(shadow.offset.y, 0) << "and down: the light is at the upper left";
 }
 
 TEST(Depth, TheBallsMarksTurnTheWayItRollsWhileItsLightStays) {

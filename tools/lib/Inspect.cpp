@@ -14,6 +14,7 @@
 #include "maps/RealColor.h"
 #include "platform/Engine.h"
 #include "platform/PngFile.h"
+#include "platform/WallLayer.h"
 #include "scenes/BoardLevel.h"
 
 namespace tw {
@@ -168,7 +169,20 @@ Inspection InspectMap(Engine& engine, const Image& map, Mode mode, ScreenSize sc
   const SceneObject* lastKey = level.decoder.key.Get();
 
   const std::vector<KindTemplate> kinds = KindsOf(templates, mode);
+  std::vector<InspectedObject> walls;
   for (const auto& child : root.Children()) {
+    if (const auto* layer = child->GetComponent<WallLayer>()) {
+      for (std::size_t i = 0; i < layer->RunCount(); ++i) {
+        InspectedObject run;
+        run.kind = "wall";
+        run.name = "Wall";
+        run.position = layer->RunPosition(i);
+        run.scale = layer->Runs()[i].scale;
+        run.active = child->ActiveSelf();
+        walls.push_back(std::move(run));
+      }
+      continue;
+    }
     InspectedObject obj;
     obj.kind = KindOfChild(child->name, kinds, mode);
     obj.name = child->name;
@@ -177,6 +191,7 @@ Inspection InspectMap(Engine& engine, const Image& map, Mode mode, ScreenSize sc
     obj.active = child->ActiveSelf();
     ins.objects.push_back(std::move(obj));
   }
+  for (InspectedObject& run : walls) ins.objects.push_back(std::move(run));
   AddWarnings(map, ins, lastExit, lastKey);
   engine.Destroy(root);
   return ins;

@@ -1,9 +1,10 @@
 // SPDX-License-Identifier: MIT
 // `tiltwick-level inspect MAP.png [--mode one|two] [--screen WxH] [--json]`: decodes a map
 // with the game's own decoder and templates, on a headless camera of the given screen, and
-// shows the board the level controller would get: the fitted geometry and every object in
-// child order (the order the controller walks them), in world units with the level root at
-// the origin.
+// shows the board the level controller would get: the fitted geometry, every piece in child
+// order (the order the controller walks them), then every run of the board's wall layer in
+// the order the decoder found them (named "Wall", as a wall object of the template would
+// stand), in world units with the level root at the origin.
 //
 // --json prints exactly
 //   {"map": {"width": W, "height": H},
@@ -52,7 +53,7 @@ struct Inspection {
   float objScale = 0;
   Vec2 offset;
   Vec2 mapSize;
-  std::vector<InspectedObject> objects;  // child order
+  std::vector<InspectedObject> objects;  // the pieces in child order, then the walls
   // What the decoded board itself says about the map (the validator goes further).
   std::vector<std::string> warnings;
 

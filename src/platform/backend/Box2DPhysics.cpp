@@ -10,9 +10,11 @@
 #include <vector>
 
 #include "platform/Engine.h"
+#include "platform/WallLayer.h"
 #include "platform/backend/Box2DBodies.h"
 #include "platform/backend/ContactListener.h"
 #include "platform/backend/StillColliders.h"
+#include "platform/backend/WallBodies.h"
 
 namespace tw {
 
@@ -108,6 +110,7 @@ struct Box2DPhysics::Impl {
   physics::ContactListener listener;
   std::vector<std::unique_ptr<BodyRecord>> records;
   physics::StillColliders still{engine};
+  physics::WallBodies walls{world};
   std::unordered_map<const SceneObject*, BodyRecord*> byObject;
 
   explicit Impl(Engine& e) : engine(e) {
@@ -351,6 +354,10 @@ Box2DPhysics::~Box2DPhysics() {
 }
 
 void Box2DPhysics::ComponentEnabled(Component& comp, bool enabled) {
+  if (auto* layer = ComponentAs<WallLayer>(&comp)) {
+    impl_->walls.Enabled(*layer, enabled);
+    return;
+  }
   auto* rb = ComponentAs<Rigidbody2D>(&comp);
   auto* box = ComponentAs<BoxCollider2D>(&comp);
   auto* circle = ComponentAs<CircleCollider2D>(&comp);
@@ -377,6 +384,10 @@ void Box2DPhysics::ComponentEnabled(Component& comp, bool enabled) {
 }
 
 void Box2DPhysics::ComponentDestroyed(Component& comp) {
+  if (auto* layer = ComponentAs<WallLayer>(&comp)) {
+    impl_->walls.Destroyed(*layer);
+    return;
+  }
   BodyRecord* rec = impl_->Find(comp.gameObject());
   if (!rec) return;
   impl_->still.Remove(*rec);  // a lost Rigidbody2D leaves a body to be made static
@@ -406,6 +417,7 @@ void Box2DPhysics::Step(float dt) {
   Impl& im = *impl_;
   // Still entries first: one that changed goes back to the per-record pass.
   im.still.BeforeStep(im.byObject);
+  im.walls.BeforeStep();
   im.PrepareRecords();
 
   im.world.Step(dt, kVelocityIterations, kPositionIterations);
@@ -421,6 +433,7 @@ void Box2DPhysics::Step(float dt) {
 int Box2DPhysics::BodyCount() const { return impl_->world.GetBodyCount(); }
 
 int Box2DPhysics::FixtureCount(const SceneObject& obj) const {
+  if (int walls = impl_->walls.FixtureCount(obj); walls >= 0) return walls;
   const BodyRecord* rec = impl_->Find(obj);
   if (!rec || !rec->body) return 0;
   int n = 0;

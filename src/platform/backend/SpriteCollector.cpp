@@ -7,6 +7,7 @@
 #include "platform/Engine.h"
 #include "platform/Render.h"
 #include "platform/SceneObject.h"
+#include "platform/WallLayer.h"
 #include "platform/backend/TextureCache.h"
 
 namespace tw::video {
@@ -48,7 +49,10 @@ void SpriteCollector::Collect(const Camera& cam) {
   const SDL_Rect whole{0, 0, cam.pixelWidth, cam.pixelHeight};
   for (Component* comp : engine_.ActiveComponents()) {
     auto* sr = ComponentAs<SpriteRenderer>(comp);
-    if (!sr) continue;
+    if (!sr) {
+      if (auto* layer = ComponentAs<WallLayer>(comp)) walls_.Collect(*layer, cam, whole, draws_);
+      continue;
+    }
     Quad quad;
     if (!Place(*sr, cam, unitsToPixels, quad)) continue;
     SpriteDraw d;
@@ -56,53 +60,32 @@ void SpriteCollector::Collect(const Camera& cam) {
     draws_.push_back(d);
     if (d.sig.angle == 0) CollectShadow(*sr, quad, whole);
   }
+  walls_.ForgetUnseen();
   SortForDrawing();
 }
 
 bool SpriteCollector::Place(const SpriteRenderer& sr, const Camera& cam, float unitsToPixels,
                             Quad& out) {
   if (!sr.sprite || !sr.sprite->texture) return false;
-  const Sprite& sprite = *sr.sprite;
-  const Texture& tex = *sprite.texture;
-  if (tex.width <= 0 || tex.height <= 0 || !(sprite.pixelsPerUnit > 0)) return false;
   if (ToRgba(sr.color * sr.materialColor).a == 0) return false;
-
   const SceneObject& obj = sr.gameObject();
-  Vec3 scale = obj.LossyScale();
-  float wPx =
-      static_cast<float>(tex.width) / sprite.pixelsPerUnit * std::fabs(scale.x) * unitsToPixels;
-  float hPx =
-      static_cast<float>(tex.height) / sprite.pixelsPerUnit * std::fabs(scale.y) * unitsToPixels;
-  if (!(wPx > 0) || !(hPx > 0) || !std::isfinite(wPx) || !std::isfinite(hPx)) return false;
-  out.flipX = scale.x < 0;
-  out.flipY = scale.y < 0;
-  // A mirrored picture turns about its pivot: the pivot's share of the quad swaps sides.
-  float shareX = out.flipX ? 1 - sprite.pivot.x : sprite.pivot.x;
-  float shareY = out.flipY ? 1 - sprite.pivot.y : sprite.pivot.y;
-  Vec3 pivotOnScreen = cam.WorldToScreenPoint(obj.Position());
-  out.pivotX = pivotOnScreen.x;
-  out.pivotY = static_cast<float>(cam.pixelHeight) - pivotOnScreen.y;
-  out.left = out.pivotX - shareX * wPx;
-  out.top = out.pivotY - (1 - shareY) * hPx;
-  out.width = wPx;
-  out.height = hPx;
-  return std::isfinite(out.left) && std::isfinite(out.top) && std::fabs(out.left) <= 1e6f &&
-         std::fabs(out.top) <= 1e6f;
+  return PlacePicture(*sr.sprite, obj.Position(), obj.LossyScale(), cam, unitsToPixels, out);
 }
 
 bool SpriteCollector::MakeDraw(const SpriteRenderer& sr, const Quad& quad, const SDL_Rect& whole,
                                SpriteDraw& d) {
-  int x0 = Round(quad.left);
-  int y0 = Round(quad.top);
-  int x1 = Round(quad.left + quad.width);
-  int y1 = Round(quad.top + quad.height);
-  if (x1 <= x0 || y1 <= y0) return false;
+  SDL_Rect dst;
+  if (!QuadPixels(quad, dst)) return false;
+  const int x0 = dst.x;
+  const int y0 = dst.y;
+  const int x1 = dst.x + dst.w;
+  const int y1 = dst.y + dst.h;
 
   const Texture& tex = *sr.sprite->texture;
   d.owner = &sr;
   d.sortingOrder = sr.sortingOrder;
   d.sig.textureId = tex.id;
-  d.sig.dst = {x0, y0, x1 - x0, y1 - y0};
+  d.sig.dst = dst;
   d.sig.flip = (quad.flipX ? SDL_FLIP_HORIZONTAL : 0) | (quad.flipY ? SDL_FLIP_VERTICAL : 0);
   d.sig.colour = ToRgba(sr.color * sr.materialColor);
   float rot = std::fmod(sr.gameObject().WorldRotationZ(), 360.0f);
@@ -126,22 +109,14 @@ void SpriteCollector::CollectShadow(const SpriteRenderer& sr, const Quad& quad,
   const SpriteRenderer::Shadow& shadow = sr.shadow;
   Rgba colour = ToRgba(shadow.color * sr.materialColor);
   if (colour.a == 0) return;
-  // The same edges as the picture's, shifted and then rounded, so shadows of runs that meet
-  // meet too.
-  float shift = std::fmin(quad.width, quad.height);
-  float x = quad.left + shadow.offset.x * shift;
-  float y = quad.top - shadow.offset.y * shift;
-  int x0 = Round(x);
-  int y0 = Round(y);
-  int x1 = Round(x + quad.width);
-  int y1 = Round(y + quad.height);
-  if (x1 <= x0 || y1 <= y0) return;
+  SDL_Rect dst;
+  if (!ShadowPixels(quad, shadow.offset, dst)) return;
   SpriteDraw d;
   d.owner = &shadow;
   d.sortingOrder = shadow.sortingOrder;
   d.entry = textures_.Flat();
   d.sig.textureId = 0;
-  d.sig.dst = {x0, y0, x1 - x0, y1 - y0};
+  d.sig.dst = dst;
   d.sig.colour = colour;
   d.bounds = d.sig.dst;
   if (!Overlaps(d.bounds, whole)) return;

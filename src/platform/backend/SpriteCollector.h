@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 // The world's sprites as the camera sees them, turned into what the video backend draws:
 // each active SpriteRenderer's picture (and its drop shadow) placed in the target's pixels,
+// and each wall layer's pictures in tiles (WallPicture.h),
 // culled to the target and put in drawing order - by sorting order, ties in hierarchy order.
 //
 // Edges are rounded, not position and size, so tiles that share an edge meet exactly.
@@ -12,7 +13,9 @@
 
 #include <vector>
 
+#include "platform/backend/SpritePlace.h"
 #include "platform/backend/VideoFrame.h"
+#include "platform/backend/WallPicture.h"
 
 namespace tw {
 class Camera;
@@ -27,7 +30,8 @@ class TextureCache;
 
 class SpriteCollector {
  public:
-  SpriteCollector(Engine& engine, TextureCache& textures) : engine_(engine), textures_(textures) {}
+  SpriteCollector(Engine& engine, TextureCache& textures)
+      : engine_(engine), textures_(textures), walls_(textures) {}
 
   // Collects the sprites at `cam`'s pixel size; the list is kept until the next call, so a
   // steady frame allocates nothing.
@@ -35,17 +39,6 @@ class SpriteCollector {
   const std::vector<SpriteDraw>& Draws() const { return draws_; }
 
  private:
-  // Where a picture lands before rounding, in target pixels from the top-left.
-  struct Quad {
-    float left = 0;
-    float top = 0;
-    float width = 0;
-    float height = 0;
-    float pivotX = 0;  // the pivot on the target, which an unturned picture turns about
-    float pivotY = 0;
-    bool flipX = false;
-    bool flipY = false;
-  };
   // False when the sprite draws nothing (no picture, fully transparent, no size, far away).
   static bool Place(const SpriteRenderer& sr, const Camera& cam, float unitsToPixels, Quad& out);
   // The sprite's draw, culled: false when it lands outside `whole` or has no texture.
@@ -56,6 +49,7 @@ class SpriteCollector {
 
   Engine& engine_;
   TextureCache& textures_;
+  WallPictures walls_;
   std::vector<SpriteDraw> draws_;
 };
 

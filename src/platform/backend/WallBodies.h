@@ -1,0 +1,57 @@
+// SPDX-License-Identifier: MIT
+// The Box2D bodies of the boards' wall layers: one static body a layer, with a box fixture
+// per run, made when the layer first becomes active, disabled while it is inactive and made
+// again only when its runs or its transform change. A board of a hundred thousand runs is
+// then one body in every step, not a hundred thousand.
+//
+// Contacts read the body's user data as any body's: a BodyRecord naming the layer's object.
+//
+// Private to src/platform/backend.
+#pragma once
+
+#include <box2d/box2d.h>
+
+#include <cstdint>
+#include <memory>
+#include <unordered_map>
+
+#include "platform/backend/Box2DBodies.h"
+
+namespace tw {
+class SceneObject;
+class WallLayer;
+}  // namespace tw
+
+namespace tw::physics {
+
+class WallBodies {
+ public:
+  explicit WallBodies(b2World& world) : world_(world) {}
+  WallBodies(const WallBodies&) = delete;
+  WallBodies& operator=(const WallBodies&) = delete;
+  ~WallBodies() { Clear(); }
+
+  void Enabled(WallLayer& layer, bool enabled);
+  void Destroyed(WallLayer& layer);
+  // Before a step: a layer whose runs, fields or transform changed is built again.
+  void BeforeStep();
+  // The fixtures of `obj`'s layer's body; -1 when `obj` carries no layer.
+  int FixtureCount(const SceneObject& obj) const;
+  int BodyCount() const { return static_cast<int>(bodies_.size()); }
+  void Clear();
+
+ private:
+  struct Body {
+    WallLayer* layer = nullptr;
+    BodyRecord rec;  // the user data contacts read: the object and its handle
+    std::uint64_t version = 0;
+    std::uint64_t transform = 0;
+  };
+
+  void Build(Body& body);
+
+  b2World& world_;
+  std::unordered_map<const WallLayer*, std::unique_ptr<Body>> bodies_;
+};
+
+}  // namespace tw::physics
