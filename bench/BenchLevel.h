@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
-// What the benchmarks of play stand on: a headless game with a level of a mode open, and the
+// What the benchmarks of play stand on: a headless game with a level of a mode open, the
 // heaviest board the game ships (the level of a mode with the most cells; classic unless
-// asked).
+// asked), and play made steady for measuring (no time limit, the ball rolling).
 #pragma once
 
 #include <benchmark/benchmark.h>
@@ -10,7 +10,10 @@
 #include <memory>
 #include <string>
 
+#include "clock/TimeCounter.h"
 #include "platform/Engine.h"
+#include "platform/Input.h"
+#include "platform/SceneObject.h"
 #include "platform/backend/Platform.h"
 #include "scenes/LevelPack.h"
 #include "scenes/ModeScene.h"
@@ -52,6 +55,20 @@ inline std::unique_ptr<Platform> GameAtLevel(benchmark::State& state, int scene,
     return nullptr;
   }
   return platform;
+}
+
+// Steady play: the clock stopped, so that every measured frame is one of play however many
+// the run needs, the ball pushed right and up by the keyboard's axes, ten frames to get it
+// rolling. MazeBench and LevelBench measure the same play this way.
+inline void RollWithoutClock(Engine& engine) {
+  for (const auto& root : engine.Roots()) {
+    if (SceneObject* clock = root->FindChild("Clock")) {
+      if (auto* counter = clock->GetComponent<TimeCounter>()) counter->StopCount();
+    }
+  }
+  engine.input().SetAxis("Horizontal", 1);
+  engine.input().SetAxis("Vertical", 0.5f);
+  engine.RunFrames(10);
 }
 
 }  // namespace tw

@@ -8,7 +8,6 @@
 #include <string>
 
 #include "BenchLevel.h"
-#include "clock/TimeCounter.h"
 #include "platform/Engine.h"
 #include "platform/backend/Platform.h"
 #include "scenes/ModeScene.h"
@@ -19,21 +18,14 @@ namespace {
 
 void HeadlessFrameOfALevel(benchmark::State& state) {
   const int scene = static_cast<int>(state.range(0));
-  auto platform = GameAtLevel(state, scene, 59);
+  const int level = LargestLevel(scene == 2);
+  auto platform = GameAtLevel(state, scene, level);
   if (!platform) return;
   Engine& engine = platform->engine();
-  // No time limit, so every measured frame is one of play, however many the run needs.
-  for (const auto& root : engine.Roots()) {
-    if (SceneObject* clock = root->FindChild("Clock")) {
-      if (auto* counter = clock->GetComponent<TimeCounter>()) counter->StopCount();
-    }
-  }
-  engine.input().SetAxis("Horizontal", 1);
-  engine.input().SetAxis("Vertical", 0.5f);
-  engine.RunFrames(10);
+  RollWithoutClock(engine);
   for (auto _ : state) engine.Frame(Engine::kFixedDeltaTime);
   if (!engine.FindRoot("Level")->ActiveSelf()) state.SkipWithError("the level ended");
-  state.SetLabel(scene == 1 ? "classic level 60" : "keys level 60");
+  state.SetLabel((scene == 1 ? "classic level " : "keys level ") + std::to_string(level + 1));
 }
 BENCHMARK(HeadlessFrameOfALevel)->Arg(1)->Arg(2)->Unit(benchmark::kMicrosecond);
 

@@ -1,75 +1,58 @@
 // SPDX-License-Identifier: MIT
-// How play scales with the board: classic level 60 (the largest shipped level) and mazes of
-// one-cell corridors of 128 to 1024 pixels a side, each played in the real level scene
-// (headless, 1080 x 1920, no time limit) with the ball rolling. Logic frames are what a
-// headless game runs (input, logic, physics); drawn frames add the renderer. The counter
-// `walls` is the board's wall runs; compare each row with level 60 of the same run.
+// How play scales with the board: classic level 60 (the reference board of these figures; the
+// largest shipped board is keys level 56, 15 x 30) and mazes of one-cell corridors of 128 to
+// 1024 pixels a side, each played in the real level scene (headless, 1080 x 1920, no time
+// limit) with the ball rolling. Logic frames are what a headless game runs (input, logic,
+// physics); drawn frames add the renderer. The counter `walls` is the board's wall runs;
+// `to_level60` is a maze's frame over level 60's, both measured in the same run (goals at
+// 512: drawn within 2, logic within 1.5). FirstFrame is the time from opening a map to its
+// first drawn frame, for the map of the most wall runs (goal: under half a second).
 #include <benchmark/benchmark.h>
 
-#include <random>
+#include <time.h>
+
+#include <memory>
 #include <string>
 
 #include "BenchLevel.h"
-#include "clock/TimeCounter.h"
-#include "maps/LevelLink.h"
+#include "BenchMaps.h"
 #include "platform/Engine.h"
-#include "platform/Image.h"
+#include "platform/SceneObject.h"
+#include "platform/WallLayer.h"
 #include "platform/backend/Platform.h"
 #include "scenes/SharedLevel.h"
 
 namespace tw {
 namespace {
 
-// Walls on every even row and column, a passage knocked through each wall segment at random
-// (the maze of DecodeBench), the ball in one corner and the exit in the other.
-Image Maze(int side) {
-  std::mt19937 rng(7);
-  Image map = Image::Filled(side, side, {1, 1, 1, 1});
-  for (int y = 0; y < side; ++y) {
-    for (int x = 0; x < side; ++x) {
-      bool wall = (x % 2 == 0 && y % 2 == 0) || ((x % 2 == 0) != (y % 2 == 0) && rng() % 2 == 0);
-      if (wall) map.SetPixel(x, y, {0, 0, 0, 1});
-    }
+// The game with `map` open as a shared level; empty and skipped when not.
+std::unique_ptr<Platform> GameWithMap(benchmark::State& state, const Image& map) {
+  std::string error;
+  auto platform = Platform::Create({}, error);
+  if (!platform) {
+    state.SkipWithError(error.c_str());
+    return nullptr;
   }
-  map.SetPixel(1, 1, {0, 0, 1, 1});
-  map.SetPixel(side - 3, side - 3, {1, 0, 0, 1});
-  return map;
+  SharedLevel level;
+  level.map = map;
+  if (!OpenSharedLevel(platform->engine(), level)) {
+    state.SkipWithError("the map did not open");
+    return nullptr;
+  }
+  return platform;
 }
 
-// The game in play on board `side` (0: classic level 60); empty and skipped when not.
+// The game in play on board `side` (0: classic level 60), rolling; empty and skipped when not.
 std::unique_ptr<Platform> GameOnBoard(benchmark::State& state, int side) {
-  std::unique_ptr<Platform> platform;
-  if (side == 0) {
-    platform = GameAtLevel(state, 1, 59);
-  } else {
-    std::string error;
-    platform = Platform::Create({}, error);
-    if (!platform) {
-      state.SkipWithError(error.c_str());
-      return nullptr;
-    }
-    SharedLevel level;
-    level.map = Maze(side);
-    if (!OpenSharedLevel(platform->engine(), level)) {
-      state.SkipWithError("the maze did not open");
-      return nullptr;
-    }
-  }
+  auto platform = side == 0 ? GameAtLevel(state, 1, 59) : GameWithMap(state, bench::Maze(side));
   if (!platform) return nullptr;
-  Engine& engine = platform->engine();
-  for (const auto& root : engine.Roots()) {
-    if (SceneObject* clock = root->FindChild("Clock")) {
-      if (auto* counter = clock->GetComponent<TimeCounter>()) counter->StopCount();
-    }
-  }
-  engine.input().SetAxis("Horizontal", 1);
-  engine.input().SetAxis("Vertical", 0.5f);
-  engine.RunFrames(10);
+  RollWithoutClock(platform->engine());
   return platform;
 }
 
 double WallRuns(const SceneObject& obj) {
-  double walls = obj.name.rfind("Wall", 0) == 0 ? 1 : 0;
+  double walls = 0;
+  if (const auto* layer = obj.GetComponent<WallLayer>()) walls += layer->RunCount();
   for (const auto& child : obj.Children()) walls += WallRuns(*child);
   return walls;
 }
@@ -80,19 +63,47 @@ double WallRuns(Engine& engine) {
   return walls;
 }
 
-void Label(benchmark::State& state, int side, Engine& engine) {
-  state.counters["walls"] = WallRuns(engine);
-  state.SetLabel(side == 0 ? "classic level 60" : "maze " + std::to_string(side));
+double ProcessSeconds() {
+  timespec t{};
+  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+  return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
 }
 
-void LogicFrame(benchmark::State& state) {
+// CPU seconds per frame over `frames` frames, each drawn or not.
+double SecondsPerFrame(Engine& engine, bool drawn, int frames) {
+  const double start = ProcessSeconds();
+  for (int i = 0; i < frames; ++i) {
+    if (drawn) engine.RequestRender();
+    engine.Frame(Engine::kFixedDeltaTime);
+  }
+  return (ProcessSeconds() - start) / frames;
+}
+
+// Level 60's frame, measured on its own game before the board's: the reference of the ratio.
+double Level60SecondsPerFrame(benchmark::State& state, bool drawn) {
+  auto platform = GameOnBoard(state, 0);
+  if (!platform) return 0;
+  return SecondsPerFrame(platform->engine(), drawn, drawn ? 600 : 3000);
+}
+
+void MeasureFrames(benchmark::State& state, bool drawn) {
   const int side = static_cast<int>(state.range(0));
+  const double reference = side == 0 ? 0 : Level60SecondsPerFrame(state, drawn);
   auto platform = GameOnBoard(state, side);
   if (!platform) return;
   Engine& engine = platform->engine();
-  for (auto _ : state) engine.Frame(Engine::kFixedDeltaTime);
-  Label(state, side, engine);
+  for (auto _ : state) {
+    if (drawn) engine.RequestRender();
+    engine.Frame(Engine::kFixedDeltaTime);
+  }
+  state.counters["walls"] = WallRuns(engine);
+  if (reference > 0) {
+    state.counters["to_level60"] = SecondsPerFrame(engine, drawn, drawn ? 30 : 100) / reference;
+  }
+  state.SetLabel(side == 0 ? "classic level 60" : "maze " + std::to_string(side));
 }
+
+void LogicFrame(benchmark::State& state) { MeasureFrames(state, false); }
 BENCHMARK(LogicFrame)
     ->Arg(0)
     ->Arg(128)
@@ -101,17 +112,7 @@ BENCHMARK(LogicFrame)
     ->Arg(1024)
     ->Unit(benchmark::kMicrosecond);
 
-void DrawnFrame(benchmark::State& state) {
-  const int side = static_cast<int>(state.range(0));
-  auto platform = GameOnBoard(state, side);
-  if (!platform) return;
-  Engine& engine = platform->engine();
-  for (auto _ : state) {
-    engine.RequestRender();
-    engine.Frame(Engine::kFixedDeltaTime);
-  }
-  Label(state, side, engine);
-}
+void DrawnFrame(benchmark::State& state) { MeasureFrames(state, true); }
 BENCHMARK(DrawnFrame)
     ->Arg(0)
     ->Arg(128)
@@ -119,6 +120,27 @@ BENCHMARK(DrawnFrame)
     ->Arg(512)
     ->Arg(1024)
     ->Unit(benchmark::kMillisecond);
+
+// Opening the map of the most wall runs (rows of short runs, 1024 a side) up to its first
+// drawn frame: decoding, the physics body, the wall pictures, the frame.
+void FirstFrame(benchmark::State& state) {
+  const Image map = bench::ShortRuns(1024);
+  double walls = 0;
+  for (auto _ : state) {
+    auto platform = GameWithMap(state, map);
+    if (!platform) return;
+    Engine& engine = platform->engine();
+    engine.RequestRender();
+    engine.Frame(Engine::kFixedDeltaTime);
+    state.PauseTiming();
+    walls = WallRuns(engine);
+    platform.reset();
+    state.ResumeTiming();
+  }
+  state.counters["walls"] = walls;
+  state.SetLabel("short runs 1024");
+}
+BENCHMARK(FirstFrame)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 }  // namespace
 }  // namespace tw

@@ -462,11 +462,10 @@ TEST(ChildOrderTest, TheWallLayerFirstThenColumnsFromTheLeftBottomToTopWallsWhen
   }
   // The runs in the order found: the run (0,1)..(1,1) in column 0, two one-cell runs ended
   // by the image's edge in column 2, then left, bottom, right and top.
-  EXPECT_EQ(level.WallBoxes(),
-            (std::vector<CellBox>{HorizontalRun(0, 1, 2), HorizontalRun(2, 0, 1),
-                                  HorizontalRun(2, 2, 1), VerticalRun(0, 0, 3),
-                                  HorizontalRun(0, 0, 3), VerticalRun(3, 0, 4),
-                                  HorizontalRun(0, 3, 4)}));
+  EXPECT_EQ(level.WallBoxes(), (std::vector<CellBox>{HorizontalRun(0, 1, 2), HorizontalRun(2, 0, 1),
+                                                     HorizontalRun(2, 2, 1), VerticalRun(0, 0, 3),
+                                                     HorizontalRun(0, 0, 3), VerticalRun(3, 0, 4),
+                                                     HorizontalRun(0, 3, 4)}));
 }
 
 TEST(ChildOrderTest, ASecondMapAddsToTheChildrenAndRefitsTheBoard) {

@@ -20,6 +20,7 @@
 //   Rigidbody2D's object gets a static body of its own.
 // - A collider whose scaled size is (near) zero gets no fixture: maps produce zero-length
 //   walls, and Box2D cannot take a degenerate shape.
+// - A WallLayer (a board's walls) is one static body with a box per run (WallBodies.h).
 #pragma once
 
 #include <memory>

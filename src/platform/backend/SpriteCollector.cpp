@@ -50,7 +50,8 @@ void SpriteCollector::Collect(const Camera& cam) {
   for (Component* comp : engine_.ActiveComponents()) {
     auto* sr = ComponentAs<SpriteRenderer>(comp);
     if (!sr) {
-      if (auto* layer = ComponentAs<WallLayer>(comp)) walls_.Collect(*layer, cam, whole, draws_);
+      if (auto* layer = ComponentAs<WallLayer>(comp))
+        walls_.Collect(*layer, cam, whole, wallDraws_);
       continue;
     }
     Quad quad;
@@ -61,6 +62,10 @@ void SpriteCollector::Collect(const Camera& cam) {
     if (d.sig.angle == 0) CollectShadow(*sr, quad, whole);
   }
   walls_.ForgetUnseen();
+  // Last in the collection, so last among the sprites of their sorting order: the walls' shade
+  // on the floor lies over any other shadow there (a ball's), not under some and over others.
+  draws_.insert(draws_.end(), wallDraws_.begin(), wallDraws_.end());
+  wallDraws_.clear();
   SortForDrawing();
 }
 

@@ -51,6 +51,7 @@ class SpriteCollector {
   TextureCache& textures_;
   WallPictures walls_;
   std::vector<SpriteDraw> draws_;
+  std::vector<SpriteDraw> wallDraws_;  // the wall layers' tiles, drawn last of their order
 };
 
 }  // namespace tw::video

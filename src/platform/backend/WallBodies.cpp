@@ -1,8 +1,10 @@
 // SPDX-License-Identifier: MIT
 #include "platform/backend/WallBodies.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <vector>
 
 #include "platform/SceneObject.h"
 #include "platform/WallLayer.h"
@@ -15,6 +17,43 @@ namespace {
 // (the zero-length wall of a lone dark pixel) gets no fixture.
 constexpr float kFriction = 0.4f;
 constexpr float kMinHalfExtent = 0.5f * b2_linearSlop;
+
+// Boxes of exactly the same left and right edges that overlap or meet, one on top of the
+// other, become one: the same area to collide with. Rows of the same run one above the other
+// are the board that has the most runs (tens of thousands of rows of short runs make a few
+// hundred columns), and a box costs Box2D a proxy whose first step pairs it with every box its
+// fattened bounds reach. A board of one-cell walls has no such boxes: its bodies are the runs.
+void MergeColumns(std::vector<WallBodies::Box>& boxes) {
+  if (boxes.size() < 2) return;
+  std::sort(boxes.begin(), boxes.end(), [](const WallBodies::Box& p, const WallBodies::Box& q) {
+    if (p.Left() != q.Left()) return p.Left() < q.Left();
+    if (p.Right() != q.Right()) return p.Right() < q.Right();
+    if (p.Bottom() != q.Bottom()) return p.Bottom() < q.Bottom();
+    return p.index < q.index;
+  });
+  // Edges computed from different cells differ in their last bits.
+  constexpr float kMeet = 1e-5f;
+  std::size_t out = 0;
+  for (std::size_t i = 1; i < boxes.size(); ++i) {
+    WallBodies::Box& last = boxes[out];
+    const WallBodies::Box& next = boxes[i];
+    if (next.Left() == last.Left() && next.Right() == last.Right() &&
+        next.Bottom() <= last.Top() + kMeet) {
+      const float bottom = last.Bottom();
+      const float top = std::max(last.Top(), next.Top());
+      last.centreY = 0.5f * (bottom + top);
+      last.halfY = 0.5f * (top - bottom);
+      last.index = std::min(last.index, next.index);
+    } else {
+      boxes[++out] = next;
+    }
+  }
+  boxes.resize(out + 1);
+  // Back in the order of the runs: the order Box2D meets its contacts in stays the one of
+  // the runs, whatever was merged.
+  std::sort(boxes.begin(), boxes.end(),
+            [](const WallBodies::Box& p, const WallBodies::Box& q) { return p.index < q.index; });
+}
 
 }  // namespace
 
@@ -71,28 +110,37 @@ void WallBodies::Build(Body& body) {
   def.userData.pointer = reinterpret_cast<std::uintptr_t>(&body.rec);
   b2Body* b = world_.CreateBody(&def);
   body.rec.body = b;
-  // The layer's own turn is not taken: boards do not turn. Each run's box where a box collider on a wall object would put it: its centre from the
-  // run's world placement, its offset mirrored by a negative scale, its extents positive.
+  // The layer's own turn is not taken: boards do not turn.
+  boxes_.clear();
+  for (std::size_t i = 0; i < layer.RunCount(); ++i) {
+    const Vec3 pos = layer.RunPosition(i);
+    const Vec3 scale = layer.RunScale(i);
+    Box box;
+    box.halfX = std::fabs(layer.boxSize.x * scale.x) * 0.5f;
+    box.halfY = std::fabs(layer.boxSize.y * scale.y) * 0.5f;
+    box.centreX = pos.x - origin.x + layer.boxOffset.x * scale.x;
+    box.centreY = pos.y - origin.y + layer.boxOffset.y * scale.y;
+    box.index = i;
+    if (!(box.halfX >= kMinHalfExtent && box.halfY >= kMinHalfExtent) ||
+        !std::isfinite(box.halfX) || !std::isfinite(box.halfY) || !std::isfinite(box.centreX) ||
+        !std::isfinite(box.centreY)) {
+      continue;
+    }
+    boxes_.push_back(box);
+  }
+  MergeColumns(boxes_);
   b2PolygonShape polygon;
   b2FixtureDef fixture;
   fixture.shape = &polygon;
   fixture.density = 1;
   fixture.friction = kFriction;
   fixture.restitution = 0;
-  for (std::size_t i = 0; i < layer.RunCount(); ++i) {
-    const Vec3 pos = layer.RunPosition(i);
-    const Vec3 scale = layer.RunScale(i);
-    const float halfX = std::fabs(layer.boxSize.x * scale.x) * 0.5f;
-    const float halfY = std::fabs(layer.boxSize.y * scale.y) * 0.5f;
-    const float cx = pos.x - origin.x + layer.boxOffset.x * scale.x;
-    const float cy = pos.y - origin.y + layer.boxOffset.y * scale.y;
-    if (!(halfX >= kMinHalfExtent && halfY >= kMinHalfExtent) || !std::isfinite(halfX) ||
-        !std::isfinite(halfY) || !std::isfinite(cx) || !std::isfinite(cy)) {
-      continue;
-    }
-    polygon.SetAsBox(halfX, halfY, b2Vec2(cx, cy), 0);
+  for (const Box& box : boxes_) {
+    polygon.SetAsBox(box.halfX, box.halfY, b2Vec2(box.centreX, box.centreY), 0);
     b->CreateFixture(&fixture);
   }
+  boxes_.clear();
+  boxes_.shrink_to_fit();
   body.version = layer.Version();
   body.transform = obj.TransformVersion();
 }

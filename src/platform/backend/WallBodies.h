@@ -2,7 +2,8 @@
 // The Box2D bodies of the boards' wall layers: one static body a layer, with a box fixture
 // per run, made when the layer first becomes active, disabled while it is inactive and made
 // again only when its runs or its transform change. A board of a hundred thousand runs is
-// then one body in every step, not a hundred thousand.
+// then one body in every step, not a hundred thousand. Runs stacked exactly one on another
+// (rows of the same run) share one box.
 //
 // Contacts read the body's user data as any body's: a BodyRecord naming the layer's object.
 //
@@ -11,9 +12,11 @@
 
 #include <box2d/box2d.h>
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <unordered_map>
+#include <vector>
 
 #include "platform/backend/Box2DBodies.h"
 
@@ -40,6 +43,19 @@ class WallBodies {
   int BodyCount() const { return static_cast<int>(bodies_.size()); }
   void Clear();
 
+  // A fixture's box in the body's space.
+  struct Box {
+    float centreX = 0;
+    float centreY = 0;
+    float halfX = 0;
+    float halfY = 0;
+    std::size_t index = 0;  // the first run it holds
+    float Left() const { return centreX - halfX; }
+    float Right() const { return centreX + halfX; }
+    float Bottom() const { return centreY - halfY; }
+    float Top() const { return centreY + halfY; }
+  };
+
  private:
   struct Body {
     WallLayer* layer = nullptr;
@@ -51,6 +67,7 @@ class WallBodies {
   void Build(Body& body);
 
   b2World& world_;
+  std::vector<Box> boxes_;  // scratch of Build
   std::unordered_map<const WallLayer*, std::unique_ptr<Body>> bodies_;
 };
 

@@ -5,7 +5,9 @@
 // exactly the pixels a wall sprite in its place did (SpritePlace.h) and the walls are
 // opaque, so the tiles draw the same pixels as a sprite per run, at the cost of a few dozen
 // sprites whatever the board. Tiles rather than one picture: a ball rolling under a
-// picture keeps only the tiles it touches out of the still layer.
+// picture keeps only the tiles it touches out of the still layer. The tiles draw last among
+// the sprites of their sorting order (SpriteCollector): a ball's shadow lies under the walls'
+// shade, whichever was made first.
 //
 // The tiles are made again when the layer changes (its runs, look or transform) or the
 // target does (a window of a new size). Their pixels are kept with them, so a device that
