@@ -23,6 +23,7 @@
 #include "platform/Engine.h"
 #include "platform/Render.h"
 #include "platform/UI.h"
+#include "platform/WallLayer.h"
 #include "platform/backend/FontFinder.h"
 #include "platform/backend/Platform.h"
 #include "scenes/LevelPack.h"
@@ -93,11 +94,18 @@ class BareFrame {
     for (Component* c : components_) {
       auto* sr = dynamic_cast<SpriteRenderer*>(c);
       if (sr && sr->sprite && sr->sprite->texture) sprites_.push_back(sr);
+      auto* layer = dynamic_cast<WallLayer*>(c);
+      if (layer && layer->sprite && layer->sprite->texture) sprites_.push_back(layer);
     }
     std::stable_sort(sprites_.begin(), sprites_.end(),
                      [](auto* a, auto* b) { return a->sortingOrder < b->sortingOrder; });
     float unitsToPixels = static_cast<float>(height_) / (2 * cam.orthographicSize);
-    for (SpriteRenderer* sr : sprites_) {
+    for (Renderer* r : sprites_) {
+      if (auto* layer = dynamic_cast<WallLayer*>(r)) {
+        DrawWalls(*layer, cam, unitsToPixels);
+        continue;
+      }
+      auto* sr = static_cast<SpriteRenderer*>(r);
       const Sprite& sprite = *sr->sprite;
       const Texture& t = *sprite.texture;
       Color colour = sr->color * sr->materialColor;
@@ -124,6 +132,30 @@ class BareFrame {
       SDL_SetTextureColorMod(tex.texture, Byte(colour.r), Byte(colour.g), Byte(colour.b));
       SDL_SetTextureAlphaMod(tex.texture, Byte(colour.a));
       SDL_RenderCopyExF(renderer_, tex.texture, nullptr, &dst, angle, nullptr, SDL_FLIP_NONE);
+    }
+  }
+
+  // A board's walls as a bare program draws them: a filled rectangle per run, every frame.
+  void DrawWalls(const WallLayer& layer, const Camera& cam, float unitsToPixels) {
+    const Sprite& sprite = *layer.sprite;
+    const Texture& t = *sprite.texture;
+    Color colour = layer.color * layer.materialColor;
+    if (colour.a <= 0) return;
+    const Tex& tex = TextureFor(t);
+    SDL_SetRenderDrawBlendMode(renderer_, colour.a >= 1 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+    SDL_SetRenderDrawColor(renderer_, static_cast<std::uint8_t>(tex.texel.r * colour.r),
+                           static_cast<std::uint8_t>(tex.texel.g * colour.g),
+                           static_cast<std::uint8_t>(tex.texel.b * colour.b), Byte(colour.a));
+    for (std::size_t i = 0; i < layer.RunCount(); ++i) {
+      Vec3 scale = layer.RunScale(i);
+      float w =
+          static_cast<float>(t.width) / sprite.pixelsPerUnit * std::fabs(scale.x) * unitsToPixels;
+      float h =
+          static_cast<float>(t.height) / sprite.pixelsPerUnit * std::fabs(scale.y) * unitsToPixels;
+      Vec3 p = cam.WorldToScreenPoint(layer.RunPosition(i));
+      SDL_FRect dst{p.x - sprite.pivot.x * w,
+                    static_cast<float>(height_) - p.y - (1 - sprite.pivot.y) * h, w, h};
+      SDL_RenderFillRectF(renderer_, &dst);
     }
   }
 
@@ -196,7 +228,7 @@ class BareFrame {
   std::unordered_map<std::string, Label> labels_;
   std::map<int, TTF_Font*> fonts_;
   std::vector<Component*> components_;
-  std::vector<SpriteRenderer*> sprites_;
+  std::vector<Renderer*> sprites_;
   std::vector<UIElement> elements_;
 };
 

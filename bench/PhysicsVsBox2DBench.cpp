@@ -18,6 +18,7 @@
 #include "BenchLevel.h"
 #include "platform/Engine.h"
 #include "platform/Physics.h"
+#include "platform/WallLayer.h"
 #include "platform/backend/Platform.h"
 #include "scenes/LevelPack.h"
 #include "scenes/ModeScene.h"
@@ -28,6 +29,27 @@ namespace {
 
 // The same bodies in a world of their own.
 struct BareWorld {
+  // A board's walls: one static body with a box per run, as the game's.
+  void AddWalls(const WallLayer& layer) {
+    b2BodyDef def;
+    def.type = b2_staticBody;
+    b2Body* body = world.CreateBody(&def);
+    ++bodies;
+    for (std::size_t i = 0; i < layer.RunCount(); ++i) {
+      const Vec3 p = layer.RunPosition(i);
+      const Vec3 s = layer.RunScale(i);
+      const float hx = std::fabs(layer.boxSize.x * s.x) / 2;
+      const float hy = std::fabs(layer.boxSize.y * s.y) / 2;
+      if (hx < b2_linearSlop / 2 || hy < b2_linearSlop / 2) continue;
+      b2PolygonShape box;
+      box.SetAsBox(hx, hy, b2Vec2(p.x + layer.boxOffset.x * s.x, p.y + layer.boxOffset.y * s.y), 0);
+      b2FixtureDef fixture;
+      fixture.shape = &box;
+      fixture.density = 1;
+      body->CreateFixture(&fixture);
+    }
+  }
+
   b2World world{b2Vec2(0, 0)};
   b2Body* ball = nullptr;
   int bodies = 0;
@@ -37,6 +59,10 @@ struct BareWorld {
     std::vector<Component*> components;
     engine.CollectActiveComponents(components);
     for (Component* c : components) {
+      if (auto* layer = dynamic_cast<WallLayer*>(c)) {
+        AddWalls(*layer);
+        continue;
+      }
       auto* collider = dynamic_cast<Collider2D*>(c);
       if (!collider) continue;
       SceneObject& obj = collider->gameObject();

@@ -58,6 +58,14 @@ inline void FillRect(SDL_Renderer* renderer, const SDL_Rect& r, Rgba c) {
   SDL_RenderFillRect(renderer, &r);
 }
 
+// Filled rectangles of one colour, blended only when translucent, in one call.
+inline void FillRects(SDL_Renderer* renderer, const std::vector<SDL_Rect>& rects, Rgba c) {
+  if (c.a == 0 || rects.empty()) return;
+  SDL_SetRenderDrawBlendMode(renderer, c.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+  SDL_SetRenderDrawColor(renderer, c.r, c.g, c.b, c.a);
+  SDL_RenderFillRects(renderer, rects.data(), static_cast<int>(rects.size()));
+}
+
 // Everything that decides a sprite's pixels: equal signatures draw equal pixels.
 struct SpriteSignature {
   std::uint64_t textureId = 0;
@@ -85,6 +93,13 @@ struct SpriteDraw {
   const TextureEntry* entry = nullptr;
   SpriteSignature sig;
   SDL_Rect bounds{};  // what it may touch, rotation included
+  // A wall layer's tile of few runs: its rectangles, inside `bounds`, filled in `sig.colour`
+  // instead of a picture copied (on a software renderer, opaque fills cost far less than a
+  // blended copy of the tile).
+  const std::vector<SDL_Rect>* rects = nullptr;
+  // How many sprites' drawing it stands for: a tile of a wall layer counts its runs when the
+  // still layer weighs whether it is worth its copy.
+  std::size_t weight = 1;
 };
 
 // One UI primitive as the UI pass collected it: everything that decides its pixels, so that

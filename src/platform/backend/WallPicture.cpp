@@ -29,14 +29,14 @@ Rgba FirstTexel(const Sprite& sprite) {
   return {px[0], px[1], px[2], px[3]};
 }
 
-// One set of tiles over the target, each made on the first rectangle that touches it.
+// One set of tiles over the target: the rectangles that touch each tile, clipped to it.
 class TileGrid {
  public:
-  TileGrid(const SDL_Rect& whole, Rgba colour)
+  TileGrid(const SDL_Rect& whole, int side)
       : whole_(whole),
-        colour_(colour),
-        columns_((whole.w + kWallTile - 1) / kWallTile),
-        rows_((whole.h + kWallTile - 1) / kWallTile),
+        side_(side),
+        columns_((whole.w + side - 1) / side),
+        rows_((whole.h + side - 1) / side),
         tiles_(static_cast<std::size_t>(columns_) * static_cast<std::size_t>(rows_)) {}
 
   void Fill(const SDL_Rect& r) {
@@ -45,32 +45,25 @@ class TileGrid {
     const int x1 = std::min(r.x + r.w, whole_.x + whole_.w);
     const int y1 = std::min(r.y + r.h, whole_.y + whole_.h);
     if (x1 <= x0 || y1 <= y0) return;
-    for (int ty = y0 / kWallTile; ty <= (y1 - 1) / kWallTile; ++ty) {
-      for (int tx = x0 / kWallTile; tx <= (x1 - 1) / kWallTile; ++tx) {
-        Texture& tile = TileAt(tx, ty);
-        const int left = tx * kWallTile;
-        const int top = ty * kWallTile;
-        const int fx0 = std::max(x0, left) - left;
-        const int fx1 = std::min(x1, left + tile.width) - left;
-        const int fy0 = std::max(y0, top) - top;
-        const int fy1 = std::min(y1, top + tile.height) - top;
-        for (int y = fy0; y < fy1; ++y) {
-          std::uint8_t* p = &tile.rgba[(static_cast<std::size_t>(y) * tile.width + fx0) * 4];
-          for (int x = fx0; x < fx1; ++x, p += 4) std::memcpy(p, pixel_, 4);
-        }
+    for (int ty = y0 / side_; ty <= (y1 - 1) / side_; ++ty) {
+      for (int tx = x0 / side_; tx <= (x1 - 1) / side_; ++tx) {
+        const SDL_Rect tile = TileRect(tx, ty);
+        const int cx0 = std::max(x0, tile.x);
+        const int cy0 = std::max(y0, tile.y);
+        const int cx1 = std::min(x1, tile.x + tile.w);
+        const int cy1 = std::min(y1, tile.y + tile.h);
+        tiles_[Index(tx, ty)].push_back({cx0, cy0, cx1 - cx0, cy1 - cy0});
       }
     }
   }
 
-  // The tiles made, with where each goes.
+  // Each tile that holds a rectangle: where it goes, and its rectangles in target pixels.
   template <class F>
   void ForEach(const F& f) {
     for (int ty = 0; ty < rows_; ++ty) {
       for (int tx = 0; tx < columns_; ++tx) {
-        auto& tile = tiles_[Index(tx, ty)];
-        if (!tile) continue;
-        const SDL_Rect dst{tx * kWallTile, ty * kWallTile, tile->width, tile->height};
-        f(std::shared_ptr<const Texture>(std::move(tile)), dst);
+        std::vector<SDL_Rect>& rects = tiles_[Index(tx, ty)];
+        if (!rects.empty()) f(TileRect(tx, ty), std::move(rects));
       }
     }
   }
@@ -80,24 +73,37 @@ class TileGrid {
     return static_cast<std::size_t>(ty) * static_cast<std::size_t>(columns_) +
            static_cast<std::size_t>(tx);
   }
-  Texture& TileAt(int tx, int ty) {
-    std::shared_ptr<Texture>& tile = tiles_[Index(tx, ty)];
-    if (!tile) {
-      tile = std::make_shared<Texture>();
-      tile->width = std::min(kWallTile, whole_.w - tx * kWallTile);
-      tile->height = std::min(kWallTile, whole_.h - ty * kWallTile);
-      tile->rgba.assign(static_cast<std::size_t>(tile->width) * tile->height * 4, 0);
-    }
-    return *tile;
+  SDL_Rect TileRect(int tx, int ty) const {
+    const int x = tx * side_;
+    const int y = ty * side_;
+    return {x, y, std::min(side_, whole_.w - x), std::min(side_, whole_.h - y)};
   }
 
   SDL_Rect whole_;
-  Rgba colour_;
-  std::uint8_t pixel_[4] = {colour_.r, colour_.g, colour_.b, colour_.a};
+  int side_;
   int columns_;
   int rows_;
-  std::vector<std::shared_ptr<Texture>> tiles_;
+  std::vector<std::vector<SDL_Rect>> tiles_;
 };
+
+// A tile of many rectangles as a picture: its pixels, `colour` where a rectangle lies.
+std::shared_ptr<const Texture> TilePicture(const SDL_Rect& tile, const std::vector<SDL_Rect>& rects,
+                                           Rgba colour) {
+  auto tex = std::make_shared<Texture>();
+  tex->width = tile.w;
+  tex->height = tile.h;
+  tex->rgba.assign(static_cast<std::size_t>(tile.w) * static_cast<std::size_t>(tile.h) * 4, 0);
+  const std::uint8_t pixel[4] = {colour.r, colour.g, colour.b, colour.a};
+  for (const SDL_Rect& r : rects) {
+    for (int y = r.y - tile.y; y < r.y - tile.y + r.h; ++y) {
+      std::uint8_t* p = &tex->rgba[(static_cast<std::size_t>(y) * static_cast<std::size_t>(tile.w) +
+                                    static_cast<std::size_t>(r.x - tile.x)) *
+                                   4];
+      for (int x = 0; x < r.w; ++x, p += 4) std::memcpy(p, pixel, 4);
+    }
+  }
+  return tex;
+}
 
 }  // namespace
 
@@ -127,11 +133,19 @@ void WallPictures::Collect(const WallLayer& layer, const Camera& cam, const SDL_
     SpriteDraw d;
     d.owner = &tile;
     d.sortingOrder = tile.sortingOrder;
-    d.entry = textures_.TextureFor(*tile.texture);
-    if (!d.entry) continue;
-    d.sig.textureId = tile.texture->id;
     d.sig.dst = tile.dst;
     d.bounds = tile.dst;
+    d.weight = tile.runs;
+    if (tile.texture) {
+      d.entry = textures_.TextureFor(*tile.texture);
+      if (!d.entry) continue;
+      d.sig.textureId = tile.texture->id;
+    } else {
+      d.entry = textures_.Flat();
+      d.sig.textureId = tile.id;
+      d.sig.colour = tile.colour;
+      d.rects = &tile.rects;
+    }
     draws.push_back(d);
   }
 }
@@ -146,8 +160,9 @@ void WallPictures::Build(const WallLayer& layer, const Camera& cam, Picture& pic
   const Rgba shadowColour = ToRgba(layer.shadow.color * layer.materialColor);
   if (tint.a == 0) return;
   const Rgba wallColour = Modulated(FirstTexel(*layer.sprite), tint);
-  TileGrid walls(whole, wallColour);
-  TileGrid shadows(whole, shadowColour);
+  const int side = TileSide(layer.RunCount(), cam.pixelHeight);
+  TileGrid walls(whole, side);
+  TileGrid shadows(whole, side);
   const bool withShadows = shadowColour.a != 0;
   for (std::size_t i = 0; i < layer.RunCount(); ++i) {
     Quad quad;
@@ -162,12 +177,24 @@ void WallPictures::Build(const WallLayer& layer, const Camera& cam, Picture& pic
     SDL_Rect s;
     if (withShadows && ShadowPixels(quad, layer.shadow.offset, s)) shadows.Fill(s);
   }
-  shadows.ForEach([&](std::shared_ptr<const Texture> tex, const SDL_Rect& dst) {
-    picture.tiles.push_back({std::move(tex), dst, layer.shadow.sortingOrder});
-  });
-  walls.ForEach([&](std::shared_ptr<const Texture> tex, const SDL_Rect& dst) {
-    picture.tiles.push_back({std::move(tex), dst, layer.sortingOrder});
-  });
+  auto keep = [&](Rgba colour, int order) {
+    return [&picture, colour, order](const SDL_Rect& dst, std::vector<SDL_Rect> rects) {
+      Tile tile;
+      tile.dst = dst;
+      tile.sortingOrder = order;
+      tile.colour = colour;
+      tile.runs = rects.size();
+      if (rects.size() > kMostRectsFilled) {
+        tile.texture = TilePicture(dst, rects, colour);
+      } else {
+        tile.rects = std::move(rects);
+        tile.id = Texture::NextId();
+      }
+      picture.tiles.push_back(std::move(tile));
+    };
+  };
+  shadows.ForEach(keep(shadowColour, layer.shadow.sortingOrder));
+  walls.ForEach(keep(wallColour, layer.sortingOrder));
 }
 
 void WallPictures::ForgetUnseen() {

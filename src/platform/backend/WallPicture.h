@@ -1,7 +1,9 @@
 // SPDX-License-Identifier: MIT
-// The wall layers' pictures: each layer's runs drawn once into tiles of the target's pixels,
-// one set for the walls and one for their shadows, and handed to the world pass as sprites
-// (a tile whose pixels are all wall takes the filled-rectangle path). Every run lands on
+// The wall layers' pictures: each layer's runs cut once into tiles of the target's pixels,
+// one set for the walls and one for their shadows, and handed to the world pass as sprites.
+// A tile of few runs is drawn as their rectangles, filled (on a software renderer far
+// cheaper than a blended copy); a tile of many, as a picture of them made once (a tile whose
+// pixels are all wall takes the filled-rectangle path). Every run lands on
 // exactly the pixels a wall sprite in its place did (SpritePlace.h) and the walls are
 // opaque, so the tiles draw the same pixels as a sprite per run, at the cost of a few dozen
 // sprites whatever the board. Tiles rather than one picture: a ball rolling under a
@@ -18,6 +20,8 @@
 
 #include <SDL.h>
 
+#include <algorithm>
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <unordered_map>
@@ -35,8 +39,21 @@ namespace tw::video {
 
 class TextureCache;
 
-// The side of a tile in target pixels.
-inline constexpr int kWallTile = 128;
+// The side of a tile in target pixels. For a board of few runs, whose tiles are filled
+// rectangle by rectangle, about a quarter of the target's height: a ball that reaches the
+// walls of another tile takes it out of the still layer, which is then drawn again (the fewer
+// tiles, the rarer), and a tile out of it is filled whole in a frame drawn whole (the smaller,
+// the cheaper). For a board of many, whose tiles are pictures copied whole, small ones.
+inline constexpr int kSmallWallTile = 128;
+inline constexpr int kLargestWallTile = 512;
+inline constexpr std::size_t kMostRunsOnLargeTiles = 1024;
+inline int TileSide(std::size_t runs, int targetHeight) {
+  if (runs > kMostRunsOnLargeTiles) return kSmallWallTile;
+  const int quarter = (targetHeight / 4 + kSmallWallTile / 2) / kSmallWallTile * kSmallWallTile;
+  return std::clamp(quarter, kSmallWallTile, kLargestWallTile);
+}
+// Up to this many rectangles a tile is filled rectangle by rectangle; past it, a picture.
+inline constexpr std::size_t kMostRectsFilled = 48;
 
 class WallPictures {
  public:
@@ -52,7 +69,11 @@ class WallPictures {
 
  private:
   struct Tile {
-    std::shared_ptr<const Texture> texture;
+    std::shared_ptr<const Texture> texture;  // or, for a tile of few runs:
+    std::vector<SDL_Rect> rects;             // its rectangles in target pixels, clipped to it
+    std::uint64_t id = 0;                    // its signature's picture
+    Rgba colour;
+    std::size_t runs = 0;  // the pieces of runs in it
     SDL_Rect dst{};
     int sortingOrder = 0;
   };

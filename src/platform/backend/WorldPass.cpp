@@ -13,13 +13,17 @@ namespace {
 // 50 physics steps a second and 60 frames, a rolling ball stands still one frame in six,
 // and rebuilding the layer for that would cost more than it saves.
 constexpr int kStillFrames = 20;
-// Below this many still sprites the layer's copy costs about what it saves.
+// Below this many still sprites (by weight) the layer's copy costs about what it saves.
 constexpr std::size_t kMinStillSprites = 12;
 // Moving sprites are checked against every earlier moving sprite; past this many, the rest
 // are drawn directly rather than spend the time.
 constexpr std::size_t kMaxMovingChecked = 64;
 
 void DrawSprite(SDL_Renderer* renderer, const SpriteDraw& d) {
+  if (d.rects) {
+    FillRects(renderer, *d.rects, d.sig.colour);
+    return;
+  }
   const TextureEntry& e = *d.entry;
   const SpriteSignature& s = d.sig;
   // A flat picture, tinted or not, is a filled rectangle: cheaper for the software renderer
@@ -50,6 +54,18 @@ void DrawSprite(SDL_Renderer* renderer, const SpriteDraw& d) {
   }
 }
 
+// Whether what `d` draws may touch `area`: a wall layer's tile of filled rectangles only
+// where one of them lies, so a ball rolling over the floor of a tile does not take the tile's
+// walls out of the still layer.
+bool Touches(const SpriteDraw& d, const SDL_Rect& area) {
+  if (!Overlaps(d.bounds, area)) return false;
+  if (!d.rects) return true;
+  for (const SDL_Rect& r : *d.rects) {
+    if (Overlaps(r, area)) return true;
+  }
+  return false;
+}
+
 }  // namespace
 
 WorldPass::Counts WorldPass::Draw(const PassTarget& t, Rgba background,
@@ -60,7 +76,7 @@ WorldPass::Counts WorldPass::Draw(const PassTarget& t, Rgba background,
     return counts;
   }
   SortStillFromMoving(draws);
-  if (still_.size() < kMinStillSprites) {
+  if (stillWeight_ < kMinStillSprites) {
     DrawAll(t, background, draws, counts);
     return counts;
   }
@@ -108,6 +124,7 @@ void WorldPass::DrawAll(const PassTarget& t, Rgba bg, const std::vector<SpriteDr
 void WorldPass::SortStillFromMoving(const std::vector<SpriteDraw>& draws) {
   // The states are updated in place: a steady frame inserts nothing.
   still_.clear();
+  stillWeight_ = 0;
   moving_.clear();
   movingBounds_.clear();
   bool giveUp = !enabled_;
@@ -120,7 +137,7 @@ void WorldPass::SortStillFromMoving(const std::vector<SpriteDraw>& draws) {
     bool isStill = !giveUp && state.stableFrames >= kStillFrames;
     if (isStill) {
       for (const SDL_Rect& r : movingBounds_) {
-        if (Overlaps(r, d.bounds)) {
+        if (Touches(d, r)) {
           isStill = false;
           break;
         }
@@ -128,6 +145,7 @@ void WorldPass::SortStillFromMoving(const std::vector<SpriteDraw>& draws) {
     }
     if (isStill) {
       still_.push_back(&d);
+      stillWeight_ += d.weight;
     } else {
       moving_.push_back(&d);
       movingBounds_.push_back(d.bounds);

@@ -11,7 +11,8 @@
 //    target-sized texture together with the background, and each frame starts by copying
 //    that texture instead of clearing. Only sprites that move or change are drawn on top. A
 //    still sprite that overlaps a moving sprite drawn before it stays out of the layer, so
-//    the result is the same pixels as drawing everything in order.
+//    the result is the same pixels as drawing everything in order (a wall layer's tile of
+//    rectangles overlaps only where a rectangle of it lies).
 // When only some areas of the target change, only those are drawn, each clipped.
 //
 // Private to src/platform/backend. Release() before the renderer goes.
@@ -82,6 +83,7 @@ class WorldPass {
   std::unordered_map<const void*, StillState> stillStates_;
   // Per-frame scratch, kept so that a steady frame allocates nothing.
   std::vector<const SpriteDraw*> still_;
+  std::size_t stillWeight_ = 0;  // the still sprites' weights added up
   std::vector<const SpriteDraw*> moving_;
   std::vector<SDL_Rect> movingBounds_;
 };

@@ -139,6 +139,22 @@ std::vector<WallRun> Board1() {
   };
 }
 
+// A dense maze's worth of short runs, `side` x `side` of them, more in a tile than it fills
+// rectangle by rectangle: that tile becomes a picture of them. Past a thousand runs the
+// tiles are small.
+std::vector<WallRun> Dense(int side) {
+  std::vector<WallRun> runs = Board1();
+  const float step = 0.5f / static_cast<float>(side);
+  for (int y = 0; y < side; ++y) {
+    for (int x = 0; x < side; ++x) {
+      runs.push_back(
+          {{-0.5f + step * static_cast<float>(x), 0.013f + step * static_cast<float>(y), 0},
+           {step * (0.6f + 0.1f * static_cast<float>(x % 3)), step * 0.5f, 0}});
+    }
+  }
+  return runs;
+}
+
 class WallPictureTest : public ::testing::TestWithParam<PictureCase> {};
 
 TEST_P(WallPictureTest, ALayerDrawsThePixelsOfASpritePerRun) {
@@ -157,7 +173,10 @@ TEST_P(WallPictureTest, ALayerDrawsThePixelsOfASpritePerRun) {
 INSTANTIATE_TEST_SUITE_P(Targets, WallPictureTest,
                          ::testing::Values(PictureCase{"square", 200, 200, 1, Board1()},
                                            PictureCase{"tall_odd", 333, 517, 1.37f, Board1()},
-                                           PictureCase{"wide_zoomed", 450, 260, 0.8f, Board1()}),
+                                           PictureCase{"wide_zoomed", 1100, 600, 0.8f, Board1()},
+                                           PictureCase{"dense_large_tiles", 300, 300, 1, Dense(16)},
+                                           PictureCase{"dense_small_tiles", 300, 300, 1,
+                                                       Dense(40)}),
                          testing::CaseName());
 
 // The layer's tiles stay while nothing changes, so the still layer takes them; a ball rolling
@@ -165,31 +184,38 @@ INSTANTIATE_TEST_SUITE_P(Targets, WallPictureTest,
 // whether the runs are one layer or sprites, draws the same pixels; runs added after a few
 // frames and a zoom show at once.
 TEST(WallPictureTest, EveryFrameOfARollingBallMatchesASpritePerRun) {
-  Scene sprites(300, 300, 1, false);
-  Scene layered(300, 300, 1, true);
-  for (Scene* scene : {&sprites, &layered}) {
-    for (const WallRun& run : Board1()) scene->Add(run);
-  }
-  bool fromCache = false;
-  for (int frame = 0; frame < 50; ++frame) {
-    SCOPED_TRACE(frame);
+  // Few runs on large tiles filled rectangle by rectangle; many on small tiles as pictures.
+  for (const std::vector<WallRun>& runs : {Board1(), Dense(40)}) {
+    SCOPED_TRACE(runs.size());
+    Scene sprites(300, 300, 1, false);
+    Scene layered(300, 300, 1, true);
     for (Scene* scene : {&sprites, &layered}) {
-      scene->ball->SetPosition({-0.9f + 0.04f * static_cast<float>(frame), -0.6f, 0});
-      if (frame == 30) scene->Add({{-0.6f, 0.5f, 0}, {0.9f, 0.2f, 0}});
-      if (frame == 40) scene->engine.mainCamera().orthographicSize = 1.25f;
+      for (const WallRun& run : runs) scene->Add(run);
     }
-    std::vector<std::uint8_t> want = sprites.Draw();
-    std::vector<std::uint8_t> got = layered.Draw();
-    fromCache = fromCache || layered.video->LastFrameStats().spritesFromCache > 0;
-    ASSERT_EQ(got, want);
-    layered.video->SetStillLayerCache(false);
-    layered.video->Render();
-    PixelRect direct;
-    ASSERT_TRUE(layered.video->ReadPixels(0, 0, 300, 300, direct));
-    layered.video->SetStillLayerCache(true);
-    ASSERT_EQ(direct.rgba, want);
+    bool fromCache = false;
+    for (int frame = 0; frame < 50; ++frame) {
+      SCOPED_TRACE(frame);
+      for (Scene* scene : {&sprites, &layered}) {
+        scene->ball->SetPosition({-0.9f + 0.04f * static_cast<float>(frame), -0.6f, 0});
+        if (frame == 30) scene->Add({{-0.6f, 0.5f, 0}, {0.9f, 0.2f, 0}});
+        if (frame == 40) scene->engine.mainCamera().orthographicSize = 1.25f;
+      }
+      std::vector<std::uint8_t> want = sprites.Draw();
+      std::vector<std::uint8_t> got = layered.Draw();
+      fromCache = fromCache || layered.video->LastFrameStats().spritesFromCache > 0;
+      ASSERT_EQ(got, want);
+      layered.video->SetStillLayerCache(false);
+      layered.video->Render();
+      PixelRect direct;
+      ASSERT_TRUE(layered.video->ReadPixels(0, 0, 300, 300, direct));
+      layered.video->SetStillLayerCache(true);
+      ASSERT_EQ(direct.rgba, want);
+    }
+    // Few runs make one large tile of each picture here, which the ball always overlaps.
+    if (runs.size() > 100) {
+      EXPECT_TRUE(fromCache) << "the layer's tiles never joined the still layer";
+    }
   }
-  EXPECT_TRUE(fromCache) << "the layer's tiles never joined the still layer";
 }
 
 // ------------------------------------------------------------------ physics
