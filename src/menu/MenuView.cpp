@@ -7,6 +7,7 @@
 #include <system_error>
 
 #include "menu/TiltwickResources.h"
+#include "platform/Catalogue.h"
 #include "platform/DataFile.h"
 #include "platform/Engine.h"
 #include "platform/PlayerSettings.h"
@@ -170,15 +171,19 @@ void MenuView::ShowMenu(MenuStyle menuStyle) {
   const Canvas* canvas = GetComponent<Canvas>();
   // Without a canvas on the menu the layout falls back to the default design width.
   float referenceWidth = canvas ? canvas->referenceResolution.x : 1080.0f;
-  xSpacer = referenceWidth / static_cast<float>(maxInRow + 1);
+  xSpacer = columnStep > 0 ? columnStep : referenceWidth / static_cast<float>(maxInRow + 1);
+  const float firstY = yPos;
+  const int perPage = rowsPerPage > 0 ? rowsPerPage * maxInRow : 0;
 
   int levelCount = controller ? controller->LevelCount() : 0;
   SceneObject* container = buttonContainer.Get();
   for (int i = 0; i < levelCount; ++i) {
+    // Each page starts again at the grid's first row.
+    if (perPage > 0 && i % perPage == 0) yPos = firstY + rowStep;
     if (i % maxInRow != 0) {
       xPos += xSpacer;
     } else {
-      if (i != 0) yPos += -90.0f;
+      if (i != 0 || perPage > 0) yPos -= rowStep;
       xPos = xSpacer * (static_cast<float>(maxInRow - 1) * -0.5f);
     }
     const ObjectHandle& which =
@@ -194,6 +199,40 @@ void MenuView::ShowMenu(MenuStyle menuStyle) {
     clone.SetLocalScale(firstRow ? firstRow->LocalScale() : Vec3{1, 1, 1});
     clone.SetLocalPosition({xPos, yPos, 0});
     levelButtons.push_back(clone.Handle());
+  }
+  const int opening = lastLevel_ >= 0 ? lastLevel_ : topLevel;
+  page_ = perPage > 0 ? std::max(std::min(opening, levelCount - 1), 0) / perPage : 0;
+  ShowPage(page_);
+}
+
+int MenuView::PageCount() const {
+  const int perPage = rowsPerPage > 0 ? rowsPerPage * maxInRow : 0;
+  const int count = static_cast<int>(levelButtons.size());
+  return perPage > 0 && count > 0 ? (count + perPage - 1) / perPage : 1;
+}
+
+void MenuView::ShowPage(int page) {
+  const int pages = PageCount();
+  page_ = std::max(0, std::min(page, pages - 1));
+  const int perPage = rowsPerPage > 0 ? rowsPerPage * maxInRow : 0;
+  for (std::size_t i = 0; i < levelButtons.size(); ++i) {
+    SceneObject* button = levelButtons[i].Get();
+    if (button && perPage > 0) button->SetActive(static_cast<int>(i) / perPage == page_);
+  }
+  SceneObject* bar = pageBar.Get();
+  if (!bar) return;
+  bar->SetActive(pages > 1 && !levelButtons.empty());
+  if (SceneObject* label = bar->FindChild("Page")) {
+    if (Text* text = label->GetComponent<Text>()) text->text = Tr("{1} of {2}", page_ + 1, pages);
+  }
+  for (auto [name, usable] :
+       {std::pair{"Previous", page_ > 0}, std::pair{"Next", page_ + 1 < pages}}) {
+    // Faint where there is nothing to turn to, yet still there to press: the focus of a
+    // gamepad that just turned to the last page stays on the button it pressed.
+    SceneObject* turn = bar->FindChild(name);
+    if (UIImage* fill = turn ? turn->GetComponent<UIImage>() : nullptr) {
+      fill->color.a = usable ? 1.0f : 0.35f;
+    }
   }
 }
 
@@ -261,6 +300,7 @@ void MenuView::HideMenu() {
     }
   }
   levelButtons.clear();
+  SetShown(pageBar, false);
   watchPicking_ = false;
   watchRefused_ = -1;
   SetShown(mainTitle, false);

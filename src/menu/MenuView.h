@@ -69,6 +69,15 @@ class MenuView : public Behaviour<MenuView, LevelMenu> {
   // floating text (a FloatUp with a Text). Empty in mode two.
   ObjectHandle mainTitle;
   ObjectHandle floatUpText;
+  // The grid's pitch in canvas units: a row under the one before, a column beside the one
+  // before (0: the canvas's reference width shared among the row and its two margins).
+  float rowStep = 90;
+  float columnStep = 0;
+  // The rows a page of the grid holds (0: one page holds every level), and the bar under
+  // it with its "Previous" and "Next" buttons and its "Page" label, shown while there are
+  // pages to turn.
+  int rowsPerPage = 0;
+  ObjectHandle pageBar;
 
   // Bound to the level buttons: `level` is the clicked button's own object, named with
   // its level index.
@@ -132,8 +141,17 @@ class MenuView : public Behaviour<MenuView, LevelMenu> {
   int StarsThereAre() const;
   float XSpacer() const { return xSpacer; }
   const std::vector<ObjectHandle>& LevelButtons() const { return levelButtons; }
-  // The grid button of a level index, or nullptr when the grid has none.
+  // The grid button of a level index, or nullptr when the grid has none. A button on
+  // another page than the one shown is there too, hidden.
   SceneObject* LevelButton(int index) const;
+
+  // The grid's pages: the one shown (from 0), how many there are, and a turn to another
+  // (clamped to those there are). The grid opens on the page of the level played last, or
+  // before any on the page of the next level to play.
+  int Page() const { return page_; }
+  int PageCount() const;
+  void ShowPage(int page);
+  void TurnPage(int by) { ShowPage(page_ + by); }
 
  private:
   void ShowMenu(MenuStyle menuStyle);
@@ -169,6 +187,7 @@ class MenuView : public Behaviour<MenuView, LevelMenu> {
   int timedTop_ = 0;
   int keptTimedTop_ = 0;
   int starsWon_ = 0;
+  int page_ = 0;
 };
 
 }  // namespace tw

@@ -18,12 +18,12 @@ namespace {
 using namespace ui;
 
 constexpr const char* kPanelName = "AboutPanel";
-constexpr Vec2 kCardSize{980, 1720};
+constexpr Vec2 kCardSize{960, 1720};
 constexpr float kLineWidth = 900;
-constexpr float kCreditSize = 34;
-constexpr float kCreditStep = 54;
-constexpr float kNoteSize = 30;
-constexpr float kNoteStep = 42;
+constexpr float kCreditSize = kSmallSize;
+constexpr float kCreditStep = 56;
+constexpr float kNoteSize = kSmallSize;
+constexpr float kNoteStep = 48;
 
 struct Credit {
   const char* name;
@@ -73,10 +73,10 @@ struct AboutBuilder {
       SceneObject& row = Element(engine, card, "Credit" + std::to_string(n++), kTopCentre, {0, y},
                                  {kLineWidth, kCreditStep});
       Text& name = Label(engine, row, "Name", credit.name, kCreditSize, kInk, {0, 0.5f}, {0, 0},
-                         {300, 50}, true);
+                         {300, 52}, true);
       name.alignment = TextAlign::LEFT;
       Text& licence = Label(engine, row, "Licence", credit.licence, kCreditSize, kInkSoft,
-                            {1, 0.5f}, {0, 0}, {600, 50});
+                            {1, 0.5f}, {0, 0}, {600, 52});
       licence.alignment = TextAlign::RIGHT;
       y -= kCreditStep;
     }
@@ -98,7 +98,7 @@ SceneObject& BuildAboutPanel(Engine& engine, SceneObject& canvas,
   b.Line("Version", Tr("Tiltwick version {1}", GameVersion()), kBodySize, 64);
   b.y -= 10;
   b.Line("Licence", "MIT licence", kBodySize, 60, kInk, true);
-  b.Line("Copyright", CopyrightLine(), kCreditSize, 52, kInkSoft);
+  b.Line("Copyright", CopyrightLine(), kCreditSize, 54, kInkSoft);
 
   b.Section("CreditsHeading", Tr("Credits"));
   b.Credits();
@@ -116,7 +116,7 @@ SceneObject& BuildAboutPanel(Engine& engine, SceneObject& canvas,
 
   ObjectHandle handle(panel);
   MakeButton(engine, card, "Close", Tr("Close"), kSecondary, kInk, kBottomCentre, {0, 60},
-             {420, 120}, [handle, click](SceneObject&) {
+             {420, 136}, [handle, click](SceneObject&) {
                if (AudioSource* c = click.Get()) c->Play();
                if (SceneObject* p = handle.Get()) p->SetActive(false);
              });

@@ -35,9 +35,12 @@ class EditorBackKey : public Behaviour<EditorBackKey> {
 };
 
 // Canvas units of the design screen: the bars above and below, the board between them.
-constexpr float kTopBar = 446;
-constexpr float kToolBar = 390;
-constexpr float kRowHeight = 100;
+// Every button a thumb's size, a thumb's gap apart (UiStyle.h), all within the narrowest
+// phone's canvas (978 units wide at 360 x 780).
+constexpr float kTopBar = 580;
+constexpr float kToolBar = 362;
+constexpr float kRowHeight = 136;
+constexpr float kToolHeight = 150;
 
 EditorLook Look() {
   EditorLook look;
@@ -99,11 +102,11 @@ void BuildTools(Engine& engine, SceneObject& canvas, EditorController& editor,
   int i = 0;
   for (const ToolSpec& spec : tools) {
     const bool top = i < 5;
-    const float width = top ? 200 : 250;
-    const float x = top ? -420.0f + 210.0f * static_cast<float>(i)
-                        : -390.0f + 260.0f * static_cast<float>(i - 5);
+    const float width = top ? 172 : 222;
+    const float x = top ? -392.0f + 196.0f * static_cast<float>(i)
+                        : -369.0f + 246.0f * static_cast<float>(i - 5);
     SceneObject& button = MakeButton(engine, bar, spec.name, "", kSecondary, kInk, kBottomCentre,
-                                     {x, top ? 200.0f : 24.0f}, {width, 164},
+                                     {x, top ? 44.0f + kToolHeight : 20.0f}, {width, kToolHeight},
                                      [e, click, tool = spec.tool](SceneObject&) {
                                        if (AudioSource* sound = click.Get()) sound->Play();
                                        if (EditorController* ed = e.Get()) ed->SelectTool(tool);
@@ -121,8 +124,8 @@ void BuildTools(Engine& engine, SceneObject& canvas, EditorController& editor,
       Shape(engine, button, "Icon", kTopCentre, {0, -26}, {60, 60}, palette::kTextDim, 30);
       Shape(engine, button, "Hole", kTopCentre, {0, -44}, {24, 24}, kSecondary, 12);
     }
-    Label(engine, button, "Caption", spec.caption, 32, kInk, kBottomCentre, {0, 10},
-          {width - 10, 50}, true);
+    Label(engine, button, "Caption", spec.caption, kSmallSize, kInk, kBottomCentre, {0, 8},
+          {width - 8, 50}, true);
     editor.toolButtons[static_cast<std::size_t>(spec.tool)] = button;
     ++i;
   }
@@ -160,16 +163,16 @@ void BuildCommands(Engine& engine, SceneObject& canvas, EditorController& editor
   };
   // Five a row, as the tools below; the last row is the limit's stepper, narrow, then Keep
   // and My levels.
-  const float lastRowX[] = {-458, -260, -62, 136, 396};
-  const float lastRowWidth[] = {120, 244, 120, 244, 244};
+  const float lastRowX[] = {-419, -224, -29, 151, 375};
+  const float lastRowWidth[] = {132, 210, 132, 180, 220};
   for (const Command& command : commands) {
     const bool last = command.row == 2;
     const auto column = static_cast<std::size_t>(command.column);
-    const float x = last ? lastRowX[column] : -420.0f + 210.0f * static_cast<float>(column);
-    const float y = -24.0f - 116.0f * static_cast<float>(command.row);
+    const float x = last ? lastRowX[column] : -392.0f + 196.0f * static_cast<float>(column);
+    const float y = -20.0f - (kRowHeight + 24) * static_cast<float>(command.row);
     MakeButton(
         engine, bar, command.name, command.caption, kSecondary, kInk, kTopCentre, {x, y},
-        {last ? lastRowWidth[column] : 200, kRowHeight},
+        {last ? lastRowWidth[column] : 172, kRowHeight},
         [e, click, act = command.act](SceneObject&) {
           if (AudioSource* sound = click.Get()) sound->Play();
           if (!act) return;
@@ -178,8 +181,8 @@ void BuildCommands(Engine& engine, SceneObject& canvas, EditorController& editor
         36);
   }
   MakeButton(
-      engine, bar, "Mine", Tr("My levels"), kSecondary, kInk, kTopCentre, {lastRowX[4], -256},
-      {lastRowWidth[4], kRowHeight},
+      engine, bar, "Mine", Tr("My levels"), kSecondary, kInk, kTopCentre,
+      {lastRowX[4], -20 - 2 * (kRowHeight + 24)}, {lastRowWidth[4], kRowHeight},
       [click, canvasHandle](SceneObject&) {
         if (AudioSource* sound = click.Get()) sound->Play();
         SceneObject* c = canvasHandle.Get();
@@ -198,8 +201,10 @@ void BuildCommands(Engine& engine, SceneObject& canvas, EditorController& editor
                           {button->GetComponent<RectTransform>()->sizeDelta.x - 8, 90}, true);
     *slot = &caption;
   }
-  // Room for two lines of a long finding (EditorController::StatusLines).
-  Text& status = Label(engine, bar, "Status", "", 34, kInk, kTopCentre, {0, -368}, {1040, 72});
+  // Room for two lines of a long finding (EditorController::StatusLines), drawn at four fifths
+  // of the one line's size: still the smallest text's size.
+  Text& status = Label(engine, bar, "Status", "", kSmallSize / 0.8f, kInk, kTopCentre,
+                       {0, -20 - 3 * (kRowHeight + 24) + 12}, {960, 88});
   editor.status = &status;
 }
 

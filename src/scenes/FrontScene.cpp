@@ -88,15 +88,15 @@ struct FrontBuilder {
 void BuildStoreLinks(FrontBuilder& b, SceneObject& screen) {
   const bool bothStores = *DeveloperStoreUrl() && *AppStoreUrl();
   for (auto [name, caption, url, x, action] :
-       {std::tuple{"MoreGames", Tr("More games"), DeveloperStoreUrl(), -190.0f,
+       {std::tuple{"MoreGames", Tr("More games"), DeveloperStoreUrl(), -192.0f,
                    +[](LevelLoader&l, int) { l.MoreGames(); }},
-        std::tuple{"RateUs", Tr("Rate us"), AppStoreUrl(), 190.0f,
+        std::tuple{"RateUs", Tr("Rate us"), AppStoreUrl(), 192.0f,
                    +[](LevelLoader&l, int) { l.RateUs(); }}}) {
     if (!*url) continue;
     if (!bothStores) x = 0;
-    Shape(b.engine, screen, std::string(name) + "Rim", kTopCentre, {x, -1645}, {368, 128},
+    Shape(b.engine, screen, std::string(name) + "Rim", kTopCentre, {x, -1646}, {368, 144},
           kCardEdge, kButtonRadius + 4);
-    b.Button(screen, name, caption, kSecondary, kInk, kTopCentre, {x, -1649}, {360, 120}, action, 0,
+    b.Button(screen, name, caption, kSecondary, kInk, kTopCentre, {x, -1650}, {360, 136}, action, 0,
              kBodySize);
   }
 }
@@ -113,24 +113,24 @@ void BuildFrontScreen(FrontBuilder& b, SceneObject& canvas) {
         kTopCentre, {0, -430}, {1000, 70});
   b.Illustration(screen, {0, -560});
   b.Button(
-      screen, "Play", Tr("Play"), kAccent, kInkDark, kTopCentre, {-150, -1140}, {460, 150},
+      screen, "Play", Tr("Play"), kAccent, kInkDark, kTopCentre, {-162, -1140}, {460, 150},
       [](LevelLoader& l, int) { l.SelectAGameBtn(); }, 0, 72);
   // Making a level of one's own: the editor.
   b.Button(
       screen, "Make", Tr("Make"), kOpen, kInkDark, kTopCentre, {240, -1140}, {280, 150},
       [](LevelLoader& l, int index) { l.LoadLevel(index); }, kEditorScene, 64);
   b.Button(
-      screen, "HowToPlay", Tr("How to play"), kSecondary, kInk, kTopCentre, {-190, -1350},
-      {360, 120}, [](LevelLoader& l, int) { l.InfoButton(); }, 0, kBodySize);
+      screen, "HowToPlay", Tr("How to play"), kSecondary, kInk, kTopCentre, {-192, -1330},
+      {360, 136}, [](LevelLoader& l, int) { l.InfoButton(); }, 0, kBodySize);
   b.Button(
-      screen, "Achievements", Tr("Achievements"), kSecondary, kInk, kTopCentre, {190, -1350},
-      {360, 120}, [](LevelLoader& l, int) { l.ToAchievement(); }, 0, kBodySize);
+      screen, "Achievements", Tr("Achievements"), kSecondary, kInk, kTopCentre, {192, -1330},
+      {360, 136}, [](LevelLoader& l, int) { l.ToAchievement(); }, 0, kBodySize);
   // Settings and About open panels of their own, built outside the loader.
   for (auto [name, caption, x, open] :
-       {std::tuple{"Settings", Tr("Settings"), -190.0f, &OpenSettings},
-        std::tuple{"About", Tr("About"), 190.0f, &OpenAbout}}) {
+       {std::tuple{"Settings", Tr("Settings"), -192.0f, &OpenSettings},
+        std::tuple{"About", Tr("About"), 192.0f, &OpenAbout}}) {
     MakeButton(
-        engine, screen, name, caption, kSecondary, kInk, kTopCentre, {x, -1500}, {360, 120},
+        engine, screen, name, caption, kSecondary, kInk, kTopCentre, {x, -1490}, {360, 136},
         [l = b.loader, c = ObjectHandle(canvas), open = open](SceneObject&) {
           if (LevelLoader* front = l.Get()) front->ButtonClick();
           if (SceneObject* canvasObj = c.Get()) open(*canvasObj);
@@ -157,7 +157,7 @@ SceneObject& BuildModeSelect(FrontBuilder& b, SceneObject& canvas) {
       [](LevelLoader& l, int index) { l.LoadLevel(index); }, kKeysSceneIndex, 64);
   Label(engine, *card, "KeysInfo", Tr("Take the key to open the exit"), kSmallSize, kInkSoft,
         kTopCentre, {0, -682}, {820, 56});
-  b.Button(*card, "Close", Tr("Close"), kSecondary, kInk, kBottomCentre, {0, 60}, {420, 120},
+  b.Button(*card, "Close", Tr("Close"), kSecondary, kInk, kBottomCentre, {0, 60}, {420, 136},
            [](LevelLoader& l, int) { l.CloseSelectAGBtn(); });
   return modes;
 }
@@ -167,7 +167,7 @@ SceneObject& BuildHowToPlay(FrontBuilder& b, SceneObject& canvas) {
   SceneObject* card = nullptr;
   SceneObject& info = b.Overlay(canvas, "Info", {980, 1720}, card);
   FillHowToPlay(b.engine, *card);
-  b.Button(*card, "Close", Tr("Close"), kSecondary, kInk, kBottomCentre, {0, 60}, {420, 120},
+  b.Button(*card, "Close", Tr("Close"), kSecondary, kInk, kBottomCentre, {0, 60}, {420, 136},
            [](LevelLoader& l, int) { l.CloseInfoPanal(); });
   return info;
 }

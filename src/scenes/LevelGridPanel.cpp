@@ -2,6 +2,7 @@
 #include "scenes/LevelGridPanel.h"
 
 #include <string>
+#include <tuple>
 #include <utility>
 
 #include "front/ButtonClick.h"
@@ -22,7 +23,13 @@ namespace {
 
 using namespace ui;
 
-constexpr float kFirstRowY = -48;  // the first row's centre, below the grid's top edge
+// The first row's centre, below the grid's top edge; a page holds five rows of six.
+constexpr float kFirstRowY = -(kLevelButtonSize.y * 0.5f + 10);
+constexpr int kRowsPerPage = 5;
+// The page bar's top, a gap under a page's last row.
+constexpr float kPageBarY =
+    kFirstRowY - kLevelButtonStep * (kRowsPerPage - 1) - kLevelButtonSize.y * 0.5f - kThumbGap;
+constexpr Vec2 kTurnSize{200, 136};
 
 enum class Mark { NONE, DONE, LOCKED };
 
@@ -52,28 +59,30 @@ SceneObject& LevelTemplate(MenuBuilder& b, std::string name, Color fill, Color i
       if (auto* nudge = self.GetComponent<LockedNudge>()) nudge->Nudge();
     };
   }
-  // Completed and locked buttons carry their mark on the right, the number on the left;
-  // the open one shows its number alone, in the middle.
-  float numberX = mark == Mark::NONE ? 0.0f : -18.0f;
-  Label(engine, tpl, "Number", "", 42, ink, kCentre, {numberX, 0}, {90, 70}, true);
+  // Completed and locked buttons carry their mark under the number; the open one shows its
+  // number alone, in the middle.
+  Vec2 numberAt = mark == Mark::NONE ? Vec2{0, 0} : LevelStars::kNumberWithCheck;
+  Label(engine, tpl, "Number", "", mark == Mark::NONE ? 54 : 46, ink, kCentre, numberAt, {124, 64},
+        true);
   if (mark == Mark::DONE) {
     // With a record the stars won take the check's place, under the number.
-    b.Check(tpl, {36, 1}, 34, ink);
+    b.Check(tpl, {0, -30}, 40, ink);
     // Won only in relaxed play: a plain ring where the check would be, for a win that set
     // no time.
-    SceneObject& ring = Shape(engine, tpl, "Relaxed", kCentre, {36, 1}, {30, 30}, ink, 15);
-    Shape(engine, ring, "Hole", kCentre, {0, 0}, {16, 16}, fill, 8);
+    SceneObject& ring = Shape(engine, tpl, "Relaxed", kCentre, {0, -30}, {36, 36}, ink, 18);
+    Shape(engine, ring, "Hole", kCentre, {0, 0}, {20, 20}, fill, 10);
     ring.SetActive(false);
     for (int i = 0; i < kMaxStars; ++i) {
-      SceneObject& star = Element(engine, tpl, "Star" + std::to_string(i), kCentre,
-                                  {static_cast<float>(i - 1) * 30.0f, -21}, {28, 28});
+      SceneObject& star =
+          Element(engine, tpl, "Star" + std::to_string(i), kCentre,
+                  {static_cast<float>(i - 1) * 34.0f, LevelStars::kStarsY}, {30, 30});
       UIImage& picture = Paint(star, ink);
       picture.sprite = StarSprite();
       picture.blocksPointer = false;
       star.SetActive(false);
     }
-    // The best time beside the number, over the stars.
-    Label(engine, tpl, "Best", "", 22, ink, kCentre, LevelStars::kBestTime, {76, 34})
+    // The best time under the stars.
+    Label(engine, tpl, "Best", "", kSmallSize, ink, kCentre, LevelStars::kBestTime, {130, 44})
         .gameObject()
         .SetActive(false);
     auto& stars = tpl.AddComponent<LevelStars>();
@@ -82,9 +91,27 @@ SceneObject& LevelTemplate(MenuBuilder& b, std::string name, Color fill, Color i
     // Faint beside the stars won, yet plain to see on the gold (3.8:1).
     stars.missing = Color{ink.r, ink.g, ink.b, 0.6f};
   }
-  if (mark == Mark::LOCKED) b.Lock(tpl, {36, 0}, 0.8f);
+  if (mark == Mark::LOCKED) b.Lock(tpl, {0, -30}, 0.9f);
   tpl.AddComponent<LevelNumber>();
   return tpl;
+}
+
+// Turns the grid's pages: the previous and the next page beside the page's number.
+// Beside the grid rather than in it: the grid's container holds the level buttons alone.
+SceneObject& BuildPageBar(MenuBuilder& b) {
+  SceneObject& bar = Element(b.engine, b.canvas, "LevelPages", kTopCentre,
+                             {0, kPageBarY - kGridTop}, {kReference.x, kTurnSize.y});
+  auto c = b.canvasHandle;
+  for (auto [name, caption, x, by] :
+       {std::tuple{"Previous", "<", -250.0f, -1}, std::tuple{"Next", ">", 250.0f, 1}}) {
+    b.Button(bar, name, caption, kSecondary, kInk, kCentre, {x, 0}, kTurnSize,
+             [c, by = by](SceneObject&) {
+               if (MenuView* menu = MenuOn(c)) menu->TurnPage(by);
+             });
+  }
+  Label(b.engine, bar, "Page", "", kBodySize, kInkSoft, kCentre, {0, 0}, {280, 80}, true);
+  bar.SetActive(false);
+  return bar;
 }
 
 }  // namespace
@@ -96,7 +123,8 @@ LevelGrid BuildLevelGrid(MenuBuilder& b) {
   SceneObject& open = LevelTemplate(b, "IncompleteLevel", kOpenDeep, kInk, true, Mark::NONE);
   open.GetComponent<Button>()->focusFirst = true;  // a gamepad starts at the next level
   SceneObject& locked = LevelTemplate(b, "LockedLevel", kLocked, kLockedInk, false, Mark::LOCKED);
-  return {grid, completed, open, locked};
+  SceneObject& pages = BuildPageBar(b);
+  return {grid, completed, open, locked, pages, kLevelButtonStep, kLevelButtonStep, kRowsPerPage};
 }
 
 }  // namespace tw

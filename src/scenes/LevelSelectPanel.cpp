@@ -100,7 +100,7 @@ LevelSelectPanel BuildLevelSelectPanel(MenuBuilder& b, const std::string& packEr
   progressLabel.starsLabel = &starsText;
   Label(engine, select, "Hint", packError.empty() ? Tr("Tap a level to play") : "", kSmallSize,
         kInkSoft, kTopCentre, {0, -446}, {1000, 60});
-  b.Button(select, "Home", Tr("Home"), kSecondary, kInk, kTopLeft, {36, -36}, {220, 104}, b.Home());
+  b.Button(select, "Home", Tr("Home"), kSecondary, kInk, kTopLeft, {36, -36}, {220, 136}, b.Home());
   AddWatchSwitch(b, select);
   b.GridHeading(select);
   // The back key goes home from the level list.

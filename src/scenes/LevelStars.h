@@ -2,7 +2,7 @@
 // The stars and best time on a completed level's button. The menu names each grid button
 // with its level index, so this reads the record of the level its object is named after
 // (LevelRecords.h) and shows three small stars under the number, those won filled, the
-// others faint, and the best time beside the number. A level completed before records
+// others faint, and the best time under them. A level completed before records
 // began has none: the button keeps its check mark. A level won only in relaxed play (no
 // clock, no record) shows a plain ring in the check's place.
 //
@@ -35,9 +35,11 @@ class LevelStars : public Behaviour<LevelStars> {
   bool ShownRelaxedOnly() const { return relaxedOnly_; }
 
   // Where the caption sits with stars under it, and without.
-  static constexpr Vec2 kNumberWithStars{-34, 14};
-  static constexpr Vec2 kBestTime{26, 13};
-  static constexpr Vec2 kNumberWithCheck{-18, 0};
+  // Number, stars and best time stand one above the other on a square button.
+  static constexpr Vec2 kNumberWithStars{0, 38};
+  static constexpr float kStarsY = 2;
+  static constexpr Vec2 kBestTime{0, -40};
+  static constexpr Vec2 kNumberWithCheck{0, 26};
 
  private:
   void Refresh();

@@ -96,7 +96,7 @@ void MenuBuilder::Legend(SceneObject& panel) {
     SceneObject& chip =
         Shape(engine, legend, std::string("Key") + words[i], kCentre, {x[i] - 60, 0}, {64, 52},
               i == 0 ? kAccent : (i == 1 ? kOpenDeep : kLocked), 14);
-    if (i == 0) Check(chip, {0, 0}, 34, kInkDark);
+    if (i == 0) Check(chip, {0, 0}, kSmallSize, kInkDark);
     if (i == 2) Lock(chip, {0, 0}, 0.75f);
     Text& word = Label(engine, legend, std::string("Word") + words[i], Tr(words[i]), kSmallSize,
                        kInkSoft, kCentre, {x[i] + 62, 0}, {150, 60});

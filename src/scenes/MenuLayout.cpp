@@ -128,6 +128,10 @@ ModeUI BuildModeUI(Engine& engine, GameView& game, const std::string& packError)
   menu.completeLevelBtn = grid.completed;
   menu.incompleteLevelBtn = grid.open;
   menu.lockedLevelBtn = grid.locked;
+  menu.pageBar = grid.pages;
+  menu.rowStep = grid.rowStep;
+  menu.columnStep = grid.columnStep;
+  menu.rowsPerPage = grid.rowsPerPage;
   menu.mainTitle = mainTitle;
   menu.floatUpText = floatUpText;
   select.progress.menu = &menu;

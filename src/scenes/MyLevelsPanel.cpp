@@ -297,7 +297,7 @@ MyLevelsGrid& BuildMyLevelsPanel(Engine& engine, SceneObject& canvas,
                                  ComponentHandle<EditorController> editor) {
   SceneObject& overlay = Fill(engine, canvas, "MyLevels");
   Paint(overlay, kShade);
-  SceneObject& card = Element(engine, overlay, "Card", kCentre, {0, 0}, {1040, 1840});
+  SceneObject& card = Element(engine, overlay, "Card", kCentre, {0, 0}, {970, 1840});
   Paint(card, kCard, kCardRadius);
   MyLevelsGrid& grid = card.AddComponent<MyLevelsGrid>();
   grid.panel = overlay;
@@ -317,17 +317,17 @@ MyLevelsGrid& BuildMyLevelsPanel(Engine& engine, SceneObject& canvas,
     };
   };
   for (int i = 0; i < MyLevelsGrid::kTilesPerPage; ++i) {
-    const float x = -330.0f + 330.0f * static_cast<float>(i % 3);
-    const float y = -220.0f - 390.0f * static_cast<float>(i / 3);
+    const float x = -324.0f + 324.0f * static_cast<float>(i % 3);
+    const float y = -220.0f - 364.0f * static_cast<float>(i / 3);
     SceneObject& tile = MakeButton(engine, card, "Tile" + std::to_string(i), "", kSecondary, kInk,
-                                   kTopCentre, {x, y}, {310, 370}, [click, g, i](SceneObject&) {
+                                   kTopCentre, {x, y}, {300, 340}, [click, g, i](SceneObject&) {
                                      if (AudioSource* sound = click.Get()) sound->Play();
                                      if (MyLevelsGrid* m = g.Get()) m->Select(i);
                                    });
-    SceneObject& thumb = Element(engine, tile, "Board", kTopCentre, {0, -20}, {120, 220});
+    SceneObject& thumb = Element(engine, tile, "Board", kTopCentre, {0, -18}, {110, 200});
     thumb.AddComponent<UIImage>().blocksPointer = false;
-    Label(engine, tile, "Line", "", 30, kInk, kBottomCentre, {0, 64}, {300, 44}, true);
-    Label(engine, tile, "Best", "", 28, kInkSoft, kBottomCentre, {0, 18}, {300, 44});
+    Label(engine, tile, "Line", "", kSmallSize, kInk, kBottomCentre, {0, 60}, {290, 48}, true);
+    Label(engine, tile, "Best", "", kSmallSize, kInkSoft, kBottomCentre, {0, 10}, {290, 48});
     grid.tiles.emplace_back(tile);
   }
   struct Action {
@@ -345,10 +345,10 @@ MyLevelsGrid& BuildMyLevelsPanel(Engine& engine, SceneObject& canvas,
   for (const Action& a : actions) {
     SceneObject& button = MakeButton(
         engine, card, a.name, a.caption, kSecondary, kInk, kBottomCentre,
-        {-360.0f + 240.0f * static_cast<float>(column++), 170}, {224, 110}, act(a.what), 36);
+        {-369.0f + 246.0f * static_cast<float>(column++), 200}, {222, 136}, act(a.what), 36);
     if (a.caption.empty()) {
       grid.deleteCaption =
-          &Label(engine, button, "Caption", "", 36, kInk, kCentre, {0, 0}, {216, 100}, true);
+          &Label(engine, button, "Caption", "", 36, kInk, kCentre, {0, 0}, {214, 100}, true);
     }
   }
   // Handing the level out, over the row of what is done to it here.
@@ -359,13 +359,13 @@ MyLevelsGrid& BuildMyLevelsPanel(Engine& engine, SceneObject& canvas,
   column = 0;
   for (const Action& a : outward) {
     MakeButton(engine, card, a.name, a.caption, kSecondary, kInk, kBottomCentre,
-               {-240.0f + 480.0f * static_cast<float>(column++), 300}, {464, 100}, act(a.what), 36);
+               {-240.0f + 480.0f * static_cast<float>(column++), 360}, {456, 136}, act(a.what), 36);
   }
-  MakeButton(engine, card, "Previous", "<", kSecondary, kInk, kBottomCentre, {-330, 40}, {200, 110},
+  MakeButton(engine, card, "Previous", "<", kSecondary, kInk, kBottomCentre, {-330, 40}, {200, 136},
              act([](MyLevelsGrid& m) { m.Page(-1); }), 48);
   MakeButton(engine, card, "Close", Tr("Close"), kSecondary, kInk, kBottomCentre, {0, 40},
-             {360, 110}, act([](MyLevelsGrid& m) { m.Close(); }), 40);
-  MakeButton(engine, card, "Next", ">", kSecondary, kInk, kBottomCentre, {330, 40}, {200, 110},
+             {360, 136}, act([](MyLevelsGrid& m) { m.Close(); }), 40);
+  MakeButton(engine, card, "Next", ">", kSecondary, kInk, kBottomCentre, {330, 40}, {200, 136},
              act([](MyLevelsGrid& m) { m.Page(1); }), 48);
   overlay.SetActive(false);
   return grid;

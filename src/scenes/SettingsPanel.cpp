@@ -25,15 +25,22 @@ constexpr const char* kPanelName = "SettingsPanel";
 constexpr int kFrontScene = 0;
 // The front screen is built again in a new language at once, with this panel open on it.
 bool reopenAfterLanguage = false;
-constexpr Vec2 kCardSize{1000, 1720};
+// Every button is a thumb's size and a thumb's gap from the next (UiStyle.h), and the card
+// is narrow enough for the narrowest phone's canvas (978 units at 360 x 780).
+constexpr Vec2 kCardSize{960, 1720};
 // The section tabs under the heading; each section's rows start under them.
 constexpr float kTabsY = -190;
-constexpr Vec2 kTabSize{300, 100};
-constexpr float kTabStep = 316;
-constexpr float kFirstRowY = -330;
-constexpr float kRowStep = 122;
-constexpr Vec2 kRowSize{920, 108};
-constexpr Vec2 kSmallButton{100, 96};
+constexpr Vec2 kTabSize{290, 136};
+constexpr float kTabStep = kTabSize.x + kThumbGap;
+constexpr float kRowHeight = 136;
+constexpr float kFirstRowY = kTabsY - kTabSize.y - kThumbGap;
+constexpr float kRowStep = kRowHeight + kThumbGap;
+constexpr Vec2 kRowSize{920, kRowHeight};
+constexpr Vec2 kSmallButton{136, kRowHeight};
+// What a row's controls, right-aligned, leave of it for its label from its left edge.
+constexpr float LabelWidth(float controls) { return kRowSize.x - controls - kThumbGap - 10; }
+// A note under a row, and the room it takes.
+constexpr float kNoteHeight = 48;
 
 struct ToggleRow {
   const char* name;
@@ -137,7 +144,7 @@ struct PanelBuilder {
   void Section(const char* name, std::string caption) {
     SettingsView& view = *ViewOf(panel);
     SceneObject* tabs = card.FindChild("Tabs");
-    if (!tabs) tabs = &Element(engine, card, "Tabs", kTopCentre, {0, kTabsY}, {960, kTabSize.y});
+    if (!tabs) tabs = &Element(engine, card, "Tabs", kTopCentre, {0, kTabsY}, {920, kTabSize.y});
     auto index = static_cast<int>(view.sections.size());
     ObjectHandle handle = panel;
     SceneObject& tab = MakeButton(
@@ -161,13 +168,14 @@ struct PanelBuilder {
     y = kFirstRowY;
   }
 
-  SceneObject& Row(const char* name, const std::string& label) {
+  // `controls`: the width the row's controls take from its right edge.
+  SceneObject& Row(const char* name, const std::string& label, float controls = 220) {
     SceneObject& row = Element(engine, card, name, kTopCentre, {0, y}, kRowSize);
     y -= kRowStep;
     SettingsView& view = *ViewOf(panel);
     if (!view.sections.empty()) view.sections.back().rows.push_back(ObjectHandle(row));
-    Text& text =
-        Label(engine, row, "Label", Tr(label), kBodySize, kInk, {0, 0.5f}, {10, 0}, {520, 90});
+    Text& text = Label(engine, row, "Label", Tr(label), kBodySize, kInk, {0, 0.5f}, {10, 0},
+                       {LabelWidth(controls), 90});
     text.alignment = TextAlign::LEFT;
     return row;
   }
@@ -178,16 +186,16 @@ struct PanelBuilder {
   }
 
   void Toggle(const ToggleRow& def) {
-    SceneObject& row = Row(def.name, std::string(def.label));
+    SceneObject& row = Row(def.name, std::string(def.label), 220);
     auto field = def.field;
     SceneObject& button = MakeButton(
-        engine, row, "Toggle", "", kSecondary, kInk, {1, 0.5f}, {0, 0}, {220, 96},
+        engine, row, "Toggle", "", kSecondary, kInk, {1, 0.5f}, {0, 0}, {220, kRowHeight},
         Change(panel, [field](PlayerSettings& s, SettingsView&) { s.*field = !(s.*field); }));
     Label(engine, button, "Value", "", kBodySize, kInk, kCentre, {0, 0}, {210, 90}, true);
   }
 
   void Stepper(const StepRow& def) {
-    SceneObject& row = Row(def.name, def.label);
+    SceneObject& row = Row(def.name, def.label, 2 * kSmallButton.x + 164);
     for (int dir : {-1, 1}) {
       auto field = def.field;
       int step = def.step * dir;
@@ -198,14 +206,16 @@ struct PanelBuilder {
         s.*field = v < lo ? lo : (v > hi ? hi : v);
       };
       MakeButton(engine, row, dir < 0 ? "Less" : "More", dir < 0 ? "\u2212" : "+", kSecondary, kInk,
-                 {1, 0.5f}, {dir < 0 ? -240.0f : 0.0f, 0}, kSmallButton, Change(panel, change), 60);
+                 {1, 0.5f}, {dir < 0 ? -kSmallButton.x - 164 : 0.0f, 0}, kSmallButton,
+                 Change(panel, change), 60);
     }
-    Value(row, {-104, 0}, 130);
+    Value(row, {-kSmallButton.x - 12, 0}, 140);
   }
 
   void Level() {
-    SceneObject& row = Row("Level", TrMark("Tilt level"));
-    MakeButton(engine, row, "Reset", Tr("Reset"), kSecondary, kInk, {1, 0.5f}, {0, 0}, {170, 96},
+    SceneObject& row = Row("Level", TrMark("Tilt level"), 170 + kThumbGap + 300);
+    MakeButton(engine, row, "Reset", Tr("Reset"), kSecondary, kInk, {1, 0.5f}, {0, 0},
+               {170, kRowHeight},
                Change(panel,
                       [](PlayerSettings& s, SettingsView& view) {
                         s.level = {0, 0, -1};
@@ -213,7 +223,7 @@ struct PanelBuilder {
                       }),
                kSmallSize);
     MakeButton(engine, row, "SetLevel", Tr("Set level here"), kAccent, kInkDark, {1, 0.5f},
-               {-186, 0}, {330, 96},
+               {-170 - kThumbGap, 0}, {300, kRowHeight},
                Change(panel,
                       [](PlayerSettings& s, SettingsView& view) {
                         Vec3 now = Engine::Current().input().DeviceAcceleration();
@@ -230,20 +240,20 @@ struct PanelBuilder {
 
   // One button that goes round a few choices, saying the one in force.
   void Choice(const ChoiceRow& def) {
-    SceneObject& row = Row(def.name, std::string(def.label));
+    SceneObject& row = Row(def.name, std::string(def.label), 360);
     auto field = def.field;
     SceneObject& button =
-        MakeButton(engine, row, "Choice", "", kSecondary, kInk, {1, 0.5f}, {0, 0}, {360, 96},
-                   Change(panel, [field](PlayerSettings& s, SettingsView&) {
+        MakeButton(engine, row, "Choice", "", kSecondary, kInk, {1, 0.5f}, {0, 0},
+                   {360, kRowHeight}, Change(panel, [field](PlayerSettings& s, SettingsView&) {
                      s.*field = (s.*field + 1) % kChoiceCount;
                    }));
     Label(engine, button, "Value", "", kSmallSize, kInk, kCentre, {0, 0}, {350, 90}, true);
   }
 
   void Hints() {
-    SceneObject& row = Row("Hints", TrMark("Hints"));
+    SceneObject& row = Row("Hints", TrMark("Hints"), 360);
     MakeButton(engine, row, "ShowAgain", Tr("Show them again"), kSecondary, kInk, {1, 0.5f}, {0, 0},
-               {360, 96},
+               {360, kRowHeight},
                Change(panel,
                       [](PlayerSettings&, SettingsView& view) {
                         PreferenceStore& prefs = Engine::Current().prefs();
@@ -256,12 +266,12 @@ struct PanelBuilder {
 
   // The languages the game ships, one press to the next; the name is in its own language.
   void Language() {
-    SceneObject& row = Row("Language", TrMark("Language"));
+    SceneObject& row = Row("Language", TrMark("Language"), 420);
     // Not through Change: the front screen is rebuilt at the end, this panel with it, so
     // nothing of the panel is touched after the load is asked for.
     ObjectHandle handle = panel;
     SceneObject& button =
-        MakeButton(engine, row, "Next", "", kSecondary, kInk, {1, 0.5f}, {0, 0}, {420, 96},
+        MakeButton(engine, row, "Next", "", kSecondary, kInk, {1, 0.5f}, {0, 0}, {420, kRowHeight},
                    [handle](SceneObject&) {
                      SettingsView* view = ViewOf(handle);
                      if (!view) return;
@@ -295,9 +305,10 @@ struct PanelBuilder {
 
   // A quiet line under a row for the feedback of its button.
   void Note(SceneObject& row) {
-    Text& note = Label(engine, row, "Note", "", 30, kInkSoft, {0, 0}, {10, -22}, {900, 44});
+    Text& note = Label(engine, row, "Note", "", kSmallSize, kInkSoft, {0, 0},
+                       {10, -kNoteHeight * 0.5f - 2}, {900, kNoteHeight});
     note.alignment = TextAlign::LEFT;
-    y -= 30;
+    y -= kNoteHeight + 4;
   }
 };
 
@@ -448,7 +459,7 @@ SceneObject& BuildSettingsPanel(Engine& engine, SceneObject& canvas,
 
   ObjectHandle handle(panel);
   b.MakeButton(engine, card, "Close", Tr("Close"), kSecondary, kInk, kBottomCentre, {0, 50},
-               {420, 120}, [handle](SceneObject&) {
+               {420, 136}, [handle](SceneObject&) {
                  SettingsView* v = ViewOf(handle);
                  if (!v) return;
                  if (AudioSource* c = v->click.Get()) c->Play();

@@ -51,9 +51,16 @@ inline constexpr float kSmallSize = 36;
 // --- shapes ---
 inline constexpr float kCardRadius = 44;
 inline constexpr float kButtonRadius = 34;
-inline constexpr Vec2 kButtonSize{420, 128};
+inline constexpr Vec2 kButtonSize{420, 136};
 inline constexpr Vec2 kWideButtonSize{760, 150};
-inline constexpr Vec2 kLevelButtonSize{132, 78};  // columns 154 apart, rows 90
+// A thumb's floor: on a 360 CSS pixel wide phone the 1080 wide design shows at a third of
+// its size (a canvas unit is a third of a CSS pixel at 360 x 640, a little more on taller
+// screens), so a target of 132 units is 44 CSS px, a gap of 24 is 8 px and a label of 36
+// is drawn at 12 px.
+inline constexpr float kThumbSide = 132;
+inline constexpr float kThumbGap = 24;
+inline constexpr Vec2 kLevelButtonSize{136, 136};  // 24 apart each way
+inline constexpr float kLevelButtonStep = 160;
 inline constexpr float kLevelButtonRadius = 20;
 
 // Common anchors (0..1 of the parent, from its bottom-left corner).

@@ -73,7 +73,7 @@ void AddWatchBestButton(MenuBuilder& b, SceneObject& completePanel) {
   auto c = b.canvasHandle;
   // Beside the stars: the word on the best before on their left, the button on their right.
   SceneObject& button = b.Button(completePanel, "WatchBest", Tr("Watch"), kSecondary, kInk,
-                                 kTopCentre, {370, -184}, {260, 96}, [c](SceneObject&) {
+                                 kTopCentre, {370, -184}, {260, 136}, [c](SceneObject&) {
                                    if (MenuView* menu = MenuOn(c))
                                      menu->WatchBestRun(menu->LastLevel());
                                  });
@@ -99,7 +99,7 @@ void AddShowWayButton(MenuBuilder& b, SceneObject& outOfTimePanel) {
 
 void AddWatchSwitch(MenuBuilder& b, SceneObject& selectPanel) {
   SceneObject& button = b.Button(selectPanel, "Watch", Tr("Watch"), kSecondary, kInk, kTopRight,
-                                 {-36, -36}, {260, 104}, [](SceneObject& self) {
+                                 {-36, -36}, {260, 136}, [](SceneObject& self) {
                                    if (!self.Parent()) return;
                                    if (auto* picker = self.Parent()->GetComponent<WatchPicker>()) {
                                      picker->Toggle();

@@ -228,7 +228,7 @@ TEST_F(MenuFocusTest, SettingsGoRowByRowAndTabByTab) {
                                   {"General", kDown, "Choice"},
                                   {"Choice", kUp, "Comfort"},
                                   {"Choice", kLeft, "Choice"},
-                                  {"Choice", kDown, "Keyboard/Less"},
+                                  {"Choice", kDown, "Keyboard/More"},
                                   {"Keyboard/Less", kUp, "Choice"},
                                   {"Keyboard/Less", kDown, "Gamepad/Less"},
                                   {"Keyboard/More", kDown, "Gamepad/More"},

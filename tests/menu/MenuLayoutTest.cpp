@@ -39,25 +39,38 @@ void GridStaysClearOfThePanels(Mode mode, int width, int height) {
     const SceneObject* panel =
         level < 0 ? menu.selectLevel.Get()
                   : (level == 20 ? menu.levelComplete.Get() : menu.outOfTime.Get());
-    std::vector<ScreenRect> header;
-    std::vector<ScreenRect> grid;
-    for (const UIElement& el : LayoutUI(e.engine, width, height)) {
-      if (el.object == panel) continue;  // its backdrop fills the screen
-      if (el.object->Parent() == menu.buttonContainer.Get()) grid.push_back(el.rect);
-      bool content = el.object->GetComponent<Text>() || el.object->GetComponent<Button>();
-      if (content && Under(el.object, panel)) header.push_back(el.rect);
+    // Every page of the grid, with the bar that turns them; the levels of all pages
+    // together are every level.
+    std::size_t levels = 0;
+    ASSERT_EQ(menu.PageCount(), 2);
+    for (int page = 0; page < menu.PageCount(); ++page) {
+      SCOPED_TRACE(page);
+      menu.ShowPage(page);
+      std::vector<ScreenRect> header;
+      std::vector<ScreenRect> grid;
+      for (const UIElement& el : LayoutUI(e.engine, width, height)) {
+        if (el.object == panel) continue;  // its backdrop fills the screen
+        const bool onGrid = el.object->Parent() == menu.buttonContainer.Get();
+        if (onGrid) ++levels;
+        if (onGrid || Under(el.object, menu.pageBar.Get())) {
+          if (el.object->GetComponent<Button>()) grid.push_back(el.rect);
+        }
+        bool content = el.object->GetComponent<Text>() || el.object->GetComponent<Button>();
+        if (content && Under(el.object, panel)) header.push_back(el.rect);
+      }
+      ASSERT_FALSE(header.empty());
+      ASSERT_FALSE(grid.empty());
+      for (const ScreenRect& b : grid) {
+        EXPECT_GE(b.x, 0);
+        EXPECT_GE(b.y, 0);
+        EXPECT_LE(b.x + b.width, static_cast<float>(width));
+        EXPECT_LE(b.y + b.height, static_cast<float>(height));
+        // Big enough to hit with a finger: at least 7 mm on a phone-sized window.
+        EXPECT_GE(b.height, static_cast<float>(height) * 0.038f);
+        for (const ScreenRect& h : header) EXPECT_FALSE(Overlap(b, h));
+      }
     }
-    ASSERT_EQ(grid.size(), 60u);
-    ASSERT_FALSE(header.empty());
-    for (const ScreenRect& b : grid) {
-      EXPECT_GE(b.x, 0);
-      EXPECT_GE(b.y, 0);
-      EXPECT_LE(b.x + b.width, static_cast<float>(width));
-      EXPECT_LE(b.y + b.height, static_cast<float>(height));
-      // Big enough to hit with a finger: at least 7 mm on a phone-sized window.
-      EXPECT_GE(b.height, static_cast<float>(height) * 0.038f);
-      for (const ScreenRect& h : header) EXPECT_FALSE(Overlap(b, h));
-    }
+    EXPECT_EQ(levels, 60u);
   }
 }
 

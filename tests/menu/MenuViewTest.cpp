@@ -3,6 +3,7 @@
 // and the achievement reports, on the real mode UI.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <set>
 #include <string>
@@ -145,7 +146,7 @@ TEST_P(MenuViewTest, NegativeStoredValueReadsAsAFreshStart) {
   EXPECT_EQ(this->engine.prefs().GetInt(this->ProgressKey()), 1);
 }
 
-TEST_P(MenuViewTest, GridRunsSixToARowNinetyApart) {
+TEST_P(MenuViewTest, GridRunsSixToARowOnePitchApart) {
   const Mode kMode = GetParam();
   // Build by hand to author a different scale on the completed template before the start.
   this->scene = std::make_unique<ModeRig>(this->engine, kMode, 13);
@@ -155,7 +156,11 @@ TEST_P(MenuViewTest, GridRunsSixToARowNinetyApart) {
   this->engine.prefs().SetInt(this->ProgressKey(), 4);
   this->engine.RunFrames(1);
 
-  const float xs = 1080.0f / 7.0f;
+  // A thumb's width and a gap between neighbours, each way.
+  const float xs = this->menu().columnStep;
+  const float ys = this->menu().rowStep;
+  EXPECT_GE(xs, 156.0f);
+  EXPECT_GE(ys, 156.0f);
   EXPECT_FLOAT_EQ(this->menu().XSpacer(), xs);
   const auto& buttons = this->menu().LevelButtons();
   ASSERT_EQ(buttons.size(), 13u);
@@ -164,26 +169,88 @@ TEST_P(MenuViewTest, GridRunsSixToARowNinetyApart) {
     SceneObject& b = *buttons[static_cast<std::size_t>(i)];
     EXPECT_EQ(b.name, std::to_string(i));
     EXPECT_EQ(b.Parent(), this->menu().buttonContainer.Get());
-    EXPECT_TRUE(b.ActiveSelf());
+    EXPECT_TRUE(b.ActiveSelf());  // thirteen levels fit on the first page
     Vec3 p = b.LocalPosition();
     EXPECT_NEAR(p.x, (static_cast<float>(i % 6) - 2.5f) * xs, 1e-3f);
-    EXPECT_NEAR(p.y, y0 - 90.0f * static_cast<float>(i / 6), 1e-3f);
+    EXPECT_NEAR(p.y, y0 - ys * static_cast<float>(i / 6), 1e-3f);
     EXPECT_EQ(b.LocalScale(), (Vec3{1.5f, 1.25f, 1}));  // whichever template it came from
   }
   // Index 6 starts the second row at the left edge, index 12 the third.
   EXPECT_NEAR(buttons[6]->LocalPosition().x, -2.5f * xs, 1e-3f);
-  EXPECT_NEAR(buttons[6]->LocalPosition().y, y0 - 90, 1e-3f);
-  EXPECT_NEAR(buttons[12]->LocalPosition().y, y0 - 180, 1e-3f);
+  EXPECT_NEAR(buttons[6]->LocalPosition().y, y0 - ys, 1e-3f);
+  EXPECT_NEAR(buttons[12]->LocalPosition().y, y0 - 2 * ys, 1e-3f);
+  EXPECT_EQ(this->menu().PageCount(), 1);
+  EXPECT_FALSE(this->menu().pageBar->ActiveSelf()) << "one page has nothing to turn";
 }
 
-TEST_P(MenuViewTest, SpacingFollowsTheCanvasReferenceWidth) {
+TEST_P(MenuViewTest, WithoutAColumnStepTheSpacingFollowsTheCanvasReferenceWidth) {
   const Mode kMode = GetParam();
   this->scene = std::make_unique<ModeRig>(this->engine, kMode, 6);
+  this->menu().columnStep = 0;
   this->scene->ui.canvas->GetComponent<Canvas>()->referenceResolution = {1400, 2000};
   this->engine.RunFrames(1);
   EXPECT_FLOAT_EQ(this->menu().XSpacer(), 200);
   EXPECT_NEAR(this->menu().LevelButton(0)->LocalPosition().x, -500, 1e-3f);
   EXPECT_NEAR(this->menu().LevelButton(5)->LocalPosition().x, 500, 1e-3f);
+}
+
+// Thirty levels a page: the grid opens on the page of the next level to play, shows only
+// that page's buttons, and turns within the pages there are.
+TEST_P(MenuViewTest, TheGridOpensOnThePageOfTheNextLevelAndTurnsWithinItsPages) {
+  struct Case {
+    int levels;
+    int stored;
+    int pages;
+    int opensOn;
+  };
+  const Case cases[] = {
+      {60, 0, 2, 0},  {60, 29, 2, 0}, {60, 30, 2, 1},
+      {60, 60, 2, 1},  // every level done: the last one's page
+      {31, 5, 2, 0},  {30, 29, 1, 0}, {13, 12, 1, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.levels) + " levels, " + std::to_string(c.stored) + " done");
+    this->Open(c.levels, c.stored);
+    MenuView& menu = this->menu();
+    EXPECT_EQ(menu.PageCount(), c.pages);
+    EXPECT_EQ(menu.Page(), c.opensOn);
+    EXPECT_EQ(menu.pageBar->ActiveSelf(), c.pages > 1);
+    for (int turn : {-1, 1, 1, 5, -5}) {
+      const int before = menu.Page();
+      menu.TurnPage(turn);
+      EXPECT_EQ(menu.Page(), std::max(0, std::min(before + turn, c.pages - 1)));
+      // Each level has its button, shown on its own page only.
+      for (int i = 0; i < c.levels; ++i) {
+        SceneObject* button = menu.LevelButton(i);
+        ASSERT_NE(button, nullptr) << i;
+        EXPECT_EQ(button->ActiveSelf(), i / 30 == menu.Page()) << i;
+      }
+      // The page's turns are faint where there is nothing to turn to.
+      SceneObject& bar = *menu.pageBar;
+      EXPECT_EQ(bar.FindChild("Previous")->GetComponent<UIImage>()->color.a == 1, menu.Page() > 0);
+      EXPECT_EQ(bar.FindChild("Next")->GetComponent<UIImage>()->color.a == 1,
+                menu.Page() + 1 < c.pages);
+    }
+  }
+}
+
+// After a level, the grid comes back on that level's page, and Next plays the level after
+// it even across a page's end.
+TEST_P(MenuViewTest, TheGridComesBackOnThePageOfTheLevelPlayed) {
+  auto& rig = this->Open(60, 45);
+  ASSERT_EQ(this->menu().Page(), 1);
+  this->menu().TurnPage(-1);
+  this->Tap(29);
+  EXPECT_EQ(rig.game->CurrentLevel(), 29);
+  this->menu().EndOfLevel(29, true);
+  EXPECT_EQ(this->menu().Page(), 0);
+  SceneObject* next = this->menu().LevelButton(30);
+  ASSERT_NE(next, nullptr);
+  EXPECT_FALSE(next->ActiveSelf()) << "on the page after";
+  this->menu().PlayLevel(*next);
+  EXPECT_EQ(rig.game->CurrentLevel(), 30);
+  this->menu().EndOfLevel(30, false);
+  EXPECT_EQ(this->menu().Page(), 1);
 }
 
 TEST_P(MenuViewTest, PlayLevelStartsTheLevelItsButtonNames) {
