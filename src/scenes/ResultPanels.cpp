@@ -69,13 +69,13 @@ LevelCompleteCard& BuildLevelCompletePanel(MenuBuilder& b) {
 // The same level again, or home.
 OutOfTimeCard& BuildOutOfTimePanel(MenuBuilder& b) {
   SceneObject& timeUp = b.Panel("OutOfTime", Tr("Out of time"), kWarning);
-  RaiseHeading(timeUp, -70);
+  RaiseHeading(timeUp, -40);
   auto& card = timeUp.AddComponent<OutOfTimeCard>();
   card.game = &b.game;
   card.closeness =
-      &Label(b.engine, timeUp, "Closeness", "", kBodySize, kInk, kTopCentre, {0, -196}, {1000, 64});
+      &Label(b.engine, timeUp, "Closeness", "", kBodySize, kInk, kTopCentre, {0, -160}, {1000, 64});
   // A little higher than on the other panel: "Show me the way" may come under them.
-  HeaderButtons(b, timeUp, TrMark("Retry"), b.PlayFromGrid(0, false), -292);
+  HeaderButtons(b, timeUp, TrMark("Retry"), b.PlayFromGrid(0, false), -232);
   AddShowWayButton(b, timeUp);
   b.GridHeading(timeUp);
   timeUp.GetComponent<ClosesOnBack>()->close = b.ToLevels();

@@ -88,7 +88,7 @@ void AddWatchBestButton(MenuBuilder& b, SceneObject& completePanel) {
 void AddShowWayButton(MenuBuilder& b, SceneObject& outOfTimePanel) {
   auto c = b.canvasHandle;
   SceneObject& button = b.Button(outOfTimePanel, "ShowWay", Tr("Show me the way"), kSecondary, kInk,
-                                 kTopCentre, {0, -436}, {880, 80}, [c](SceneObject&) {
+                                 kTopCentre, {0, -392}, {880, 136}, [c](SceneObject&) {
                                    if (MenuView* menu = MenuOn(c)) menu->ShowWay(menu->LastLevel());
                                  });
   auto& offer = outOfTimePanel.AddComponent<WayOffer>();

@@ -64,11 +64,11 @@ async function tapDesign(game, x, y) {
 
 // Where My levels' buttons are (src/scenes/EditorScene.cpp, MyLevelsPanel.cpp): centres.
 const DESIGN = {
-  myLevels: [396, 306],     // the editor's top bar, last row
-  firstTile: [-330, 445],   // the card is 1840 tall, centred: 40 + 220 + 185
-  exportMine: [-240, 1530],  // 350 over the card's bottom
-  editMine: [-360, 1655],
-  linkMine: [240, 1530],
+  myLevels: [375, 408],     // the editor's top bar, last row: 20 + 2 x 160 + 68
+  firstTile: [-324, 430],   // the card is 1840 tall, centred: 40 + 220 + 170
+  exportMine: [-240, 1452],  // 428 over the card's bottom
+  editMine: [-369, 1612],    // 268 over it
+  linkMine: [240, 1452],
 };
 
 // A wide button of the ball's blue: Keep in My levels, once the level is won.
