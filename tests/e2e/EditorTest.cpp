@@ -175,10 +175,10 @@ TEST_F(EditorTest, SizesModesAndZoomChangeTheBoardThePlayerTouches) {
   ASSERT_TRUE(game().Click("Move"));
   const Vec2 start = Cell(9, 16);
   game().PointerDown(start);
-  game().PointerMove({start.x + 30, start.y - 40});
+  game().PointerMove({start.x + 20, start.y - 40});
   game().PointerUp();
   const Vec2 moved = Cell(9, 16);
-  EXPECT_NEAR(moved.x, start.x + 30, 1);
+  EXPECT_NEAR(moved.x, start.x + 20, 1);
   EXPECT_NEAR(moved.y, start.y - 40, 1);
   // But not past the board's edge: it still covers the viewport.
   game().PointerDown(moved);
