@@ -48,6 +48,19 @@
   var gateStatus = document.getElementById('gate-status');
   var canvas = document.getElementById('canvas');
 
+  // The canvas keeps its pixels between frames, so that the game draws again only the
+  // parts of the screen that changed (a spinning boost, the clock's digits) rather than all
+  // of it. ?redraw=whole leaves WebGL's default, for comparing.
+  if (new URLSearchParams(location.search).get('redraw') !== 'whole') {
+    var getContext = canvas.getContext;
+    canvas.getContext = function (type, attributes) {
+      if (/webgl/.test(type)) {
+        attributes = Object.assign({}, attributes || {}, { preserveDrawingBuffer: true });
+      }
+      return getContext.call(this, type, attributes);
+    };
+  }
+
   // What a first visit waits for, in bytes as the build wrote them (scripts/web fills this
   // line in): the game's code and its packed files. The gate's bar fills over both.
   var DOWNLOAD_BYTES = { wasm: 0, data: 0 };

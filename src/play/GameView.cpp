@@ -253,7 +253,10 @@ void GameView::FixedUpdate() {
 }
 
 void GameView::Update() {
-  if (watched_) DriveWatch();
+  if (!watched_) return;
+  // A run watched plays in real time, standing still where the player stood: every frame.
+  Engine::Current().WakeWithin(0);
+  DriveWatch();
 }
 
 void GameView::DriveWatch() {

@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: MIT
 // Every shipped level, won by the human model through the real scene, recorded, written and
 // read back, then watched through the real scene: the run read back follows the live run,
-// and the watched balls end where the live ones did. Also what the recording costs on disk.
+// and the watched balls end where the live ones did. Also what the recording costs on disk,
+// and that the frame loop never rests under a watched run (platform/FrameRest.h).
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -147,6 +148,9 @@ TEST_P(ReplayShippedLevels, ARunReadBackAndWatchedEndsWhereTheLiveRunEnded) {
         }
       });
       engine.RunFrames(1, kPlayFrameSeconds);
+      if (game->Watching()) {
+        ASSERT_EQ(engine.SecondsUntilDue(), 0) << "the loop may rest while watching";
+      }
     }
     EXPECT_FALSE(game->Watching()) << "the watch ends by itself";
     for (std::size_t b = 0; b < ends.size(); ++b) {

@@ -3,11 +3,15 @@
 // for animation frames, served the same way and measured in the same run:
 //   - the renderer process's CPU (and the GPU process's, where SwiftShader draws WebGL) over
 //     a stretch of seconds, at the front screen left alone;
-//   - in play with the ball lying still: the share of the game's frames that draw the whole
-//     screen, draw only parts of it (scissored), or draw nothing, and the same CPU.
+//   - in play on a level of four time boosts, the ball lying still and then rolling: the
+//     share of the game's frames that draw the whole screen, draw only parts of it
+//     (scissored), or draw nothing, and the same CPU, each also with ?redraw=whole (WebGL's
+//     own canvas, which forgets its pixels after every frame).
 // Prints a Markdown table; with --check, fails when the resting front screen costs more than
 // 1.2 times the empty page.
 //   node tests/web/rest.js [--seconds N] [--check]      (after scripts/web)
+// Its tests (run.js runs them): `rest`, an idle front screen stops and a tap wakes it, taken
+// in the first frame; `redraw`, the board drawn in parts is the board drawn whole.
 'use strict';
 const fs = require('fs');
 const os = require('os');
@@ -162,15 +166,29 @@ async function frontScreen(browser, browserCdp, url) {
 const BOOSTS = ['..........', '.T......T.', '..........', '..........', '....B.....', '..........',
                 '..........', '.T......T.', '........E.', '..........'];
 
-async function stillBall(browser, browserCdp, url) {
+// `rolling`: the phone tilted one way and the other every second and a half, so the ball
+// rolls to and fro along its row (clear of the boosts) and every frame draws.
+async function boostLevel(browser, browserCdp, url, query = '', rolling = false) {
   const link = '#level=v1.classic.90.' + base64url(mapPng(BOOSTS));
-  const game = await L.openGame(browser, url, { init: countDraws, query: link });
+  const game = await L.openGame(browser, url, { init: countDraws, query: query + link });
   try {
     await L.passGate(game);
     await L.waitFor(game, L.screens.play, 'the level of boosts in play');
     await game.page.waitForTimeout(8000);  // the first-appearance hints have come and gone
-    await L.shot(game.page, 'rest-1-boosts');
-    return await measure(browserCdp, game.page, SECONDS);
+    let tilting = rolling;
+    const tilt = (async () => {
+      for (let side = 1; tilting; side = -side) {
+        await game.motion.pull(0.2 * side, 0);
+        await game.page.waitForTimeout(1500);
+      }
+    })();
+    if (rolling) await game.page.waitForTimeout(1000);
+    try {
+      return await measure(browserCdp, game.page, SECONDS);
+    } finally {
+      tilting = false;
+      await tilt;
+    }
   } finally {
     await game.context.close();
   }
@@ -219,6 +237,47 @@ const tests = {
       await game.context.close();
     }
   },
+
+  // In play with the ball still, the boosts' turns and the clock's ticks are drawn into the
+  // canvas's kept pixels, clipped to where they change; between the turns the board looks
+  // exactly as it does drawn whole (?redraw=whole), turn after turn.
+  async redraw(browser, url) {
+    const link = '#level=v1.classic.90.' + base64url(mapPng(BOOSTS));
+    const board = {};
+    for (const query of ['', '?redraw=whole']) {
+      const game = await L.openGame(browser, url, { init: countDraws, query: query + link });
+      try {
+        await L.passGate(game);
+        await L.waitFor(game, L.screens.play, 'redraw: the level of boosts in play');
+        await game.page.waitForTimeout(8000);  // past the first-appearance hints
+        const t0 = await game.page.evaluate(() => ({ ...tiltwickDrawTally }));
+        // A look every quarter second over two turns and more: most fall between turns.
+        const seen = new Map();
+        for (let i = 0; i < 32; i++) {
+          const img = await L.look(game);
+          const box = L.regions(img, L.COLOURS.wall, 8, 3000)[0].box;
+          const rows = [];
+          for (let y = box[1]; y <= box[3]; y++) {
+            rows.push(img.rgba.subarray((y * img.width + box[0]) * 4, (y * img.width + box[2] + 1) * 4));
+          }
+          const key = Buffer.concat(rows.map((r) => Buffer.from(r))).toString('base64');
+          seen.set(key, (seen.get(key) || 0) + 1);
+          await game.page.waitForTimeout(250);
+        }
+        const t1 = await game.page.evaluate(() => ({ ...tiltwickDrawTally }));
+        if (!query) {
+          check(t1.partial - t0.partial > 0, 'redraw: no frame in play was drawn in parts');
+          check(t1.whole - t0.whole <= 1, `redraw: ${t1.whole - t0.whole} frames drawn whole with the ball still`);
+        }
+        board[query] = [...seen.entries()].sort((a, b) => b[1] - a[1])[0][0];
+        if (!query) await L.shot(game.page, 'redraw-1-parts');
+        check(game.errors.length === 0, `redraw: the page reported errors: ${game.errors.join('; ')}`);
+      } finally {
+        await game.context.close();
+      }
+    }
+    check(board[''] === board['?redraw=whole'], 'redraw: the board drawn in parts differs from the board drawn whole');
+  },
 };
 
 async function main() {
@@ -231,10 +290,16 @@ async function main() {
   let empty;
   let front;
   let play;
+  let whole;
+  let rolling;
+  let rollingWhole;
   try {
     empty = await emptyPage(browser, browserCdp, emptyUrl);
     front = await frontScreen(browser, browserCdp, url);
-    play = await stillBall(browser, browserCdp, url);
+    play = await boostLevel(browser, browserCdp, url);
+    whole = await boostLevel(browser, browserCdp, url, '?redraw=whole');
+    rolling = await boostLevel(browser, browserCdp, url, '', true);
+    rollingWhole = await boostLevel(browser, browserCdp, url, '?redraw=whole', true);
   } finally {
     await browser.close();
     server.close();
@@ -259,6 +324,9 @@ async function main() {
   row('empty page asking for frames', empty);
   row('front screen, idle', front);
   row('play, the ball still', play);
+  row('the same, ?redraw=whole (WebGL\'s own canvas)', whole);
+  row('play, the ball rolling', rolling);
+  row('the same, ?redraw=whole', rollingWhole);
   console.log(lines.join('\n'));
   if (argv.includes('--check') && front.renderer > LIMIT * empty.renderer) {
     console.error(`rest: the idle front screen costs ${(front.renderer / empty.renderer).toFixed(2)}x ` +

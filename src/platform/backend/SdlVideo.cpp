@@ -28,6 +28,10 @@
 #include <SDL.h>
 #include <SDL_ttf.h>
 
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#endif
+
 #include <algorithm>
 #include <string_view>
 #include <utility>
@@ -57,6 +61,21 @@ constexpr std::uint64_t kSweepEvery = 60;
 // Changed areas a frame holds without growing its list (a pair per changed sprite or label
 // before merging).
 constexpr std::size_t kReservedAreas = 64;
+
+#ifdef __EMSCRIPTEN__
+// WebGL keeps the canvas's pixels from one frame to the next only when the page asked for it
+// (web/page.js does, unless ?redraw=whole): then a frame draws only what changed.
+// clang-format off
+EM_JS(int, tw_canvas_keeps_pixels, (), {
+  var gl = typeof GLctx !== 'undefined' ? GLctx : null;
+  var kept = gl && gl.getContextAttributes && gl.getContextAttributes();
+  return kept && kept.preserveDrawingBuffer ? 1 : 0;
+});
+// clang-format on
+bool WindowKeepsPixels() { return tw_canvas_keeps_pixels() != 0; }
+#else
+bool WindowKeepsPixels() { return false; }
+#endif
 
 }  // namespace
 
@@ -269,9 +288,9 @@ void SdlVideo::Impl::UpdateView() {
   screen.width = windowRect.w;
   screen.height = windowRect.h;
   screen.viewport = Windowed();
-  // SDL's software renderer draws into a surface that keeps its pixels; other renderers'
-  // back buffers are undefined after a present.
-  screen.retains = !Windowed() || softwareRenderer;
+  // SDL's software renderer draws into a surface that keeps its pixels, and so does a
+  // browser's canvas asked to; other renderers' back buffers are undefined after a present.
+  screen.retains = !Windowed() || softwareRenderer || WindowKeepsPixels();
   screen.last.valid = false;
   Camera& cam = engine.mainCamera();
   cam.pixelWidth = view.w;
