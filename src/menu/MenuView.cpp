@@ -122,6 +122,7 @@ void MenuView::ResetComputedState() {
   starsWon_ = 0;
   watchPicking_ = false;
   watchRefused_ = -1;
+  anyBestRun_ = false;
 }
 
 void MenuView::ShowMenu(MenuStyle menuStyle) {
@@ -176,6 +177,12 @@ void MenuView::ShowMenu(MenuStyle menuStyle) {
   const int perPage = rowsPerPage > 0 ? rowsPerPage * maxInRow : 0;
 
   int levelCount = controller ? controller->LevelCount() : 0;
+  // A run is kept only with a win's record: the levels without one need no look, so a new
+  // player's list reads no file.
+  anyBestRun_ = false;
+  for (int i = 0; i < levelCount && !anyBestRun_; ++i) {
+    anyBestRun_ = ReadRecord(Records(), mode_, i).bestMs > 0 && HasBestRun(i);
+  }
   SceneObject* container = buttonContainer.Get();
   for (int i = 0; i < levelCount; ++i) {
     // Each page starts again at the grid's first row.

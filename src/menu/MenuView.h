@@ -110,6 +110,9 @@ class MenuView : public Behaviour<MenuView, LevelMenu> {
     watchRefused_ = -1;
   }
   bool WatchPicking() const { return watchPicking_; }
+  // Whether any level of the list has a best run to watch, as of the list's last showing:
+  // the list's Watch switch is there only then.
+  bool AnyBestRun() const { return anyBestRun_; }
   int WatchRefused() const { return watchRefused_; }
   // How often the clock ran out on `level`, kept with its records (so a new session still
   // knows); from the second time on the out-of-time panel offers to show the way.
@@ -180,6 +183,7 @@ class MenuView : public Behaviour<MenuView, LevelMenu> {
   std::shared_ptr<PreferenceStore> apart_;             // KeepRecordsApart's; a clone shares it
   std::shared_ptr<BestRuns> runs_;                     // made at the first use; a clone shares it
   bool watchPicking_ = false;
+  bool anyBestRun_ = false;
   int watchRefused_ = -1;
   int keptTopLevel_ = 0;
   // The progress of wins against the clock: what the achievements count. topLevel, what

@@ -42,6 +42,7 @@ void WatchPicker::Update() {
   const MenuView* m = MenuOnCanvas(canvas);
   if (!m) return;
   const bool picking = m->WatchPicking();
+  if (SceneObject* b = button.Get()) b->SetActive(picking || m->AnyBestRun());
   if (Text* c = caption.Get()) c->text = picking ? Tr("Cancel") : Tr("Watch");
   if (SceneObject* h = playHint.Get()) h->SetActive(!picking);
   if (Text* h = hint.Get()) {

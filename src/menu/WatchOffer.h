@@ -52,6 +52,7 @@ class WayOffer : public Behaviour<WayOffer> {
 class WatchPicker : public Behaviour<WatchPicker> {
  public:
   ObjectHandle canvas;            // the menu's
+  ObjectHandle button;            // the switch: there once a level has a best run
   ComponentHandle<Text> caption;  // the switch's: "Watch", or "Cancel" while picking
   ObjectHandle playHint;          // the list's own hint, hidden while picking
   ComponentHandle<Text> hint;     // what to do while picking, or why a tap did nothing

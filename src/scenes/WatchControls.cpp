@@ -23,7 +23,7 @@ using namespace ui;
 // Under the ball (3) and its spots, over the pieces (1) and with the glow bursts (2): the
 // ghost never hides the real ball, and a piece never hides the ghost.
 constexpr int kGhostOrder = 2;
-constexpr Color kGhostTint{0.78f, 0.86f, 1.0f, 0.42f};
+constexpr Color kGhostTint{0.78f, 0.86f, 1.0f, 0.55f};
 
 // The banner's time line, "Best run  12.34 s", written when a watch starts.
 class WatchBannerText : public Behaviour<WatchBannerText> {
@@ -107,6 +107,7 @@ void AddWatchSwitch(MenuBuilder& b, SceneObject& selectPanel) {
                                  });
   auto& picker = selectPanel.AddComponent<WatchPicker>();
   picker.canvas = b.canvasHandle;
+  picker.button = button;
   if (auto* caption = button.FindChild("Caption")) picker.caption = caption->GetComponent<Text>();
   picker.playHint = selectPanel.FindChild("Hint");
   Text& hint = Label(b.engine, selectPanel, "WatchHint", "", kSmallSize, kAccent, kTopCentre,

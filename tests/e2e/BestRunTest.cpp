@@ -5,6 +5,7 @@
 // pause, restart and the back key, never counting as a win.
 #include <cmath>
 #include <filesystem>
+#include <fstream>
 
 #include "E2EKit.h"
 #include "menu/LevelRecords.h"
@@ -185,6 +186,24 @@ TEST_F(BestRunTest, TheGridsWatchSwitchWatchesALevelsRunOrSaysItHasNone) {
   ASSERT_TRUE(game().Click("0"));
   EXPECT_FALSE(Controller().Watching());
   EXPECT_TRUE(game().IsShown("UI/ReturnMenu"));
+}
+
+// The list's Watch switch is there only while a level has a best run to watch: not for a new
+// player, and not once the only run kept turns out damaged and is set aside.
+TEST_F(BestRunTest, TheGridsWatchSwitchIsThereOnlyWhileALevelHasABestRun) {
+  Start(1);
+  EXPECT_FALSE(game().IsShown("SelectLevel/Watch")) << "a new player has nothing to watch";
+  Win("0", 0);
+  Start(1);
+  EXPECT_TRUE(game().IsShown("SelectLevel/Watch"));
+  {
+    std::ofstream damaged(RunFile(0), std::ios::binary | std::ios::trunc);
+    damaged << "TWRN\x01 not a run";
+  }
+  Start(1);
+  EXPECT_FALSE(game().IsShown("SelectLevel/Watch")) << "the damaged run is no run";
+  EXPECT_TRUE(fs::exists(RunFile(0).string() + ".corrupt")) << "set aside";
+  EXPECT_TRUE(game().IsShown("0")) << "the level plays on";
 }
 
 }  // namespace

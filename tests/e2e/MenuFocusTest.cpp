@@ -6,8 +6,11 @@
 
 #include "E2EKit.h"
 #include "base/BuildInfo.h"
+#include "menu/LevelRecords.h"
+#include "menu/MenuView.h"
 #include "platform/UI.h"
 #include "platform/backend/LocalServices.h"
+#include "replay/RunRecording.h"
 
 namespace tw::e2e {
 namespace {
@@ -47,6 +50,19 @@ class MenuFocusTest : public E2ETest {
     std::vector<AsciiLevel> levels = ClassicLevels();
     while (levels.size() < 9) levels.push_back(ClassicLevels()[0]);
     return levels;
+  }
+
+  // Level `level`'s best run kept, with the record a win keeps beside it, for the next start.
+  void KeepABestRun(int level) {
+    GameView& levels = Controller();
+    auto* menu = dynamic_cast<MenuView*>(levels.menu.Get());
+    ASSERT_NE(menu, nullptr);
+    RunRecording run;
+    run.mapChecksum = MapChecksum(*levels.maps[static_cast<std::size_t>(level)]);
+    run.timeMs = 50;
+    run.balls = {{Vec2{1, 1}, Vec2{1, 1}}};
+    menu->Runs().Put(Mode::ONE, level, std::make_shared<const RunRecording>(run));
+    game().engine().prefs().SetInt(BestTimeKey(Mode::ONE, level), run.timeMs);
   }
 
   std::vector<FocusCandidate> Candidates() {
@@ -261,6 +277,10 @@ TEST_F(MenuFocusTest, SettingsGoRowByRowAndTabByTab) {
 }
 
 TEST_F(MenuFocusTest, TheLevelGridsGoByRowAndColumn) {
+  Start(1);
+  // With no best run to watch there is no Watch switch: Home is alone above the tiles.
+  Check("classic grid, nothing to watch", {{"Home", kRight, "Home"}, {"5", kUp, "Home"}});
+  KeepABestRun(0);
   Start(1);
   // Nine tiles: 0-5 in the first row, 6-8 under 0-2; down from a tile with none under it
   // goes to the nearest of the row below.
