@@ -4,7 +4,8 @@
 // phone-sized touch page, steering by touch on a phone without sensors, the browser's
 // reduced-motion preference, a hidden page pausing the level, and a second visit with the
 // network cut, the browser's languages choosing the game's; the save under attack is in
-// saves.js, a shared level's link (and one kept, then exported) in share.js. Screenshots
+// saves.js, a shared level's link (and one kept, then exported) in share.js, a best run
+// watched after a reload in watch.js. Screenshots
 // of every step go to build/web-test/.
 //   node tests/web/run.js [NAME...]     (scripts/test runs them all after scripts/web)
 'use strict';
@@ -484,6 +485,7 @@ Object.assign(tests, require('./share').tests);
 Object.assign(tests, require('./winsave').tests);
 Object.assign(tests, require('./dim').tests);
 Object.assign(tests, require('./rest').tests);
+Object.assign(tests, require('./watch').tests);
 
 async function main() {
   const names = process.argv.slice(2).length ? process.argv.slice(2) : Object.keys(tests);
