@@ -129,7 +129,10 @@ TEST_P(ShowWayTest, TheBallRollsTheWayWhichWinsNothingThenThePlayerPlaysFromTheS
   EXPECT_TRUE(wentIn) << "into the exit";
   ExpectPlayingFromTheStart(start, limit);
   ExpectNothingWon();
-  EXPECT_FALSE(Controller().Watching());
+  // A level like any other: its clock runs out, and the panel says how far the ball was.
+  ASSERT_TRUE(ShownWithin("OutOfTime", 6));
+  game().Frames(1);
+  EXPECT_NE(game().Get("OutOfTime/Closeness").GetComponent<Text>()->text, "");
 }
 
 TEST_P(ShowWayTest, TheBackKeyLeavesTheWayForTheLevelsStart) {
