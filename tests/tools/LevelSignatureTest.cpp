@@ -77,14 +77,30 @@ TEST(LevelSignature, EachFamilyIsToldApartByItsOwnFigure) {
          return Drawn(m, {{PieceKind::BALL, {0, 0}}, {PieceKind::EXIT, {3, 0}}});
        },
        "sweep"},
-      {"the same lanes with a ball at each end",
+      {"two corridors met across the middle, one ball going down as the other goes up",
        [] {
          Maze m(4, 7, 1);
-         Lanes(m);
+         for (int j = 0; j + 1 < 7; ++j) {
+           m.SetOpen({0, j}, 1, true);
+           m.SetOpen({3, j}, 1, true);
+         }
+         for (int i = 0; i < 3; ++i) m.SetOpen({i, 3}, 0, true);
          return Drawn(
-             m, {{PieceKind::BALL, {0, 0}}, {PieceKind::BALL, {3, 0}}, {PieceKind::EXIT, {2, 6}}});
+             m, {{PieceKind::BALL, {0, 6}}, {PieceKind::BALL, {3, 0}}, {PieceKind::EXIT, {1, 3}}});
        },
        "two balls"},
+      {"the same corridors, both balls going down together",
+       [] {
+         Maze m(4, 7, 1);
+         for (int j = 0; j + 1 < 7; ++j) {
+           m.SetOpen({0, j}, 1, true);
+           m.SetOpen({3, j}, 1, true);
+         }
+         for (int i = 0; i < 3; ++i) m.SetOpen({i, 3}, 0, true);
+         return Drawn(
+             m, {{PieceKind::BALL, {0, 6}}, {PieceKind::BALL, {3, 6}}, {PieceKind::EXIT, {1, 3}}});
+       },
+       ""},
       {"two halves joined only by a teleport",
        [] {
          Maze m(4, 8, 1);
@@ -131,7 +147,7 @@ TEST(LevelSignature, EachFamilyIsToldApartByItsOwnFigure) {
     EXPECT_EQ(FamilyOfSignature(s), c.family)
         << c.what << ": open floor " << s.openFloor << ", largest area " << s.largestArea
         << ", run " << s.run << ", one hand " << s.oneHand << ", symmetry " << s.symmetry
-        << ", dead ends " << s.deadEnds;
+        << ", dead ends " << s.deadEnds << ", interference " << s.interference;
   }
 }
 

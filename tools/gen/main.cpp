@@ -465,9 +465,9 @@ bool WriteTable(const fs::path& file, Mode mode, const std::vector<Made>& levels
 // figure that tells a family apart is bold, with its threshold.
 bool WriteFamilyTable(const fs::path& file, const std::vector<std::vector<Made>>& packs) {
   std::ofstream out(file, std::ios::binary | std::ios::trunc);
-  const char* const figures[] = {"bridged",  "balls",        "second route", "detour boosts",
-                                 "symmetry", "largest area", "open floor",   "one hand",
-                                 "run",      "dead ends"};
+  const char* const figures[] = {"bridged",       "balls",    "second route", "interference",
+                                 "detour boosts", "symmetry", "largest area", "open floor",
+                                 "one hand",      "run",      "dead ends"};
   out << "| family | levels | tells it apart |";
   for (const char* f : figures) out << " " << f << " |";
   out << "\n|---|---|---|";
@@ -686,11 +686,13 @@ bool MeasurePacks(const fs::path& root) {
       std::printf(
           "%s %2zu %-9s plays %-9s balls %d bridged %d dead %.2f open %.2f door %.2f area %.2f run "
           "%.2f hand %.2f "
-          "sym %.2f detour %d second %.2f rooms %d p %d cells %d turns %d decisions %d%s\n",
+          "sym %.2f detour %d second %.2f interference %.2f rooms %d p %d cells %d turns %d "
+          "decisions %d%s\n",
           ModeName(mode), k + 1, meant.c_str(), plays.empty() ? "-" : plays.c_str(), s.balls,
           s.bridged ? 1 : 0, s.deadEnds, s.openFloor, s.doorways, s.largestArea, s.run, s.oneHand,
-          s.symmetry, s.detourBoosts, s.secondRoute, s.routeRooms, s.pitch, s.routeRooms * s.pitch,
-          s.turns, s.decisions, k < recipes.size() && recipes[k].breather ? " breather" : "");
+          s.symmetry, s.detourBoosts, s.secondRoute, s.interference, s.routeRooms, s.pitch,
+          s.routeRooms * s.pitch, s.turns, s.decisions,
+          k < recipes.size() && recipes[k].breather ? " breather" : "");
       if (mode == Mode::TWO) {
         const KeyOrderFigures o = MeasureKeyOrder(decoder.Decode(*map));
         engine.Frame(0);

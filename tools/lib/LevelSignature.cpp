@@ -15,6 +15,10 @@ namespace {
 // pace on the shipped boards, about six cells a second) less than the five seconds it gives.
 constexpr double kQuickCellsPerSecond = 6.0;
 constexpr double kBoostSeconds = 5.0;
+// Two balls: the second ball's way home at least this share of the first's, and the two
+// routes wanting different ways at this share of the first ball's moves or more.
+constexpr double kLeastSecondRoute = 0.3;
+constexpr double kLeastInterference = 0.6;
 // Symmetry needs a few decisions to mean anything.
 constexpr int kFewestDecisions = 4;
 
@@ -173,6 +177,7 @@ double FigureOf(const LevelSignature& s, const std::string& figure) {
   if (figure == "doorways") return s.doorways;
   if (figure == "largest area") return s.largestArea;
   if (figure == "second route") return s.secondRoute;
+  if (figure == "interference") return s.interference;
   return 0;
 }
 
@@ -254,7 +259,8 @@ bool MeasureSignature(const Image& map, Mode mode, LevelSignature& out, std::str
   s.symmetry = decisions >= kFewestDecisions ? static_cast<double>(mirrored) / decisions : 0;
 
   std::vector<Room> route;
-  std::vector<Room> branching;  // decisions on the route, each counted once
+  std::vector<Room> branching;          // decisions on the route, each counted once
+  std::vector<std::vector<int>> moves;  // each ball's moves from room to room, in order
   int stretches = 0, stretchRooms = 0, left = 0, right = 0;
   double firstRoute = 0;
   for (std::size_t b = 0; b < rd.balls.size(); ++b) {
@@ -262,6 +268,12 @@ bool MeasureSignature(const Image& map, Mode mode, LevelSignature& out, std::str
     const auto legs = Legs(rd, rd.balls[b], mode, bridged);
     s.bridged = s.bridged || bridged;
     int length = 0;
+    moves.emplace_back();
+    for (const auto& leg : legs) {
+      for (std::size_t k = 1; k < leg.size(); ++k) {
+        moves.back().push_back((leg[k].i - leg[k - 1].i) * 3 + (leg[k].j - leg[k - 1].j));
+      }
+    }
     for (const auto& leg : legs) {
       route.insert(route.end(), leg.begin(), leg.end());
       if (leg.size() < 2) continue;
@@ -295,6 +307,15 @@ bool MeasureSignature(const Image& map, Mode mode, LevelSignature& out, std::str
     if (b == 1 && firstRoute > 0) s.secondRoute = length / firstRoute;
     s.routeRooms += length;
   }
+  // Two balls under one tilt: at each move of the first ball's route, the second ball at
+  // the same share of its own route wants another way.
+  if (moves.size() >= 2 && !moves[0].empty() && !moves[1].empty()) {
+    int against = 0;
+    for (std::size_t k = 0; k < moves[0].size(); ++k) {
+      against += moves[0][k] != moves[1][k * moves[1].size() / moves[0].size()] ? 1 : 0;
+    }
+    s.interference = static_cast<double>(against) / static_cast<double>(moves[0].size());
+  }
   s.turns = left + right;
   s.decisions = static_cast<int>(branching.size());
   s.run = stretches > 0 ? static_cast<double>(stretchRooms) / stretches : 0;
@@ -319,7 +340,9 @@ std::string FamilyOfSignature(const LevelSignature& s) {
   for (const FamilyRule& rule : FamilyRules()) {
     const double v = FigureOf(s, rule.figure);
     if (rule.family == std::string("two balls") && v >= rule.threshold) {
-      return s.secondRoute >= 0.3 ? rule.family : "";
+      return s.secondRoute >= kLeastSecondRoute && s.interference >= kLeastInterference
+                 ? rule.family
+                 : "";
     }
     if (v >= rule.threshold) return rule.family;
     if (v >= rule.othersBound) return "";

@@ -8,14 +8,15 @@
 // The families are told apart by a list, each step one figure against one threshold, and
 // every step leaves a gap between the family's side and all the later families' side:
 //   chambers    the exit only by a teleport            bridged
-//   two balls   two balls, each with a real way home  balls >= 2, second route >= 0.3
+//   two balls   two routes steered against each other balls >= 2, second route >= 0.3,
+//                                                     interference >= 0.6
 //   detours     boosts on detours worth the trip      detour boosts >= 2 (the rest: <= 1)
 //   mirror      decisions mirrored across the middle  symmetry >= 0.9 (the rest: < 0.8)
-//   hall        one open floor                        open floor >= 0.8
+//   hall        one open floor                        largest area >= 0.5 (the rest: < 0.35)
 //   rooms       open areas, few doorways              open floor >= 0.35 (the rest: < 0.2)
 //   spiral      every turn the same way round         one hand >= 0.85 (the rest: < 0.75)
-//   sweep       long runs                             run >= 3 rooms (the rest: < 2.4)
-//   maze        many dead ends, short runs            dead ends >= 0.12
+//   sweep       long runs                             run >= 2.6 rooms (the rest: < 2.4)
+//   maze        many dead ends, short runs            dead ends >= 0.08
 #pragma once
 
 #include <string>
@@ -38,10 +39,13 @@ struct LevelSignature {
   double symmetry = 0;     // share of decisions mirrored across the middle column
   int detourBoosts = 0;    // boosts two or more rooms off the route, worth the trip
   double secondRoute = 0;  // two balls: the second ball's route against the first's
-  int routeRooms = 0;      // the route's rooms, leg by leg
-  int turns = 0;           // on the route
-  int decisions = 0;       // rooms on the route where another corridor leads off
-  int pitch = 0;           // pixels from one room to the next (corridor + 1)
+  // Two balls: the share of the first ball's moves where the second, as far along its own
+  // route, wants another way: how much the one tilt serves one ball against the other.
+  double interference = 0;
+  int routeRooms = 0;  // the route's rooms, leg by leg
+  int turns = 0;       // on the route
+  int decisions = 0;   // rooms on the route where another corridor leads off
+  int pitch = 0;       // pixels from one room to the next (corridor + 1)
 };
 
 // One step of the list above: the family, the figure it reads, the threshold its levels
