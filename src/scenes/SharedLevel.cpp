@@ -7,6 +7,7 @@
 
 #include "maps/MapLimits.h"
 #include "maps/RealColor.h"
+#include "menu/LevelRecords.h"
 #include "menu/MenuView.h"
 #include "platform/Catalogue.h"
 #include "platform/Engine.h"
@@ -111,7 +112,7 @@ bool LoadSharedLevel(Engine& engine, const std::string& linkOrPath, SharedLevel&
 namespace {
 
 // "Keep in My levels" on the panels shown after a level from outside, under its grid's one
-// button; once kept, it says so.
+// button; once kept, it says so, and the time of a win before it is the level's best.
 void OfferToKeep(Engine& engine, Mode mode, const Image& map, int timeLimit) {
   auto kept = std::make_shared<std::string>();
   auto image = std::make_shared<const Image>(map);
@@ -129,6 +130,13 @@ void OfferToKeep(Engine& engine, Mode mode, const Image& map, int timeLimit) {
           std::string error;
           const bool done = PlayerLevels(e).Keep(*image, mode, timeLimit, *kept, error);
           if (!done) std::fprintf(stderr, "tiltwick: %s\n", error.c_str());
+          // The win that came before keeping it is the player's first best time on it.
+          MenuView* menu = FindMenu(e);
+          const int best = menu ? menu->Records().GetInt(BestTimeKey(mode, 0)) : 0;
+          std::string unsaved;
+          if (done && best > 0 && !PlayerLevels(e).RecordWin(mode, *kept, best, unsaved)) {
+            std::fprintf(stderr, "tiltwick: %s\n", unsaved.c_str());
+          }
           // Every panel's button says what happened.
           for (const auto& root : e.Roots()) {
             ForEachNamed(*root, "KeepShared", [&](SceneObject& b) {

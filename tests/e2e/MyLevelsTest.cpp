@@ -197,6 +197,7 @@ TEST_F(MyLevelsTest, ASharedLevelOpenedFromALinkOffersToBeKept) {
   ASSERT_TRUE(game().Click("Mine"));
   EXPECT_EQ(Tiles(), 1);
   EXPECT_EQ(Text("Tile0/Line"), "Keys, 25 s");
+  EXPECT_EQ(Text("Tile0/Best").rfind("Best ", 0), 0u) << "the win before it was kept";
   ASSERT_TRUE(game().Click("Tile0"));
   ASSERT_TRUE(game().Click("Edit"));
   EXPECT_EQ(Editor().board().mode(), Mode::TWO);
