@@ -484,6 +484,7 @@ Object.assign(tests, require('./saves').tests);
 Object.assign(tests, require('./share').tests);
 Object.assign(tests, require('./winsave').tests);
 Object.assign(tests, require('./dim').tests);
+Object.assign(tests, require('./install').tests);
 Object.assign(tests, require('./rest').tests);
 Object.assign(tests, require('./watch').tests);
 

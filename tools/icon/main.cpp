@@ -19,11 +19,12 @@
 namespace {
 
 // The picture at `size`, or for a maskable icon shrunk onto a full square of background:
-// launchers keep at least the middle circle of 80% of the side, and the picture's maze fits
-// in that at 72%.
+// launchers keep at least the middle circle of 80% of the side, and the picture's square maze
+// reaches into its corners, so it must be no wider than that circle's inscribed square (57%):
+// at 54% its corners keep a margin for the smoothing of its edges.
 std::vector<std::uint8_t> IconPixels(int size, bool maskable) {
   if (!maskable) return tw::AppIconPicture(size)->rgba;
-  const int inner = size * 72 / 100;
+  const int inner = size * 54 / 100;
   const auto picture = tw::AppIconPicture(inner);
   const tw::Color bg = tw::palette::kBackground;
   const std::uint8_t under[3] = {static_cast<std::uint8_t>(bg.r * 255 + 0.5f),
