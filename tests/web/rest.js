@@ -9,7 +9,7 @@
 //     own canvas, which forgets its pixels after every frame).
 // Prints a Markdown table; with --check, fails when the resting front screen costs more than
 // 1.2 times the empty page.
-//   node tests/web/rest.js [--seconds N] [--check]      (after scripts/web)
+//   node tests/web/rest.js [--seconds N] [--phone] [--check]      (after scripts/web)
 // Its tests (run.js runs them): `rest`, an idle front screen stops and a tap wakes it, taken
 // in the first frame; `redraw`, the board drawn in parts is the board drawn whole.
 'use strict';
@@ -22,6 +22,8 @@ const { mapPng, base64url } = require('./share');
 
 const argv = process.argv.slice(2);
 const SECONDS = Number(argv[argv.indexOf('--seconds') + 1]) || 10;
+// --phone: the page as a phone shows it, three device pixels to a CSS pixel, touch only.
+const PAGE = argv.includes('--phone') ? { scale: 3, touch: true } : {};
 const LIMIT = 1.2;
 
 // Counts, per run of the game's main loop, the WebGL draws into the canvas itself (not into
@@ -138,7 +140,8 @@ async function measure(browserCdp, page, seconds) {
 }
 
 async function emptyPage(browser, browserCdp, url) {
-  const context = await browser.newContext({ viewport: { width: 390, height: 844 } });
+  const context = await browser.newContext({ viewport: { width: 390, height: 844 },
+                                             deviceScaleFactor: PAGE.scale || 1 });
   try {
     const page = await context.newPage();
     await page.goto(url);
@@ -150,7 +153,7 @@ async function emptyPage(browser, browserCdp, url) {
 }
 
 async function frontScreen(browser, browserCdp, url) {
-  const game = await L.openGame(browser, url, { init: countDraws });
+  const game = await L.openGame(browser, url, { ...PAGE, init: countDraws });
   try {
     await L.passGate(game);
     await L.waitFor(game, L.screens.front, 'the front screen');
@@ -170,7 +173,7 @@ const BOOSTS = ['..........', '.T......T.', '..........', '..........', '....B..
 // rolls to and fro along its row (clear of the boosts) and every frame draws.
 async function boostLevel(browser, browserCdp, url, query = '', rolling = false) {
   const link = '#level=v1.classic.90.' + base64url(mapPng(BOOSTS));
-  const game = await L.openGame(browser, url, { init: countDraws, query: query + link });
+  const game = await L.openGame(browser, url, { ...PAGE, init: countDraws, query: query + link });
   try {
     await L.passGate(game);
     await L.waitFor(game, L.screens.play, 'the level of boosts in play');
@@ -314,6 +317,7 @@ async function main() {
   };
   const lines = [];
   lines.push(`Measured ${new Date().toISOString().slice(0, 16).replace('T', ' ')} UTC, ${SECONDS} s each, ` +
+             `390 x 844 CSS pixels at ${PAGE.scale || 1} device pixels each, ` +
              `load average ${os.loadavg().map((l) => l.toFixed(1)).join(' ')}, headless Chromium ` +
              '(SwiftShader WebGL), by `node tests/web/rest.js`.');
   lines.push('');
