@@ -73,7 +73,7 @@ void AddWatchBestButton(MenuBuilder& b, SceneObject& completePanel) {
   auto c = b.canvasHandle;
   // Beside the stars: the word on the best before on their left, the button on their right.
   SceneObject& button = b.Button(completePanel, "WatchBest", Tr("Watch"), kSecondary, kInk,
-                                 kTopCentre, {370, -184}, {260, 136}, [c](SceneObject&) {
+                                 kTopCentre, {370, -150}, {260, 136}, [c](SceneObject&) {
                                    if (MenuView* menu = MenuOn(c))
                                      menu->WatchBestRun(menu->LastLevel());
                                  });
