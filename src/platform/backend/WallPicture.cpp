@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <iterator>
 
 #include "platform/Camera.h"
 #include "platform/SceneObject.h"
@@ -123,8 +124,8 @@ WallPictures::Key WallPictures::KeyOf(const WallLayer& layer, const Camera& cam)
 
 void WallPictures::Collect(const WallLayer& layer, const Camera& cam, const SDL_Rect& whole,
                            std::vector<SpriteDraw>& draws) {
-  Picture& picture = pictures_[&layer];
-  picture.seen = true;
+  Picture& picture = pictures_[Sized{&layer, cam.pixelWidth, cam.pixelHeight}];
+  picture.seen = collections_;
   const Key key = KeyOf(layer, cam);
   if (!(picture.key == key) || picture.key.version == 0) Build(layer, cam, picture);
   picture.key = key;
@@ -198,14 +199,11 @@ void WallPictures::Build(const WallLayer& layer, const Camera& cam, Picture& pic
 }
 
 void WallPictures::ForgetUnseen() {
+  // Kept while drawn in one of the last two collections: the window's and its read-back's.
   for (auto it = pictures_.begin(); it != pictures_.end();) {
-    if (!it->second.seen) {
-      it = pictures_.erase(it);
-    } else {
-      it->second.seen = false;
-      ++it;
-    }
+    it = it->second.seen + 2 <= collections_ ? pictures_.erase(it) : std::next(it);
   }
+  ++collections_;
 }
 
 }  // namespace tw::video

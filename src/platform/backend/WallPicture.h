@@ -23,6 +23,7 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <unordered_map>
 #include <vector>
@@ -62,7 +63,9 @@ class WallPictures {
   // Appends `layer`'s tiles that land on `whole` to `draws`, making them first if needed.
   void Collect(const WallLayer& layer, const Camera& cam, const SDL_Rect& whole,
                std::vector<SpriteDraw>& draws);
-  // Drops the pictures of layers not collected since the last call.
+  // Call after each collection: drops the pictures not collected in the last few, so that a
+  // window's frame and its read-back at the game's own size (collected one after the other)
+  // each keep theirs, and a board gone or a size left goes.
   void ForgetUnseen();
   // How many times a layer's tiles were made, for tests.
   int Builds() const { return builds_; }
@@ -93,14 +96,28 @@ class WallPictures {
   struct Picture {
     Key key;
     std::vector<Tile> tiles;
-    bool seen = false;
+    std::uint64_t seen = 0;  // the collection that last drew it
+  };
+  // A layer's pictures, one a target size.
+  struct Sized {
+    const WallLayer* layer = nullptr;
+    int width = 0;
+    int height = 0;
+    bool operator==(const Sized&) const = default;
+  };
+  struct SizedHash {
+    std::size_t operator()(const Sized& s) const {
+      return std::hash<const void*>()(s.layer) ^ (static_cast<std::size_t>(s.width) << 20) ^
+             static_cast<std::size_t>(s.height);
+    }
   };
 
   static Key KeyOf(const WallLayer& layer, const Camera& cam);
   void Build(const WallLayer& layer, const Camera& cam, Picture& picture);
 
   TextureCache& textures_;
-  std::unordered_map<const WallLayer*, Picture> pictures_;
+  std::unordered_map<Sized, Picture, SizedHash> pictures_;
+  std::uint64_t collections_ = 1;
   int builds_ = 0;
 };
 

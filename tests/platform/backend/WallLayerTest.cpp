@@ -1,8 +1,9 @@
 // SPDX-License-Identifier: MIT
 // A board's wall layer against what it stands for, a wall object per run: the same pixels
 // drawn (tiles, shadows, mirrored runs, any target and zoom, runs added later, a ball rolling
-// over and under), the same stops for a ball, one body for all the runs, and its contacts
-// and its life as an object's.
+// over and under, a device that lost its textures), the same stops for a ball, one body for
+// all the runs, and its contacts and its life as an object's.
+#include <SDL.h>
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -10,10 +11,13 @@
 #include <vector>
 
 #include "PhysicsBoard.h"
+#include "platform/Camera.h"
 #include "platform/Engine.h"
 #include "platform/Render.h"
 #include "platform/WallLayer.h"
 #include "platform/backend/SdlVideo.h"
+#include "platform/backend/TextureCache.h"
+#include "platform/backend/WallPicture.h"
 
 namespace tw {
 namespace {
@@ -216,6 +220,61 @@ TEST(WallPictureTest, EveryFrameOfARollingBallMatchesASpritePerRun) {
       EXPECT_TRUE(fromCache) << "the layer's tiles never joined the still layer";
     }
   }
+}
+
+// A device that lost its textures gets the tiles back from the pixels they keep.
+TEST(WallPictureTest, TheWallsComeBackTheSameAfterTheDeviceLostItsTextures) {
+  for (const std::vector<WallRun>& runs : {Board1(), Dense(40)}) {
+    SCOPED_TRACE(runs.size());
+    Scene layered(300, 300, 1, true);
+    for (const WallRun& run : runs) layered.Add(run);
+    const std::vector<std::uint8_t> before = layered.Draw();
+    SDL_Event reset{};
+    reset.type = SDL_RENDER_DEVICE_RESET;
+    SDL_PushEvent(&reset);  // the video backend's watch hears it at once
+    SDL_FlushEvent(SDL_RENDER_DEVICE_RESET);
+    EXPECT_EQ(layered.Draw(), before);
+  }
+}
+
+// A window's frame and its read-back at the game's own size are collected one after the other:
+// each size keeps its tiles, made once; a change of the runs makes them again, and a size no
+// longer drawn lets its tiles go.
+TEST(WallPictureTest, EachTargetSizeKeepsItsTilesUntilTheRunsChangeOrItIsNoLongerDrawn) {
+  Engine engine;
+  SceneObject& obj = engine.CreateObject("Walls");
+  auto& layer = obj.AddComponent<WallLayer>();
+  layer.sprite = WallPicture();
+  for (const WallRun& run : Board1()) layer.AddRun(run.pivot, run.scale);
+  std::uint64_t frame = 0;
+  video::TextureCache textures(frame);  // few runs: tiles of rectangles, no texture made
+  video::WallPictures pictures(textures);
+  Camera window;
+  window.orthographicSize = 1;
+  window.pixelWidth = 270;
+  window.pixelHeight = 480;
+  Camera game = window;
+  game.pixelWidth = 1080;
+  game.pixelHeight = 1920;
+  std::vector<video::SpriteDraw> draws;
+  auto collect = [&](const Camera& cam) {
+    draws.clear();
+    pictures.Collect(layer, cam, {0, 0, cam.pixelWidth, cam.pixelHeight}, draws);
+    pictures.ForgetUnseen();
+    EXPECT_FALSE(draws.empty());
+  };
+  for (int i = 0; i < 5; ++i) {
+    collect(window);
+    collect(game);
+  }
+  EXPECT_EQ(pictures.Builds(), 2) << "once a size";
+  layer.AddRun({0, 0, 0}, {0.3f, 0.1f, 0});
+  collect(window);
+  collect(game);
+  EXPECT_EQ(pictures.Builds(), 4) << "again after a run was added";
+  for (int i = 0; i < 3; ++i) collect(window);
+  collect(game);
+  EXPECT_EQ(pictures.Builds(), 5) << "a size not drawn for a while was let go";
 }
 
 // ------------------------------------------------------------------ physics
