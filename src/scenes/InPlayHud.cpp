@@ -11,6 +11,7 @@
 #include "platform/SceneObject.h"
 #include "platform/UI.h"
 #include "play/GameView.h"
+#include "scenes/LeavePanel.h"
 #include "scenes/Sounds.h"
 #include "scenes/UiStyle.h"
 
@@ -81,10 +82,12 @@ SceneObject& BuildInPlayControls(MenuBuilder& b) {
   SceneObject& hud = Fill(engine, b.canvas, "ReturnMenu");
   auto g = b.gameHandle;
   // Back to the level list (top left) and pause (top right).
-  SceneObject& back = b.Button(hud, "Levels", "", kHud, kInk, kLevelsButton.anchor,
-                               kLevelsButton.pos, kLevelsButton.size, [g](SceneObject&) {
-                                 if (g) g->ReturnMenu();
-                               });
+  // Leaving a level in play asks first (LeavePanel.h).
+  SceneObject& back =
+      b.Button(hud, "Levels", "", kHud, kInk, kLevelsButton.anchor, kLevelsButton.pos,
+               kLevelsButton.size, AskingFirst(b.canvasHandle, [g](SceneObject&) {
+                 if (g) g->ReturnMenu();
+               }));
   for (int i = 0; i < 4; ++i) {
     Shape(engine, back, "Dot" + std::to_string(i), kCentre,
           {i % 2 == 0 ? -16.0f : 16.0f, i < 2 ? 16.0f : -16.0f}, {24, 24}, kInk, 6);

@@ -14,6 +14,7 @@
 #include "play/GameView.h"
 #include "scenes/AchievementToast.h"
 #include "scenes/InPlayHud.h"
+#include "scenes/LeavePanel.h"
 #include "scenes/LevelGridPanel.h"
 #include "scenes/LevelSelectPanel.h"
 #include "scenes/MenuBuilder.h"
@@ -112,6 +113,7 @@ ModeUI BuildModeUI(Engine& engine, GameView& game, const std::string& packError)
   BuildHintBubble(b);
   SceneObject& watchBanner = BuildWatchBanner(b);
   SceneObject& pause = BuildPausePanel(b);
+  BuildLeavePanel(b);
   BuildModeSettings(b);
   AchievementToast& toaster = BuildAchievementToast(b);
   ObjectHandle floatUpText;

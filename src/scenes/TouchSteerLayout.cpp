@@ -3,6 +3,7 @@
 
 #include "platform/Catalogue.h"
 #include "play/GameView.h"
+#include "play/HoldToPause.h"
 #include "play/TouchSteer.h"
 #include "scenes/UiStyle.h"
 
@@ -38,6 +39,7 @@ void BuildTouchSteer(Engine& engine, GameView& game) {
   steer.ring = ObjectHandle(ring);
   steer.knob = ObjectHandle(knob);
   steer.notice = ObjectHandle(notice);
+  canvasObj.AddComponent<HoldToPause>().game = ComponentHandle<GameView>(game);
 }
 
 }  // namespace tw

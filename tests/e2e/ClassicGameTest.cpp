@@ -121,7 +121,7 @@ TEST_F(ClassicGameTest, LeavingDuringTheLastSecondDoesNotCountTheLevel) {
   ASSERT_TRUE(game().Click("0"));
   Roll(1);
   ASSERT_TRUE(game().RunUntil([&] { return Controller().BallsLeft() == 0; }, 20));
-  ASSERT_TRUE(game().Click("UI/ReturnMenu/Levels"));
+  ASSERT_TRUE(LeaveByLevelsIcon());
   EXPECT_TRUE(game().IsShown("SelectLevel"));
   EXPECT_FALSE(game().IsShown("OutOfTime"));
   game().Frames(100);
@@ -151,12 +151,14 @@ TEST_F(ClassicGameTest, ReturnsFromPlayAndPauseKeepOneTweenEnginePerMode) {
   ASSERT_TRUE(game().Click("0"));
   ASSERT_TRUE(game().Click("UI/ReturnMenu/Pause"));
   ASSERT_TRUE(game().Click("UI/Pause/Card/Levels"));
+  ASSERT_TRUE(game().Click("LeaveLevel/Card/Leave"));
   EXPECT_TRUE(game().IsShown("SelectLevel"));
   EXPECT_FALSE(game().IsShown("UI/Pause"));
   EXPECT_EQ(game().engine().TimeScale(), 1);
   ASSERT_TRUE(game().Click("0"));
   ASSERT_TRUE(game().Click("UI/ReturnMenu/Pause"));
   ASSERT_TRUE(game().Click("UI/Pause/Card/Home"));
+  ASSERT_TRUE(game().Click("LeaveLevel/Card/Leave"));
   EXPECT_EQ(game().engine().scenes().ActiveIndex(), 0);
   EXPECT_EQ(game().engine().TimeScale(), 1);
   EXPECT_EQ(TweenerObjects(), 0);  // the tween engine went with the mode scene
@@ -167,7 +169,7 @@ TEST_F(ClassicGameTest, ReturnsFromPlayAndPauseKeepOneTweenEnginePerMode) {
     ASSERT_TRUE(game().Click("0"));
     EXPECT_EQ(TweenerObjects(), 1);
     EXPECT_NE(Tweener::Find(game().engine()), nullptr);
-    ASSERT_TRUE(game().Click("UI/ReturnMenu/Levels"));
+    ASSERT_TRUE(LeaveByLevelsIcon());
     ASSERT_TRUE(game().Click("SelectLevel/Home"));
     game().Frames(1);
     EXPECT_EQ(TweenerObjects(), 0);

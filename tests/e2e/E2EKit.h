@@ -110,6 +110,10 @@ class E2ETest : public ::testing::Test {
     game().engine().input().SetAxis("Horizontal", horizontal);
     game().engine().input().SetAxis("Vertical", vertical);
   }
+  // Leaves the level in play by its levels icon, answering the question it asks.
+  bool LeaveByLevelsIcon() {
+    return game().Click("UI/ReturnMenu/Levels") && game().Click("LeaveLevel/Card/Leave");
+  }
   bool ShownWithin(const char* path, float seconds) {
     return game().RunUntil([&] { return game().IsShown(path); }, seconds);
   }

@@ -35,9 +35,10 @@ TEST_F(GamepadMenusTest, FromTheFrontScreenToAPausedLevelAndBack) {
   EXPECT_EQ(game().engine().TimeScale(), 0);
   game().Navigate(NavDirection::DOWN);
   EXPECT_EQ(game().Focused(), "Resume");
-  game().Navigate(NavDirection::DOWN);
-  EXPECT_EQ(game().Focused(), "Restart");
+  // Resume at the bottom of the card, Restart over it.
   game().Navigate(NavDirection::UP);
+  EXPECT_EQ(game().Focused(), "Restart");
+  game().Navigate(NavDirection::DOWN);
   game().PressSubmit();
   EXPECT_FALSE(game().IsShown("UI/Pause"));
   EXPECT_EQ(game().engine().TimeScale(), 1) << "Resume pressed with A";

@@ -53,7 +53,7 @@ TEST_F(KeysGameTest, AMapWithoutKeyOrExitLeavesTheLastLevelsPiecesAlone) {
   ASSERT_TRUE(game().Click("1"));
   ObjectHandle oldExit(Piece<Exit>());
   ObjectHandle oldKey(Piece<Key>());
-  ASSERT_TRUE(game().Click("UI/ReturnMenu/Levels"));
+  ASSERT_TRUE(LeaveByLevelsIcon());
   game().Frames(1);
   EXPECT_FALSE(oldExit);
   EXPECT_FALSE(oldKey);

@@ -313,7 +313,7 @@ TEST_F(MenuFocusTest, ThePauseCardIsOneColumn) {
   ASSERT_TRUE(game().Click("0"));
   game().PressPause();
   ASSERT_TRUE(game().IsShown("UI/Pause"));
-  const char* column[] = {"Resume", "Restart", "Levels", "Home", "Settings"};
+  const char* column[] = {"Settings", "Home", "Levels", "Restart", "Resume"};
   std::vector<Step> steps;
   for (std::size_t i = 0; i < 5; ++i) {
     steps.push_back({column[i], kDown, column[i == 4 ? 4 : i + 1]});

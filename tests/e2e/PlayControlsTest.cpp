@@ -167,7 +167,7 @@ TEST_F(PlayControlsTest, ThePlayedLevelsNumberIsShownInPlay) {
     ASSERT_TRUE(game().IsShown("UI/ReturnMenu/LevelNumber"));
     EXPECT_EQ(game().Get("UI/ReturnMenu/LevelNumber").GetComponent<Text>()->text,
               "Level " + std::to_string(level + 1));
-    ASSERT_TRUE(game().Click("UI/ReturnMenu/Levels"));
+    ASSERT_TRUE(LeaveByLevelsIcon());
   }
 }
 
@@ -235,7 +235,7 @@ TEST_F(BoostNeighbourTest, ABallInTheNextCellNeverCollectsASpinningBoost) {
     game().Frames(250);
     EXPECT_TRUE(boost->GetComponent<TimeBoost>()->inPlay);
     EXPECT_LE(Clock().Time(), 30) << "no bonus seconds";
-    ASSERT_TRUE(game().Click("UI/ReturnMenu/Levels"));
+    ASSERT_TRUE(LeaveByLevelsIcon());
   }
   // Rolled into its own cell, the boost is still collected.
   ASSERT_TRUE(game().Click("1"));

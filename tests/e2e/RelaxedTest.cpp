@@ -101,7 +101,7 @@ TEST_F(RelaxedTest, TheClockSaysRelaxedNeverRunsOutAndTakesNoBoost) {
     if (boost) {
       EXPECT_FALSE(boost->GetComponent<TimeBoost>()->inPlay) << "it was taken";
     }
-    ASSERT_TRUE(game().Click("UI/ReturnMenu/Levels"));
+    ASSERT_TRUE(LeaveByLevelsIcon());
     game().Frames(2);
   }
   // Back to the clock: the seconds show again, in their own size, and count.
@@ -143,7 +143,7 @@ TEST_F(RelaxedTest, AWinOpensTheNextLevelAndIsCountedApartFromRecords) {
   // Next plays it, and a second relaxed win of level 1 counts there.
   ASSERT_TRUE(game().Click("LevelComplete/Next"));
   EXPECT_EQ(Controller().CurrentLevel(), 1);
-  ASSERT_TRUE(game().Click("UI/ReturnMenu/Levels"));
+  ASSERT_TRUE(LeaveByLevelsIcon());
   game().Frames(2);
   WinLevel("0");
   EXPECT_EQ(Stored("classic.0.relaxed"), 2);
@@ -190,7 +190,7 @@ TEST_F(RelaxedTest, AWinTakenBackLeavesNothingRelaxedOrNot) {
                             "classic.0.bestMs"}) {
       EXPECT_EQ(Stored(key), 0) << key;
     }
-    ASSERT_TRUE(game().Click("UI/ReturnMenu/Levels"));
+    ASSERT_TRUE(LeaveByLevelsIcon());
     game().Frames(2);
     EXPECT_TRUE(IsLocked("1"));
   }

@@ -393,7 +393,7 @@ TEST_F(HintsGameTest, ANewPieceIsPointedAtOnceUntilTheHintsAreReset) {
   game().Frames(200);
   EXPECT_FALSE(game().IsShown("UI/Hint")) << "it goes after a few seconds";
 
-  ASSERT_TRUE(game().Click("UI/ReturnMenu/Levels"));
+  ASSERT_TRUE(LeaveByLevelsIcon());
   ASSERT_TRUE(game().Click("3"));
   game().Frames(2);
   EXPECT_EQ(hints.Showing(), 0) << "shown once per player";
@@ -404,6 +404,7 @@ TEST_F(HintsGameTest, ANewPieceIsPointedAtOnceUntilTheHintsAreReset) {
   EXPECT_EQ(Stored(kHintsSeenKey), 0);
   ASSERT_TRUE(game().Click("SettingsPanel/Card/Close"));
   ASSERT_TRUE(game().Click("UI/Pause/Card/Levels"));
+  ASSERT_TRUE(game().Click("LeaveLevel/Card/Leave"));
   ASSERT_TRUE(game().Click("3"));
   game().Frames(2);
   EXPECT_EQ(hints.Showing(), HINT_BALL) << "from the start again, the ball first";
@@ -477,7 +478,7 @@ TEST_F(AchievementToastTest, AWinTakenBackIsNotToasted) {
   Roll(0);
   game().PressRestart();  // in the second after the last ball: the level does not count
   game().Frames(1);
-  ASSERT_TRUE(game().Click("UI/ReturnMenu/Levels"));
+  ASSERT_TRUE(LeaveByLevelsIcon());
   game().Frames(2);
   EXPECT_FALSE(game().IsShown("UI/AchievementToast"));
 }

@@ -103,6 +103,8 @@ TEST_P(ThumbTargetsTest, EveryScreenHasThumbSizedTargetsAndReadableText) {
     ASSERT_TRUE(game().Click("0"));
     game().Frames(2);
     Check("classic play");
+    ClickAndCheck("UI/ReturnMenu/Levels", "leave this level?");
+    ASSERT_TRUE(game().Click("LeaveLevel/Card/Stay"));
     ClickAndCheck("UI/ReturnMenu/Pause", "paused");
     ASSERT_TRUE(game().Click("UI/Pause/Card/Resume"));
     game().Frames(1);

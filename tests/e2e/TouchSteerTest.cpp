@@ -212,7 +212,7 @@ TEST_F(TouchSteerTest, ATouchScreenWithoutASensorSaysItSteersByTouch) {
               "No motion sensor: drag on the board to steer");
     game().Frames(static_cast<int>(TouchSteer::kNoticeSeconds / Engine::kFixedDeltaTime) + 2);
     EXPECT_FALSE(game().IsShown("TouchSteer/Notice")) << "said for a few seconds";
-    ASSERT_TRUE(game().Click("UI/ReturnMenu/Levels"));
+    ASSERT_TRUE(LeaveByLevelsIcon());
     ASSERT_TRUE(game().Click("0"));
     game().Frames(2);
     EXPECT_TRUE(game().IsShown("TouchSteer/Notice")) << "and again at the next level";

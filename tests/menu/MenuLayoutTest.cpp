@@ -128,6 +128,7 @@ TEST_F(MenuBindingsTest, InPlayControlsPauseResumeAndReturn) {
 
   Press(rig.ui.returnMenu, "Pause");
   Press(rig.ui.pauseMenu, "Levels");
+  Press(rig.ui.canvas, "Leave");
   EXPECT_EQ(engine.TimeScale(), 1);
   EXPECT_TRUE(menu.selectLevel->ActiveSelf());
   EXPECT_FALSE(menu.outOfTime->ActiveSelf());
@@ -135,8 +136,9 @@ TEST_F(MenuBindingsTest, InPlayControlsPauseResumeAndReturn) {
 
   menu.PlayLevel(*menu.LevelButton(0));
   Press(rig.ui.returnMenu, "Levels");
+  Press(rig.ui.canvas, "Leave");
   EXPECT_TRUE(menu.selectLevel->ActiveSelf());
-  EXPECT_EQ(Clicks(), 5);  // every press clicked
+  EXPECT_EQ(Clicks(), 7);  // every press clicked
 }
 
 TEST_F(MenuBindingsTest, HomeButtonsGoToTheFrontScreen) {
