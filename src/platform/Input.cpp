@@ -60,6 +60,7 @@ void Input::BeginFrame() {
   navigation_.reset();
   submitPressed_ = false;
   restartPressed_ = false;
+  capturedKey_.reset();
   presses_.clear();
 }
 

@@ -10,6 +10,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/KeyMap.h"
 #include "platform/Math.h"
 #include "platform/MenuNavigation.h"
 
@@ -30,6 +31,7 @@ struct InputTuning {
   float keyboardStrength = 1;  // scales the keyboard ramp
   float stickStrength = 1;     // scales the gamepad stick
   Steering steering = Steering::TILT_AND_TOUCH;
+  KeyMap keys = KeyMap::Defaults();  // what the keyboard's keys do
 };
 
 class Input {
@@ -78,6 +80,12 @@ class Input {
   bool SubmitPressed() const { return submitPressed_; }
   // The restart key (R, a gamepad's Y): the level in play starts again, without a menu.
   bool RestartPressed() const { return restartPressed_; }
+  // The remap screen's wait for a key: while on, key presses do nothing of their own (no
+  // steering, pausing, confirming or moving through menus) and come here instead, the
+  // frame's first one as its usage (KeyMap.h), Escape included.
+  void SetKeyCapture(bool on) { keyCapture_ = on; }
+  bool KeyCapture() const { return keyCapture_; }
+  std::optional<int> CapturedKey() const { return capturedKey_; }
   const std::vector<Vec2>& PointerPresses() const { return presses_; }
   bool PointerDown() const { return pointerDown_; }
   Vec2 PointerPosition() const { return pointerPos_; }
@@ -99,6 +107,9 @@ class Input {
   void NoteNavigation(NavDirection direction) { navigation_ = direction; }
   void NoteSubmitPressed() { submitPressed_ = true; }
   void NoteRestartPressed() { restartPressed_ = true; }
+  void NoteCapturedKey(int key) {
+    if (!capturedKey_) capturedKey_ = key;
+  }
   void AddPointerPress(Vec2 screen) { presses_.push_back(screen); }
   void NoteDropped(std::string item) { dropped_.push_back(std::move(item)); }
   void SetPointer(Vec2 screen, bool down) {
@@ -150,6 +161,8 @@ class Input {
   std::optional<NavDirection> navigation_;
   bool submitPressed_ = false;
   bool restartPressed_ = false;
+  bool keyCapture_ = false;
+  std::optional<int> capturedKey_;
   bool pointerDown_ = false;
   Vec2 pointerPos_{};
   std::vector<Vec2> presses_;

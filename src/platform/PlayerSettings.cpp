@@ -68,6 +68,7 @@ void PlayerSettings::Clamp() {
   if (PackLanguageCode(language) == 0) language.clear();
   steering = ClampInt(steering, 0, static_cast<int>(Steering::TOUCH));
   motion = ClampInt(motion, MOTION_LIKE_DEVICE, MOTION_FULL);
+  if (!keys.Valid()) keys = KeyMap::Defaults();
 }
 
 bool MotionReduced(Engine& engine) {
@@ -104,7 +105,13 @@ bool IsUsableLevel(Vec3 reading) {
   return reading.z / length < 0.8f;  // face down, or nearly, cannot be turned flat
 }
 
-PlayerSettings LoadPlayerSettings(const PreferenceStore& store) {
+namespace {
+std::string KeySlotKey(KeyAction action, int slot) {
+  return "settings.keys." + std::string(ActionKeyName(action)) + "." + std::to_string(slot);
+}
+}  // namespace
+
+PlayerSettings LoadPlayerSettings(const PreferenceStore& store, std::string* problem) {
   PlayerSettings s;
   s.soundOn = ReadInt(store, "settings.sound", 1) != 0;
   s.volume = ReadInt(store, "settings.volume", s.volume);
@@ -126,6 +133,20 @@ PlayerSettings LoadPlayerSettings(const PreferenceStore& store) {
   s.motion = ReadInt(store, "settings.motion", s.motion);
   s.largerText = ReadInt(store, "settings.largerText", 0) != 0;
   s.relaxed = ReadInt(store, "settings.relaxed", 0) != 0;
+  const KeyMap defaults = KeyMap::Defaults();
+  for (int a = 0; a < kKeyActionCount; ++a) {
+    for (int slot = 0; slot < kKeysPerAction; ++slot) {
+      const auto i = static_cast<std::size_t>(a);
+      const auto j = static_cast<std::size_t>(slot);
+      s.keys.keys[i][j] =
+          ReadInt(store, KeySlotKey(static_cast<KeyAction>(a), slot), defaults.keys[i][j]);
+    }
+  }
+  if (!s.keys.Valid() && problem) {
+    *problem =
+        "The keys in the settings were damaged (a key twice, or an action without one): "
+        "the game's own keys are back";
+  }
   s.Clamp();
   return s;
 }
@@ -156,6 +177,15 @@ void SavePlayerSettings(PreferenceStore& store, const PlayerSettings& settings) 
   WriteInt(store, "settings.motion", s.motion, d.motion);
   WriteInt(store, "settings.largerText", s.largerText ? 1 : 0, 0);
   WriteInt(store, "settings.relaxed", s.relaxed ? 1 : 0, 0);
+  const KeyMap defaults = KeyMap::Defaults();
+  for (int a = 0; a < kKeyActionCount; ++a) {
+    for (int slot = 0; slot < kKeysPerAction; ++slot) {
+      const auto i = static_cast<std::size_t>(a);
+      const auto j = static_cast<std::size_t>(slot);
+      WriteInt(store, KeySlotKey(static_cast<KeyAction>(a), slot), s.keys.keys[i][j],
+               defaults.keys[i][j]);
+    }
+  }
 }
 
 void ApplyPlayerSettings(Engine& engine, const PlayerSettings& settings) {
@@ -171,11 +201,15 @@ void ApplyPlayerSettings(Engine& engine, const PlayerSettings& settings) {
   tuning.keyboardStrength = static_cast<float>(s.keyboardStrength) / 100.0f;
   tuning.stickStrength = static_cast<float>(s.gamepadStrength) / 100.0f;
   tuning.steering = static_cast<Steering>(s.steering);
+  tuning.keys = s.keys;
   engine.input().SetTuning(tuning);
 }
 
 void ApplyStoredPlayerSettings(Engine& engine) {
-  ApplyPlayerSettings(engine, LoadPlayerSettings(engine.prefs()));
+  std::string problem;
+  PlayerSettings s = LoadPlayerSettings(engine.prefs(), &problem);
+  if (!problem.empty()) engine.device().Log(problem);
+  ApplyPlayerSettings(engine, s);
 }
 
 }  // namespace tw

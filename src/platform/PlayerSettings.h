@@ -8,6 +8,7 @@
 
 #include <string>
 
+#include "platform/KeyMap.h"
 #include "platform/Math.h"
 
 namespace tw {
@@ -50,6 +51,10 @@ struct PlayerSettings {
   // time to move at their own pace. Its wins open the next level but are counted apart
   // from the records, stars, best runs and achievements (menu/LevelRecords.h).
   bool relaxed = false;
+  // The keyboard's keys for steering, pausing, restarting, going back and confirming
+  // ("settings.keys.<action>.<slot>", only those the player changed). A map that cannot be
+  // played with (a key twice, an action without one) reads as the defaults.
+  KeyMap keys = KeyMap::Defaults();
 
   // 0..1, what every sound's volume is multiplied by.
   float SoundScale() const { return soundOn ? static_cast<float>(volume) / 100.0f : 0.0f; }
@@ -63,8 +68,9 @@ struct PlayerSettings {
 int PackLanguageCode(const std::string& code);
 std::string UnpackLanguageCode(int packed);
 
-// Absent keys give the defaults; out-of-range values are clamped, never refused.
-PlayerSettings LoadPlayerSettings(const PreferenceStore& store);
+// Absent keys give the defaults; out-of-range values are clamped, never refused. A key map
+// that falls back to the defaults says why in `problem`, when given.
+PlayerSettings LoadPlayerSettings(const PreferenceStore& store, std::string* problem = nullptr);
 // Writes only the keys whose value changed, so one tap costs one write.
 void SavePlayerSettings(PreferenceStore& store, const PlayerSettings& settings);
 
@@ -73,7 +79,8 @@ void SavePlayerSettings(PreferenceStore& store, const PlayerSettings& settings);
 // Keeps them in the engine's preference store.
 void ApplyPlayerSettings(Engine& engine, const PlayerSettings& settings);
 // Reads the settings kept in the engine's preference store and applies them: after a store
-// is installed (Engine::SetPreferenceStore).
+// is installed (Engine::SetPreferenceStore). A damaged key map is logged in one line and
+// replaced by the defaults.
 void ApplyStoredPlayerSettings(Engine& engine);
 
 // Whether the screen keeps still: the player's choice, or the device's wish when the player

@@ -13,6 +13,7 @@
 #include "platform/SceneObject.h"
 #include "platform/UI.h"
 #include "scenes/GameLanguage.h"
+#include "scenes/KeysPanel.h"
 #include "scenes/UiStyle.h"
 
 namespace tw {
@@ -264,6 +265,23 @@ struct PanelBuilder {
     Note(row);
   }
 
+  // The keyboard's keys, on a panel of their own over this one.
+  void Keys() {
+    SceneObject& row = Row("Keys", TrMark("Keyboard keys"));
+    ObjectHandle handle = panel;
+    MakeButton(
+        engine, row, "Change", Tr("Change keys"), kSecondary, kInk, {1, 0.5f}, {0, 0}, {360, 96},
+        [handle](SceneObject&) {
+          SettingsView* view = ViewOf(handle);
+          if (!view) return;
+          if (AudioSource* click = view->click.Get()) click->Play();
+          if (SceneObject* canvas = handle.Get() ? handle.Get()->Parent() : nullptr) {
+            OpenKeys(*canvas);
+          }
+        },
+        kSmallSize);
+  }
+
   // The languages the game ships, one press to the next; the name is in its own language.
   void Language() {
     SceneObject& row = Row("Language", TrMark("Language"), 420);
@@ -446,6 +464,7 @@ SceneObject& BuildSettingsPanel(Engine& engine, SceneObject& canvas,
   b.Choice(*Find(kChoices, "Steering"));
   b.Stepper(*Find(kSteps, "Keyboard"));
   b.Stepper(*Find(kSteps, "Gamepad"));
+  b.Keys();
   // Last, so that hiding them (no tilt to tune) leaves no gap above the others.
   b.Stepper(*Find(kSteps, "Sensitivity"));
   b.Toggle(*Find(kToggles, "InvertX"));
@@ -465,6 +484,8 @@ SceneObject& BuildSettingsPanel(Engine& engine, SceneObject& canvas,
                  if (AudioSource* c = v->click.Get()) c->Play();
                  v->Close();
                });
+  // Over the settings, so that it is the panel on top while it shows.
+  BuildKeysPanel(engine, canvas, click, eachButton);
   panel.SetActive(reopenAfterLanguage);
   if (reopenAfterLanguage) view.Refresh();  // shown before its rows were built
   reopenAfterLanguage = false;

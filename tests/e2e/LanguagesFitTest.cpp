@@ -9,6 +9,7 @@
 
 #include "E2EKit.h"
 #include "platform/Catalogue.h"
+#include "platform/KeyMap.h"
 #include "platform/Languages.h"
 #include "platform/PlayerSettings.h"
 #include "platform/SaveNotice.h"
@@ -16,6 +17,7 @@
 #include "platform/UI.h"
 #include "scenes/EditorScene.h"
 #include "scenes/GameLanguage.h"
+#include "scenes/KeysPanel.h"
 
 namespace tw::e2e {
 namespace {
@@ -129,6 +131,22 @@ TEST_F(LanguagesFitTest, EveryScreenAndPanelFitsAndIsTranslatedInEveryLanguage) 
       ASSERT_TRUE(game().Click("SettingsPanel/Card/Tabs/Controls"));
       game().Frames(1);
       CollectOverflows("Settings, Controls", overflows);
+    }
+    // The keys panel, its keys named, waiting for one, and saying what a swap did.
+    if (game().Find("SettingsPanel/Card/Keys/Change")) {
+      ASSERT_TRUE(game().Click("SettingsPanel/Card/Keys/Change"));
+      game().Frames(1);
+      CollectOverflows("Keys", overflows);
+      ASSERT_TRUE(game().Click("KeysPanel/Card/pause/Key0"));
+      CollectOverflows("Keys, waiting", overflows);
+      KeysView& keysView = *game().Get("KeysPanel").GetComponent<KeysView>();
+      keysView.KeyPressed(keys::kR);
+      CollectOverflows("Keys, swapped", overflows);
+      ASSERT_TRUE(game().Click("KeysPanel/Card/restart/Key1"));
+      keysView.KeyPressed(keys::kR);  // pause's only key now
+      CollectOverflows("Keys, refused", overflows);
+      ASSERT_TRUE(game().Click("KeysPanel/Card/Reset"));
+      ASSERT_TRUE(game().Click("KeysPanel/Card/Close"));
     }
     if (game().Find("SettingsPanel/Card/Tabs/Comfort")) {
       ASSERT_TRUE(game().Click("SettingsPanel/Card/Tabs/Comfort"));

@@ -238,7 +238,8 @@ TEST_F(MenuFocusTest, SettingsGoRowByRowAndTabByTab) {
   ASSERT_TRUE(game().IsShown("SettingsPanel/Card/Keyboard"));
   EXPECT_FALSE(game().IsShown("SettingsPanel/Card/Sound"));
   EXPECT_EQ(game().Focused(), "Controls") << "focus stays on the tab pressed";
-  // On a desktop without tilt: how to steer, then the keyboard's and the gamepad's rows.
+  // On a desktop without tilt: how to steer, then the keyboard's and the gamepad's rows,
+  // and the way to the keys.
   Check("settings, controls", {
                                   {"Controls", kDown, "Choice"},
                                   {"General", kDown, "Choice"},
@@ -249,18 +250,22 @@ TEST_F(MenuFocusTest, SettingsGoRowByRowAndTabByTab) {
                                   {"Keyboard/Less", kDown, "Gamepad/Less"},
                                   {"Keyboard/More", kDown, "Gamepad/More"},
                                   {"Gamepad/Less", kUp, "Keyboard/Less"},
-                                  {"Gamepad/Less", kDown, "Close"},
-                                  {"Gamepad/More", kDown, "Close"},
-                                  {"Close", kUp, "Gamepad/Less"},
+                                  {"Gamepad/Less", kDown, "Change"},
+                                  {"Gamepad/More", kDown, "Change"},
+                                  {"Change", kUp, "Gamepad/Less"},
+                                  {"Change", kDown, "Close"},
+                                  {"Close", kUp, "Change"},
                               });
   // Where tilt steers, the tilt's rows follow them.
   ASSERT_TRUE(game().Click("SettingsPanel/Card/Close"));
   game().engine().input().SetDesktopDevelopment(false);
   ASSERT_TRUE(game().Click("Settings"));
   Check("settings, controls with tilt", {
-                                            {"Gamepad/Less", kDown, "Sensitivity/Less"},
-                                            {"Gamepad/More", kDown, "Sensitivity/More"},
-                                            {"Sensitivity/Less", kUp, "Gamepad/Less"},
+                                            {"Gamepad/Less", kDown, "Change"},
+                                            {"Gamepad/More", kDown, "Change"},
+                                            {"Change", kDown, "Sensitivity/Less"},
+                                            {"Sensitivity/Less", kUp, "Change"},
+                                            {"Sensitivity/More", kUp, "Change"},
                                             {"Sensitivity/Less", kDown, "InvertX/Toggle"},
                                             {"Sensitivity/More", kDown, "InvertX/Toggle"},
                                             {"InvertX/Toggle", kUp, "Sensitivity/More"},

@@ -65,6 +65,9 @@ TEST_F(PlayerSettingsTest, ChangesAreKeptAndApplyToTheInputAtTheNextStart) {
   changed.motion = PlayerSettings::MOTION_REDUCED;
   changed.largerText = true;
   changed.relaxed = true;
+  AssignKey(changed.keys, KeyAction::STEER_UP, 0, keys::kSpace);
+  AssignKey(changed.keys, KeyAction::PAUSE, 0, keys::kA);  // traded with steering left
+  ASSERT_TRUE(changed.keys.Valid());
   {
     Engine engine;
     engine.SetPreferenceStore(std::make_unique<PreferenceStore>(dir_.string()));
@@ -86,6 +89,44 @@ TEST_F(PlayerSettingsTest, ChangesAreKeptAndApplyToTheInputAtTheNextStart) {
   EXPECT_FLOAT_EQ(t.stickStrength, 0.75f);
   EXPECT_NEAR(t.level.y, -0.6f, 1e-3f);
   EXPECT_EQ(t.steering, Steering::TOUCH);
+  EXPECT_EQ(t.keys, changed.keys) << "the input reads the player's keys";
+  EXPECT_EQ(t.keys.ActionOf(keys::kSpace), KeyAction::STEER_UP);
+  EXPECT_EQ(t.keys.ActionOf(keys::kP), KeyAction::STEER_LEFT);
+}
+
+// A key map that cannot be played with, however it came about, is replaced by the game's
+// own keys, said in one line; the rest of the settings load as they were.
+TEST_F(PlayerSettingsTest, ADamagedKeyMapFallsBackToTheDefaults) {
+  struct Case {
+    const char* what;
+    const char* keys;
+  } cases[] = {
+      {"a key twice", R"("settings.keys.pause.0": 26)"},
+      {"an action without a key", R"("settings.keys.confirm.0": 0, "settings.keys.confirm.1": 0)"},
+      {"no keyboard's key", R"("settings.keys.up.1": 100000)"},
+      {"full screen's key", R"("settings.keys.restart.0": 68)"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::ofstream(File()) << "{\"settings.volume\": 30, \"settings.keys.up.0\": 44, " << c.keys
+                          << "}";
+    Engine engine;
+    engine.device().echoLog = false;
+    engine.SetPreferenceStore(std::make_unique<PreferenceStore>(dir_.string()));
+    ApplyStoredPlayerSettings(engine);
+    EXPECT_EQ(engine.settings().keys, KeyMap::Defaults());
+    EXPECT_EQ(engine.input().Tuning().keys, KeyMap::Defaults());
+    EXPECT_EQ(engine.settings().volume, 30);
+    ASSERT_EQ(engine.device().LogLines().size(), 1u);
+    EXPECT_NE(engine.device().LogLines()[0].find("keys"), std::string::npos);
+    // Mended in the store: the next start loads without a word.
+    Engine again;
+    again.device().echoLog = false;
+    again.SetPreferenceStore(std::make_unique<PreferenceStore>(dir_.string()));
+    ApplyStoredPlayerSettings(again);
+    EXPECT_EQ(again.settings().keys, KeyMap::Defaults());
+    EXPECT_TRUE(again.device().LogLines().empty());
+  }
 }
 
 TEST_F(PlayerSettingsTest, OutOfRangeValuesAreClampedNotRefused) {

@@ -35,6 +35,10 @@ SDL_Scancode ScancodeOf(Key key) {
       return SDL_SCANCODE_RETURN;
     case Key::R:
       return SDL_SCANCODE_R;
+    case Key::L:
+      return SDL_SCANCODE_L;
+    case Key::SPACE:
+      return SDL_SCANCODE_SPACE;
   }
   return SDL_SCANCODE_UNKNOWN;
 }

@@ -11,7 +11,7 @@ namespace tw::sdl_events {
 
 // Queued in SDL's event queue like the real ones and handled by the backend's next Poll,
 // so they take the same path as a player's keys and clicks. False when SDL refused it.
-enum class Key { LEFT, RIGHT, UP, DOWN, A, D, W, S, ESCAPE, P, F11, RETURN, R };
+enum class Key { LEFT, RIGHT, UP, DOWN, A, D, W, S, ESCAPE, P, F11, RETURN, R, L, SPACE };
 bool PushKey(Key key, bool down);
 bool PushMouseButton(int windowX, int windowY, bool down);
 // The mouse moved to a point of the window, its left button held or not.

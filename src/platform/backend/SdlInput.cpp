@@ -9,6 +9,7 @@
 
 #include "platform/Device.h"
 #include "platform/Engine.h"
+#include "platform/KeyMap.h"
 #include "platform/MenuNavigation.h"
 #include "platform/backend/SdlVideo.h"
 #include "platform/backend/WebPage.h"
@@ -139,35 +140,60 @@ struct SdlInput::Impl {
             static_cast<int>(finger.y * static_cast<float>(h)), down, press);
   }
 
+  // Whether any key of `action` is held. SDL's scancodes are the keys' USB usages, the
+  // numbers the key map keeps.
+  bool HeldAction(const Input& input, KeyAction action) const {
+    for (int key : input.Tuning().keys.keys[static_cast<std::size_t>(action)]) {
+      if (key > 0 && static_cast<std::size_t>(key) < held.size() &&
+          held[static_cast<std::size_t>(key)]) {
+        return true;
+      }
+    }
+    return false;
+  }
+
   void Key(Input& input, const SDL_KeyboardEvent& key) {
     bool down = key.type == SDL_KEYDOWN;
     auto code = static_cast<std::size_t>(key.keysym.scancode);
     if (code >= held.size()) return;  // pushed events may carry anything
     held[code] = down;
     if (!down || key.repeat) return;
+    if (input.KeyCapture()) {
+      input.NoteCapturedKey(static_cast<int>(code));
+      return;
+    }
     KeyPressed(input, key.keysym.scancode);
   }
 
-  // What a key press does. Gamepad buttons that mean the same come here as the key, so B
-  // goes back exactly as Escape does and Start pauses as P does.
+  // What a key press does: the game's own keys, then the player's map.
   void KeyPressed(Input& input, SDL_Scancode code) {
-    switch (code) {
-      case SDL_SCANCODE_RETURN:
-      case SDL_SCANCODE_KP_ENTER:
+    if (code == SDL_SCANCODE_F11) {
+      video->ToggleFullscreen();
+      return;
+    }
+    if (code == SDL_SCANCODE_AC_BACK) {  // a phone's back button
+      Action(input, KeyAction::BACK);
+      return;
+    }
+    if (auto action = input.Tuning().keys.ActionOf(static_cast<int>(code))) Action(input, *action);
+  }
+
+  // Gamepad buttons that mean the same come here as the keys' actions, so B goes back
+  // exactly as the back key does and Start pauses as the pause key does.
+  static void Action(Input& input, KeyAction action) {
+    switch (action) {
+      case KeyAction::CONFIRM:
         input.NoteSubmitPressed();
         break;
-      case SDL_SCANCODE_ESCAPE:
-      case SDL_SCANCODE_P:
-      case SDL_SCANCODE_AC_BACK:  // a phone's back button
+      case KeyAction::PAUSE:
+      case KeyAction::BACK:
+        // One way for both: in play it pauses, over a panel it closes the panel on top.
         input.NotePausePressed();
         break;
-      case SDL_SCANCODE_R:
+      case KeyAction::RESTART:
         input.NoteRestartPressed();
         break;
-      case SDL_SCANCODE_F11:
-        video->ToggleFullscreen();
-        break;
-      default:
+      default:  // the steering keys steer while held (UpdateAxes)
         break;
     }
   }
@@ -244,24 +270,25 @@ struct SdlInput::Impl {
   void PadButton(Input& input, Uint8 button) {
     switch (button) {
       case SDL_CONTROLLER_BUTTON_A:
-        input.NoteSubmitPressed();
+        Action(input, KeyAction::CONFIRM);
         break;
       case SDL_CONTROLLER_BUTTON_B:
-        KeyPressed(input, SDL_SCANCODE_ESCAPE);
+        Action(input, KeyAction::BACK);
         break;
       case SDL_CONTROLLER_BUTTON_START:
-        KeyPressed(input, SDL_SCANCODE_P);
+        Action(input, KeyAction::PAUSE);
         break;
       case SDL_CONTROLLER_BUTTON_Y:  // the top face button (North)
-        KeyPressed(input, SDL_SCANCODE_R);
+        Action(input, KeyAction::RESTART);
         break;
       default:
         break;
     }
   }
 
-  // The direction held for menu navigation: a d-pad, else a stick, else the arrow keys.
-  std::optional<NavDirection> HeldDirection(Vec2 stick) const {
+  // The direction held for menu navigation: a d-pad, else a stick, else the steering keys
+  // or the arrows (whatever steers, the arrows still find their way round a menu).
+  std::optional<NavDirection> HeldDirection(const Input& input, Vec2 stick) const {
     for (const auto& [id, pad] : pads) {
       if (SDL_GameControllerGetButton(pad, SDL_CONTROLLER_BUTTON_DPAD_UP)) return NavDirection::UP;
       if (SDL_GameControllerGetButton(pad, SDL_CONTROLLER_BUTTON_DPAD_DOWN)) {
@@ -275,25 +302,31 @@ struct SdlInput::Impl {
       }
     }
     if (auto d = StickDirection(stick)) return d;
-    if (Held(SDL_SCANCODE_UP)) return NavDirection::UP;
-    if (Held(SDL_SCANCODE_DOWN)) return NavDirection::DOWN;
-    if (Held(SDL_SCANCODE_LEFT)) return NavDirection::LEFT;
-    if (Held(SDL_SCANCODE_RIGHT)) return NavDirection::RIGHT;
+    // Waiting for a key to remap, the keys move nothing.
+    if (input.KeyCapture()) return std::nullopt;
+    if (HeldAction(input, KeyAction::STEER_UP) || Held(SDL_SCANCODE_UP)) return NavDirection::UP;
+    if (HeldAction(input, KeyAction::STEER_DOWN) || Held(SDL_SCANCODE_DOWN)) {
+      return NavDirection::DOWN;
+    }
+    if (HeldAction(input, KeyAction::STEER_LEFT) || Held(SDL_SCANCODE_LEFT)) {
+      return NavDirection::LEFT;
+    }
+    if (HeldAction(input, KeyAction::STEER_RIGHT) || Held(SDL_SCANCODE_RIGHT)) {
+      return NavDirection::RIGHT;
+    }
     return std::nullopt;
   }
 
   void UpdateAxes(Input& input, float dt) {
-    auto direction = [this](SDL_Scancode neg1, SDL_Scancode neg2, SDL_Scancode pos1,
-                            SDL_Scancode pos2) {
+    auto direction = [this, &input](KeyAction negative, KeyAction positive) {
+      if (input.KeyCapture()) return 0;
       int d = 0;
-      if (Held(pos1) || Held(pos2)) ++d;
-      if (Held(neg1) || Held(neg2)) --d;
+      if (HeldAction(input, positive)) ++d;
+      if (HeldAction(input, negative)) --d;
       return d;  // both held: they cancel
     };
-    input.SetKeyboardAxis("Horizontal", direction(SDL_SCANCODE_LEFT, SDL_SCANCODE_A,
-                                                  SDL_SCANCODE_RIGHT, SDL_SCANCODE_D));
-    input.SetKeyboardAxis(
-        "Vertical", direction(SDL_SCANCODE_DOWN, SDL_SCANCODE_S, SDL_SCANCODE_UP, SDL_SCANCODE_W));
+    input.SetKeyboardAxis("Horizontal", direction(KeyAction::STEER_LEFT, KeyAction::STEER_RIGHT));
+    input.SetKeyboardAxis("Vertical", direction(KeyAction::STEER_DOWN, KeyAction::STEER_UP));
     input.Ramp(dt);
 
     // The pad pushed furthest wins, so a second idle pad does not hold the stick at rest.
@@ -307,7 +340,7 @@ struct SdlInput::Impl {
     lastStick = stick;
     input.SetStickAxis("Horizontal", stick.x);
     input.SetStickAxis("Vertical", stick.y);
-    if (auto step = navigation.Update(HeldDirection(stick), dt)) input.NoteNavigation(*step);
+    if (auto step = navigation.Update(HeldDirection(input, stick), dt)) input.NoteNavigation(*step);
   }
 
   bool UpdateAcceleration(Input& input) {

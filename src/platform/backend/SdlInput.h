@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: MIT
-// Player input from SDL: keyboard (arrows and WASD), gamepads (left stick, hot-plugged),
-// the accelerometer (a phone's sensor, or a gamepad's motion sensor when the player asked
-// for tilt), pointer presses (mouse and touch) and window events. Feeds engine.input()
-// once per frame, in the frame's input phase. Windowed runs only: headless runs use no
-// input backend, and tests set the Input directly.
+// Player input from SDL: keyboard (the player's key map, platform/KeyMap.h), gamepads
+// (left stick, hot-plugged), the accelerometer (a phone's sensor, or a gamepad's motion
+// sensor when the player asked for tilt), pointer presses (mouse and touch) and window events.
+// Feeds engine.input() once per frame, in the frame's input phase. Windowed runs only: headless
+// runs use no input backend, and tests set the Input directly.
 #pragma once
 
 #include <memory>
