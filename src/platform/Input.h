@@ -59,6 +59,8 @@ class Input {
   }
   // A gamepad is plugged in and steered last (or nothing steered yet): what the hints name.
   bool GamepadSteers() const { return gamepadPresent_ && !keysSteeredLast_; }
+  // The keyboard steered last (a steering key held since the stick last moved).
+  bool KeysSteeredLast() const { return keysSteeredLast_; }
   // Whether the device's tilt steers the ball: a sensor is in charge and the player did not
   // choose touch alone.
   bool TiltSteers() const { return !IsDesktopDevelopment() && tuning_.steering != Steering::TOUCH; }

@@ -4,8 +4,11 @@
 #include <memory>
 #include <string>
 
+#include "menu/Hints.h"
 #include "platform/Catalogue.h"
 #include "platform/Engine.h"
+#include "platform/Input.h"
+#include "platform/KeyMap.h"
 #include "platform/SceneObject.h"
 #include "platform/UI.h"
 #include "scenes/Pictures.h"
@@ -29,7 +32,7 @@ struct PieceLine {
 };
 
 const PieceLine kPieces[] = {
-    {"Ball", BallSprite, TrMark("Your ball: tilt to roll it")},
+    {"Ball", BallSprite, TrMark("Your ball: roll it to the exit")},
     {"Exit", ExitSprite, TrMark("The exit: roll the ball in to win")},
     {"TimeBoost", TimeBoostSprite, TrMark("Time boost: adds seconds to the clock")},
     {"Teleport", TeleportSprite, TrMark("Teleport: sends the ball to a teleport exit")},
@@ -46,16 +49,56 @@ Text& Line(Engine& engine, SceneObject& parent, const std::string& name, std::st
 
 }  // namespace
 
-void ControlsText::Refresh() {
-  const Input& input = gameObject().engine().input();
-  bool keys = input.IsDesktopDevelopment();
-  const std::string lines[kControlLines] = {
-      keys ? Tr("Arrow keys or WASD, or a gamepad stick: roll")
-           : Tr("Tilt the device to roll the ball"),
-      keys ? Tr("R, or a gamepad's Y: restart the level") : Tr("Restart: pause, then Restart"),
-      keys ? Tr("Escape or P: pause") + "      " + Tr("F11: full screen")
-           : Tr("Settings: tilt sensitivity and \"{1}\"", Tr("Set level here")),
+namespace {
+
+// The three lines of the controls, for the device in use (menu/Hints.h) and the player's keys.
+void ControlLines(const Input& input, std::string (&lines)[kControlLines]) {
+  switch (DeviceInUse(input)) {
+    case SteerDevice::TILT:
+      lines[0] = Tr("Tilt the device to roll the ball");
+      lines[1] = Tr("Restart: pause, then Restart");
+      lines[2] = Tr("Settings: tilt sensitivity and \"{1}\"", Tr("Set level here"));
+      return;
+    case SteerDevice::TOUCH:
+      lines[0] = Tr("Drag on the board to roll the ball");
+      lines[1] = Tr("Restart: pause, then Restart");
+      lines[2] = Tr("Pause: the button at the top right");
+      return;
+    case SteerDevice::GAMEPAD:
+      lines[0] = Tr("A gamepad's left stick: roll");
+      lines[1] = Tr("Y: restart the level");
+      lines[2] = Tr("Start: pause") + "      " + Tr("B: back");
+      return;
+    case SteerDevice::KEYS:
+      break;
+  }
+  const KeyMap& keys = input.Tuning().keys;
+  const KeyMap first = KeyMap::Defaults();
+  auto same = [&](KeyAction action) {
+    return keys.keys[static_cast<std::size_t>(action)] ==
+           first.keys[static_cast<std::size_t>(action)];
   };
+  const bool firstSteering = same(KeyAction::STEER_UP) && same(KeyAction::STEER_DOWN) &&
+                             same(KeyAction::STEER_LEFT) && same(KeyAction::STEER_RIGHT);
+  lines[0] = firstSteering ? Tr("Arrow keys or WASD, or a gamepad stick: roll")
+                           : Tr("{1}, or a gamepad stick: roll",
+                                ArrowsSteer(keys) ? Tr("Arrow keys") : SteeringKeyNames(keys));
+  lines[1] = same(KeyAction::RESTART) ? Tr("R, or a gamepad's Y: restart the level")
+                                      : Tr("{1}, or a gamepad's Y: restart the level",
+                                           KeysText(keys, static_cast<int>(KeyAction::RESTART)));
+  const std::string pause =
+      same(KeyAction::PAUSE) && same(KeyAction::BACK)
+          ? Tr("Escape or P: pause")
+          : Tr("{1}: pause", Tr("{1} or {2}", KeysText(keys, static_cast<int>(KeyAction::BACK)),
+                                KeysText(keys, static_cast<int>(KeyAction::PAUSE))));
+  lines[2] = pause + "      " + Tr("F11: full screen");
+}
+
+}  // namespace
+
+void ControlsText::Refresh() {
+  std::string lines[kControlLines];
+  ControlLines(gameObject().engine().input(), lines);
   for (int i = 0; i < kControlLines; ++i) {
     SceneObject* line = gameObject().FindChild("Control" + std::to_string(i));
     if (Text* text = line ? line->GetComponent<Text>() : nullptr) text->text = lines[i];

@@ -16,6 +16,8 @@
 #include "pieces/TimeBoost.h"
 #include "platform/Catalogue.h"
 #include "platform/Engine.h"
+#include "platform/Input.h"
+#include "platform/KeyMap.h"
 #include "platform/UI.h"
 #include "play/GameView.h"
 #include "scenes/Pictures.h"
@@ -76,15 +78,27 @@ bool HasKind(Mode mode, SceneObject& obj, int kind) {
   }
 }
 
+// The ball's hint names the device that steers it: never the keys on a phone.
+std::string BallHint(const Input& input) {
+  switch (DeviceInUse(input)) {
+    case SteerDevice::TILT:
+      return Tr("This is your ball: tilt to roll it");
+    case SteerDevice::TOUCH:
+      return Tr("This is your ball: drag on the board to roll it");
+    case SteerDevice::GAMEPAD:
+      return Tr("This is your ball: roll it with the left stick");
+    case SteerDevice::KEYS:
+      break;
+  }
+  const KeyMap& keys = input.Tuning().keys;
+  if (ArrowsSteer(keys)) return Tr("This is your ball: roll it with the arrow keys");
+  return Tr("This is your ball: roll it with {1}", SteeringKeyNames(keys));
+}
+
 std::string HintText(Mode mode, int kind, int boostSeconds) {
   switch (kind) {
     case HINT_BALL:
-      if (!Engine::Current().input().IsDesktopDevelopment()) {
-        return Tr("This is your ball: tilt to roll it");
-      }
-      return Engine::Current().input().GamepadSteers()
-                 ? Tr("This is your ball: roll it with the left stick")
-                 : Tr("This is your ball: roll it with the arrow keys");
+      return BallHint(Engine::Current().input());
     case HINT_EXIT:
       // In Keys mode it shows only once the key is taken.
       return ModeHasKey(mode) ? Tr("The exit is open: roll the ball in")

@@ -154,6 +154,17 @@ TEST_F(LanguagesFitTest, EveryScreenAndPanelFitsAndIsTranslatedInEveryLanguage) 
       CollectOverflows("Settings, Comfort", overflows);
     }
     ASSERT_TRUE(game().Click("SettingsPanel/Card/Close"));
+    // How to play as a phone without a sensor and as a gamepad say it.
+    for (bool touch : {true, false}) {
+      game().engine().input().SetTouchScreen(touch);
+      game().engine().input().SetGamepadPresent(!touch);
+      ASSERT_TRUE(game().Click("HowToPlay"));
+      game().Frames(1);
+      CollectOverflows(touch ? "How to play, touch" : "How to play, gamepad", overflows);
+      ASSERT_TRUE(game().Click("Info/Card/Close"));
+    }
+    game().engine().input().SetTouchScreen(false);
+    game().engine().input().SetGamepadPresent(false);
     Open("Play", nullptr);
     CollectOverflows("front screen", overflows);
 
@@ -188,6 +199,14 @@ TEST_F(LanguagesFitTest, EveryScreenAndPanelFitsAndIsTranslatedInEveryLanguage) 
     ASSERT_TRUE(game().Click("0"));
     ASSERT_TRUE(game().Click("UI/ReturnMenu/Pause"));
     CollectOverflows("paused", overflows);
+    // The ball's first hint on a phone without a sensor.
+    StartIn(language.code, 1);
+    game().engine().prefs().SetInt(kHintsSeenKey, 0);
+    game().engine().input().SetTouchScreen(true);
+    ASSERT_TRUE(game().Click("0"));
+    game().Frames(2);
+    CollectOverflows("touch play, hints", overflows);
+    game().engine().input().SetTouchScreen(false);
     // Relaxed: the clock's word in play, and the win's line on its panel.
     StartIn(language.code, 1);
     PlayerSettings relaxed = game().engine().settings();

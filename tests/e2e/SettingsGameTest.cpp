@@ -8,6 +8,8 @@
 #include "pieces/BallFeel.h"
 #include "platform/Audio.h"
 #include "platform/Catalogue.h"
+#include "platform/KeyMap.h"
+#include "platform/PlayerSettings.h"
 #include "platform/Systems.h"
 #include "scenes/AchievementToast.h"
 #include "scenes/PieceHints.h"
@@ -214,36 +216,98 @@ TEST_F(SettingsGameTest, ControlsShowTheRowsOfTheControlsInUse) {
   }
 }
 
-// The ball's first hint names the device that steers it.
-TEST_F(SettingsGameTest, TheBallsHintNamesTheDeviceInUse) {
-  struct Case {
-    const char* name;
-    bool tilt;
-    bool pad;
-    bool keysLast;
-    const char* words;
-  };
-  const Case cases[] = {
-      {"keyboard", false, false, false, "arrow keys"},
-      {"a gamepad plugged in", false, true, false, "left stick"},
-      {"a gamepad, but the keys pressed last", false, true, true, "arrow keys"},
-      {"tilt", true, true, false, "tilt"},
-  };
-  for (const Case& c : cases) {
-    Start(1);
-    game().engine().prefs().SetInt(kHintsSeenKey, 0);
+// The ball's first hint and How to play name the device that steers it (never the keys on
+// a phone), and the player's own keys where the keys steer.
+struct DeviceCase {
+  const char* name;
+  bool tilt;
+  bool pad;
+  bool keysLast;
+  const char* words;     // in the ball's hint
+  const char* controls;  // in How to play's first line of the controls
+  bool touchScreen = false;
+  Steering steering = Steering::TILT_AND_TOUCH;
+  bool ownKeys = false;  // steering on I, J, K, L; restart on Space
+};
+const DeviceCase kDeviceCases[] = {
+    {"keyboard", false, false, false, "arrow keys", "Arrow keys or WASD"},
+    {"a gamepad plugged in", false, true, false, "left stick", "left stick"},
+    {"a gamepad, but the keys pressed last", false, true, true, "arrow keys", "Arrow keys"},
+    {"tilt", true, true, false, "tilt", "Tilt the device"},
+    {"a phone without a motion sensor", false, false, false, "drag on the board",
+     "Drag on the board", true},
+    {"touch chosen on a phone that can tilt", true, false, false, "drag on the board",
+     "Drag on the board", true, Steering::TOUCH},
+    {"tilt chosen on a phone that can tilt", true, false, false, "tilt", "Tilt the device", true,
+     Steering::TILT},
+    {"a touch laptop whose keys steered", false, false, true, "arrow keys", "Arrow keys", true},
+    {"the player's own keys", false, false, false, "with I, J, K, L", "I, J, K, L, or a gamepad",
+     false, Steering::TILT_AND_TOUCH, true},
+};
+
+class DeviceWordsTest : public SettingsGameTest {
+ protected:
+  void SetDevice(const DeviceCase& c) {
+    PlayerSettings s = game().engine().settings();
+    s.steering = static_cast<int>(c.steering);
+    if (c.ownKeys) {
+      const int ijkl[] = {12, 14, 13, 15};  // I, K, J, L: up, down, left, right
+      for (int a = 0; a < 4; ++a) AssignKey(s.keys, static_cast<KeyAction>(a), 0, ijkl[a]);
+      AssignKey(s.keys, KeyAction::RESTART, 0, keys::kSpace);
+    }
+    ApplyPlayerSettings(game().engine(), s);
     Input& input = game().engine().input();
     input.SetDesktopDevelopment(!c.tilt);
+    input.SetTouchScreen(c.touchScreen);
     input.SetGamepadPresent(c.pad);
     input.SetStickAxis("Horizontal", c.pad ? 1.0f : 0.0f);
     input.SetStickAxis("Horizontal", 0);
     if (c.keysLast) input.SetKeyboardAxis("Horizontal", 1);
     input.SetKeyboardAxis("Horizontal", 0);
+  }
+};
+
+TEST_F(DeviceWordsTest, TheBallsHintNamesTheDeviceInUse) {
+  for (const DeviceCase& c : kDeviceCases) {
+    SCOPED_TRACE(c.name);
+    Start(1);
+    game().engine().prefs().SetInt(kHintsSeenKey, 0);
+    SetDevice(c);
     ASSERT_TRUE(game().Click("0"));
     game().Frames(2);
     ASSERT_TRUE(game().IsShown("UI/Hint")) << c.name;
     const std::string& text = game().Get("UI/Hint/Text").GetComponent<Text>()->text;
     EXPECT_NE(text.find(c.words), std::string::npos) << c.name << ": " << text;
+    if (c.touchScreen && !c.keysLast) {
+      EXPECT_EQ(text.find("key"), std::string::npos) << "no keys on a phone: " << text;
+    }
+  }
+}
+
+TEST_F(DeviceWordsTest, HowToPlayNamesTheDeviceInUseAndThePlayersKeys) {
+  for (const DeviceCase& c : kDeviceCases) {
+    SCOPED_TRACE(c.name);
+    Start(0);
+    SetDevice(c);
+    ASSERT_TRUE(game().Click("HowToPlay"));
+    std::string all;
+    for (int i = 0; i < 3; ++i) {
+      all += game()
+                 .Get("Info/Card/ControlLines/Control" + std::to_string(i))
+                 .GetComponent<Text>()
+                 ->text +
+             "\n";
+    }
+    EXPECT_NE(all.find(c.controls), std::string::npos) << all;
+    const std::string ball = game().Get("Info/Card/Ball/Text").GetComponent<Text>()->text;
+    EXPECT_EQ(ball.find("tilt"), std::string::npos) << "the pieces' line is for every device";
+    if (c.touchScreen && !c.keysLast) {
+      EXPECT_EQ(all.find("key"), std::string::npos) << all;
+      EXPECT_EQ(all.find("Escape"), std::string::npos) << all;
+    }
+    if (c.ownKeys) {
+      EXPECT_NE(all.find("Space, or a gamepad's Y: restart"), std::string::npos) << all;
+    }
   }
 }
 
