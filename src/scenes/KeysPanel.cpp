@@ -19,12 +19,13 @@ namespace {
 using namespace ui;
 
 constexpr const char* kPanelName = "KeysPanel";
-constexpr Vec2 kCardSize{1000, 1720};
+// Thumb-sized buttons a thumb's gap apart (UiStyle.h), on a card as narrow as the settings'.
+constexpr Vec2 kCardSize{960, 1720};
 constexpr float kFirstRowY = -230;
-constexpr float kRowStep = 122;
-constexpr Vec2 kRowSize{920, 108};
-constexpr Vec2 kKeyButton{250, 96};
-constexpr float kKeyGap = 16;
+constexpr Vec2 kKeyButton{250, kThumbSide};
+constexpr float kRowStep = kKeyButton.y + kThumbGap;
+constexpr Vec2 kRowSize{920, kKeyButton.y};
+constexpr float kKeyGap = kThumbGap;
 
 KeysView* ViewOf(const ObjectHandle& panel) {
   SceneObject* p = panel.Get();
@@ -195,7 +196,7 @@ SceneObject& BuildKeysPanel(Engine& engine, SceneObject& canvas, ComponentHandle
         Element(engine, card, std::string(ActionKeyName(action)), kTopCentre, {0, y}, kRowSize);
     y -= kRowStep;
     Text& label = Label(engine, row, "Label", ActionName(action), kBodySize, kInk, {0, 0.5f},
-                        {10, 0}, {380, 90});
+                        {10, 0}, {380, kKeyButton.y});
     label.alignment = TextAlign::LEFT;
     for (int slot = 0; slot < kKeysPerAction; ++slot) {
       const float x = slot == 0 ? -(kKeyButton.x + kKeyGap) : 0.0f;
@@ -215,7 +216,8 @@ SceneObject& BuildKeysPanel(Engine& engine, SceneObject& canvas, ComponentHandle
       Label(engine, card, "Message", "", kSmallSize, kInkSoft, kTopCentre, {0, y - 10}, {940, 80});
   message.alignment = TextAlign::CENTER;
   button(
-      card, "Reset", Tr("Reset keys"), kSecondary, kInk, kBottomCentre, {0, 200}, {600, 120},
+      card, "Reset", Tr("Reset keys"), kSecondary, kInk, kBottomCentre, {-220, 60},
+      {460, kThumbSide},
       [handle](SceneObject&) {
         if (KeysView* v = ViewOf(handle)) {
           Click(*v);
@@ -224,7 +226,7 @@ SceneObject& BuildKeysPanel(Engine& engine, SceneObject& canvas, ComponentHandle
       },
       kButtonTextSize);
   button(
-      card, "Close", Tr("Close"), kAccent, kInkDark, kBottomCentre, {0, 50}, {600, 120},
+      card, "Close", Tr("Close"), kAccent, kInkDark, kBottomCentre, {242, 60}, {396, kThumbSide},
       [handle](SceneObject&) {
         if (KeysView* v = ViewOf(handle)) {
           Click(*v);

@@ -267,10 +267,11 @@ struct PanelBuilder {
 
   // The keyboard's keys, on a panel of their own over this one.
   void Keys() {
-    SceneObject& row = Row("Keys", TrMark("Keyboard keys"));
+    SceneObject& row = Row("Keys", TrMark("Keyboard keys"), 360);
     ObjectHandle handle = panel;
     MakeButton(
-        engine, row, "Change", Tr("Change keys"), kSecondary, kInk, {1, 0.5f}, {0, 0}, {360, 96},
+        engine, row, "Change", Tr("Change keys"), kSecondary, kInk, {1, 0.5f}, {0, 0},
+        {360, kRowHeight},
         [handle](SceneObject&) {
           SettingsView* view = ViewOf(handle);
           if (!view) return;
@@ -402,7 +403,9 @@ void SettingsView::ShowSection(int index) {
   for (std::size_t i = 0; i < sections.size(); ++i) {
     bool on = static_cast<int>(i) == index;
     for (const ObjectHandle& row : sections[i].rows) {
-      if (SceneObject* r = row.Get()) r->SetActive(on && (tilt || !TiltRow(r->name)));
+      if (SceneObject* r = row.Get()) {
+        r->SetActive(on && (tilt ? r->name != "Keys" : !TiltRow(r->name)));
+      }
     }
     if (SceneObject* tab = sections[i].tab.Get()) {
       if (UIImage* fill = tab->GetComponent<UIImage>()) fill->color = on ? kAccent : kSecondary;
@@ -465,6 +468,9 @@ SceneObject& BuildSettingsPanel(Engine& engine, SceneObject& canvas,
   b.Stepper(*Find(kSteps, "Keyboard"));
   b.Stepper(*Find(kSteps, "Gamepad"));
   b.Keys();
+  // Where tilt steers the keys do not, and where the keys steer there is no tilt to tune:
+  // the keys' row and the tilt's first row never show together, so they share a place.
+  b.y += kRowStep;
   // Last, so that hiding them (no tilt to tune) leaves no gap above the others.
   b.Stepper(*Find(kSteps, "Sensitivity"));
   b.Toggle(*Find(kToggles, "InvertX"));

@@ -32,7 +32,7 @@ class SettingsView : public Behaviour<SettingsView> {
   ComponentHandle<AudioSource> click;
   std::vector<Section> sections;  // in tab order, filled by the builder
 
-  // Shows the section's rows, all but the tilt's where nothing steers by tilt.
+  // Shows the section's rows: the tilt's only where tilt steers, the keys' only where it does not.
   void ShowSection(int index);
   int ShownSection() const { return shown_; }
   // Whether `row` tunes the tilt (sensitivity, inverts, level).

@@ -252,20 +252,18 @@ TEST_F(MenuFocusTest, SettingsGoRowByRowAndTabByTab) {
                                   {"Gamepad/Less", kUp, "Keyboard/Less"},
                                   {"Gamepad/Less", kDown, "Change"},
                                   {"Gamepad/More", kDown, "Change"},
-                                  {"Change", kUp, "Gamepad/Less"},
+                                  {"Change", kUp, "Gamepad/More"},
                                   {"Change", kDown, "Close"},
                                   {"Close", kUp, "Change"},
                               });
-  // Where tilt steers, the tilt's rows follow them.
+  // Where tilt steers, the tilt's rows follow them (in the keys' place: keys steer nothing).
   ASSERT_TRUE(game().Click("SettingsPanel/Card/Close"));
   game().engine().input().SetDesktopDevelopment(false);
   ASSERT_TRUE(game().Click("Settings"));
   Check("settings, controls with tilt", {
-                                            {"Gamepad/Less", kDown, "Change"},
-                                            {"Gamepad/More", kDown, "Change"},
-                                            {"Change", kDown, "Sensitivity/Less"},
-                                            {"Sensitivity/Less", kUp, "Change"},
-                                            {"Sensitivity/More", kUp, "Change"},
+                                            {"Gamepad/Less", kDown, "Sensitivity/Less"},
+                                            {"Gamepad/More", kDown, "Sensitivity/More"},
+                                            {"Sensitivity/Less", kUp, "Gamepad/Less"},
                                             {"Sensitivity/Less", kDown, "InvertX/Toggle"},
                                             {"Sensitivity/More", kDown, "InvertX/Toggle"},
                                             {"InvertX/Toggle", kUp, "Sensitivity/More"},

@@ -198,8 +198,8 @@ TEST_F(SettingsGameTest, ControlsShowTheRowsOfTheControlsInUse) {
     std::vector<const char*> hidden;
   };
   const Case cases[] = {
-      {false, {"Keyboard", "Gamepad"}, {"Sensitivity", "InvertX", "InvertY", "Level"}},
-      {true, {"Keyboard", "Gamepad", "Sensitivity", "InvertX", "InvertY", "Level"}, {}},
+      {false, {"Keyboard", "Gamepad", "Keys"}, {"Sensitivity", "InvertX", "InvertY", "Level"}},
+      {true, {"Keyboard", "Gamepad", "Sensitivity", "InvertX", "InvertY", "Level"}, {"Keys"}},
   };
   for (const Case& c : cases) {
     Start(0);
@@ -372,53 +372,61 @@ TEST_F(SettingsGameTest, ABallHittingAWallKnocksAsHardAsItHits) {
   EXPECT_GT(felt.strengths[0], 0.5f);
 }
 
-// Each tab, pressed, shows its own rows and only them, all inside the card above the Close
+// Each tab, pressed, shows its own rows and only them (less those of the controls not in
+// use: the tilt's without tilt, the keys' with it), all inside the card above the Close
 // button and none over another; the panel opens again on the section it was left on.
 TEST_F(SettingsGameTest, EachTabShowsItsRowsAndTheyFitTheCard) {
-  Start(0);
-  game().engine().input().SetDesktopDevelopment(false);  // every row shown, the tilt's too
-  ASSERT_TRUE(game().Click("Settings"));
-  SettingsView& view = *game().Get("SettingsPanel").GetComponent<SettingsView>();
-  ASSERT_GE(view.sections.size(), 2u);
-  const Camera& cam = game().engine().mainCamera();
-  auto rect = [&](const std::string& path) {
-    return RectOnScreen(game().Get(path), cam.pixelWidth, cam.pixelHeight);
-  };
-  for (std::size_t i = 0; i < view.sections.size(); ++i) {
-    const SettingsView::Section& section = view.sections[i];
-    ASSERT_TRUE(game().Click("SettingsPanel/Card/Tabs/" + section.name));
-    EXPECT_EQ(view.ShownSection(), static_cast<int>(i));
-    ScreenRect card = rect("SettingsPanel/Card");
-    ScreenRect tabs = rect("SettingsPanel/Card/Tabs");
-    ScreenRect close = rect("SettingsPanel/Card/Close");
-    float above = close.y + close.height;
-    for (const SettingsView::Section& other : view.sections) {
-      for (const ObjectHandle& row : other.rows) {
-        std::string path = "SettingsPanel/Card/" + row.Get()->name;
-        bool mine = &other == &section;
-        EXPECT_EQ(game().IsShown(path), mine) << section.name << ": " << path;
-        EXPECT_EQ(view.SectionOf(row.Get()->name), other.name) << "one section a row";
-        if (!mine) continue;
-        ScreenRect r = rect(path);
-        EXPECT_GE(r.x, card.x) << path;
-        EXPECT_LE(r.x + r.width, card.x + card.width) << path;
-        EXPECT_LE(r.y + r.height, tabs.y) << path << " runs into the tabs";
-        EXPECT_GE(r.y, above) << path << " runs into the Close button";
+  for (bool tilt : {true, false}) {
+    SCOPED_TRACE(tilt ? "tilt steers" : "the keys steer");
+    Start(0);
+    game().engine().input().SetDesktopDevelopment(!tilt);
+    auto unused = [tilt](const std::string& row) {
+      return tilt ? row == "Keys" : SettingsView::TiltRow(row);
+    };
+    ASSERT_TRUE(game().Click("Settings"));
+    SettingsView& view = *game().Get("SettingsPanel").GetComponent<SettingsView>();
+    ASSERT_GE(view.sections.size(), 2u);
+    const Camera& cam = game().engine().mainCamera();
+    auto rect = [&](const std::string& path) {
+      return RectOnScreen(game().Get(path), cam.pixelWidth, cam.pixelHeight);
+    };
+    for (std::size_t i = 0; i < view.sections.size(); ++i) {
+      const SettingsView::Section& section = view.sections[i];
+      ASSERT_TRUE(game().Click("SettingsPanel/Card/Tabs/" + section.name));
+      EXPECT_EQ(view.ShownSection(), static_cast<int>(i));
+      ScreenRect card = rect("SettingsPanel/Card");
+      ScreenRect tabs = rect("SettingsPanel/Card/Tabs");
+      ScreenRect close = rect("SettingsPanel/Card/Close");
+      float above = close.y + close.height;
+      for (const SettingsView::Section& other : view.sections) {
+        for (const ObjectHandle& row : other.rows) {
+          std::string path = "SettingsPanel/Card/" + row.Get()->name;
+          bool mine = &other == &section && !unused(row.Get()->name);
+          EXPECT_EQ(game().IsShown(path), mine) << section.name << ": " << path;
+          EXPECT_EQ(view.SectionOf(row.Get()->name), other.name) << "one section a row";
+          if (!mine) continue;
+          ScreenRect r = rect(path);
+          EXPECT_GE(r.x, card.x) << path;
+          EXPECT_LE(r.x + r.width, card.x + card.width) << path;
+          EXPECT_LE(r.y + r.height, tabs.y) << path << " runs into the tabs";
+          EXPECT_GE(r.y, above) << path << " runs into the Close button";
+        }
+      }
+      for (std::size_t a = 0; a < section.rows.size(); ++a) {
+        for (std::size_t b = a + 1; b < section.rows.size(); ++b) {
+          if (unused(section.rows[a].Get()->name) || unused(section.rows[b].Get()->name)) continue;
+          ScreenRect ra = rect("SettingsPanel/Card/" + section.rows[a].Get()->name);
+          ScreenRect rb = rect("SettingsPanel/Card/" + section.rows[b].Get()->name);
+          EXPECT_TRUE(ra.y >= rb.y + rb.height || rb.y >= ra.y + ra.height)
+              << section.rows[a].Get()->name << " over " << section.rows[b].Get()->name;
+        }
       }
     }
-    for (std::size_t a = 0; a < section.rows.size(); ++a) {
-      for (std::size_t b = a + 1; b < section.rows.size(); ++b) {
-        ScreenRect ra = rect("SettingsPanel/Card/" + section.rows[a].Get()->name);
-        ScreenRect rb = rect("SettingsPanel/Card/" + section.rows[b].Get()->name);
-        EXPECT_TRUE(ra.y >= rb.y + rb.height || rb.y >= ra.y + ra.height)
-            << section.rows[a].Get()->name << " over " << section.rows[b].Get()->name;
-      }
-    }
+    ASSERT_TRUE(game().Click("SettingsPanel/Card/Close"));
+    ASSERT_TRUE(game().Click("Settings"));
+    EXPECT_EQ(view.ShownSection(), static_cast<int>(view.sections.size()) - 1)
+        << "back where the player left it";
   }
-  ASSERT_TRUE(game().Click("SettingsPanel/Card/Close"));
-  ASSERT_TRUE(game().Click("Settings"));
-  EXPECT_EQ(view.ShownSection(), static_cast<int>(view.sections.size()) - 1)
-      << "back where the player left it";
 }
 
 TEST_F(SettingsGameTest, EscapeClosesTheSettingsAndLeavesThePausePanel) {
