@@ -76,7 +76,7 @@ struct AboutBuilder {
                          {300, 52}, true);
       name.alignment = TextAlign::LEFT;
       Text& licence = Label(engine, row, "Licence", credit.licence, kCreditSize, kInkSoft,
-                            {1, 0.5f}, {0, 0}, {600, 52});
+                            {1, 0.5f}, {0, 0}, {640, 52});
       licence.alignment = TextAlign::RIGHT;
       y -= kCreditStep;
     }

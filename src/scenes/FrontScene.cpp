@@ -151,12 +151,12 @@ SceneObject& BuildModeSelect(FrontBuilder& b, SceneObject& canvas) {
       *card, "Classic", Tr("Classic"), kAccent, kInkDark, kTopCentre, {0, -250}, {720, 150},
       [](LevelLoader& l, int index) { l.LoadLevel(index); }, kClassicSceneIndex, 64);
   Label(engine, *card, "ClassicInfo", Tr("Reach the exit before time runs out"), kSmallSize,
-        kInkSoft, kTopCentre, {0, -412}, {820, 56});
+        kInkSoft, kTopCentre, {0, -412}, {880, 56});
   b.Button(
       *card, "Keys", Tr("Keys"), kKeysMode, kInkDark, kTopCentre, {0, -520}, {720, 150},
       [](LevelLoader& l, int index) { l.LoadLevel(index); }, kKeysSceneIndex, 64);
   Label(engine, *card, "KeysInfo", Tr("Take the key to open the exit"), kSmallSize, kInkSoft,
-        kTopCentre, {0, -682}, {820, 56});
+        kTopCentre, {0, -682}, {880, 56});
   b.Button(*card, "Close", Tr("Close"), kSecondary, kInk, kBottomCentre, {0, 60}, {420, 136},
            [](LevelLoader& l, int) { l.CloseSelectAGBtn(); });
   return modes;

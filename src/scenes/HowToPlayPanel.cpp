@@ -113,8 +113,9 @@ void PiecePicture::OnEnable() {
 void FillHowToPlay(Engine& engine, SceneObject& card) {
   Label(engine, card, "Heading", Tr("How to play"), kHeadingSize, kInk, kTopCentre, {0, -50},
         {900, 120}, true);
-  Line(engine, card, "Intro", Tr("Roll the ball into the exit before time runs out."), -170,
-       kInkSoft);
+  // Room for a long translation's two lines.
+  Label(engine, card, "Intro", Tr("Roll the ball into the exit before time runs out."), 38,
+        kInkSoft, kTopCentre, {0, -164}, {920, 80});
 
   float y = -250;
   for (const PieceLine& piece : kPieces) {

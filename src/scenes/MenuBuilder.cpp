@@ -99,7 +99,7 @@ void MenuBuilder::Legend(SceneObject& panel) {
     if (i == 0) Check(chip, {0, 0}, kSmallSize, kInkDark);
     if (i == 2) Lock(chip, {0, 0}, 0.75f);
     Text& word = Label(engine, legend, std::string("Word") + words[i], Tr(words[i]), kSmallSize,
-                       kInkSoft, kCentre, {x[i] + 62, 0}, {150, 60});
+                       kInkSoft, kCentre, {x[i] + 87, 0}, {200, 60});
     word.alignment = TextAlign::LEFT;
   }
 }

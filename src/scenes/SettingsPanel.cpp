@@ -214,9 +214,9 @@ struct PanelBuilder {
   }
 
   void Level() {
-    SceneObject& row = Row("Level", TrMark("Tilt level"), 170 + kThumbGap + 300);
+    SceneObject& row = Row("Level", TrMark("Tilt level"), 200 + kThumbGap + 270);
     MakeButton(engine, row, "Reset", Tr("Reset"), kSecondary, kInk, {1, 0.5f}, {0, 0},
-               {170, kRowHeight},
+               {200, kRowHeight},
                Change(panel,
                       [](PlayerSettings& s, SettingsView& view) {
                         s.level = {0, 0, -1};
@@ -224,7 +224,7 @@ struct PanelBuilder {
                       }),
                kSmallSize);
     MakeButton(engine, row, "SetLevel", Tr("Set level here"), kAccent, kInkDark, {1, 0.5f},
-               {-170 - kThumbGap, 0}, {300, kRowHeight},
+               {-200 - kThumbGap, 0}, {270, kRowHeight},
                Change(panel,
                       [](PlayerSettings& s, SettingsView& view) {
                         Vec3 now = Engine::Current().input().DeviceAcceleration();

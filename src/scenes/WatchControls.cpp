@@ -80,7 +80,7 @@ void AddWatchBestButton(MenuBuilder& b, SceneObject& completePanel) {
   auto& offer = completePanel.AddComponent<WatchOffer>();
   offer.canvas = b.canvasHandle;
   offer.against = &Label(b.engine, completePanel, "Against", "", kSmallSize, kAccent, kTopCentre,
-                         {-370, -200}, {320, 64}, true);
+                         {-330, -192}, {310, 100}, true);
   offer.button = button;
   button.SetActive(false);
 }
@@ -111,7 +111,7 @@ void AddWatchSwitch(MenuBuilder& b, SceneObject& selectPanel) {
   if (auto* caption = button.FindChild("Caption")) picker.caption = caption->GetComponent<Text>();
   picker.playHint = selectPanel.FindChild("Hint");
   Text& hint = Label(b.engine, selectPanel, "WatchHint", "", kSmallSize, kAccent, kTopCentre,
-                     {0, -446}, {1000, 60});
+                     {0, -446}, {960, 84});
   hint.gameObject().SetActive(false);
   picker.hint = &hint;
 }
