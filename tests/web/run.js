@@ -487,6 +487,7 @@ Object.assign(tests, require('./dim').tests);
 Object.assign(tests, require('./install').tests);
 Object.assign(tests, require('./rest').tests);
 Object.assign(tests, require('./watch').tests);
+Object.assign(tests, require('./thumbs').tests);
 
 async function main() {
   const names = process.argv.slice(2).length ? process.argv.slice(2) : Object.keys(tests);

@@ -444,6 +444,7 @@ bool SdlInput::Poll(Engine& engine, float dt) {
   if (PollWebPage(input)) sensor = true;  // the phone's motion, through the page
   PollWebMotionPreference(engine);
   NoteWebScene(engine);
+  ServeWebLayout(engine);
 #endif
   input.SetDesktopDevelopment(KeyboardControl(impl_->tiltRequested, sensor));
   impl_->UpdateSleep(engine.device());

@@ -11,6 +11,7 @@
 
 #include "platform/Engine.h"
 #include "platform/Input.h"
+#include "platform/LayoutSurvey.h"
 #include "platform/PlayerSettings.h"
 #include "platform/Quote.h"
 #include "platform/SaveNotice.h"
@@ -151,6 +152,27 @@ void PollWebMotionPreference(Engine& engine) {
 }
 
 void NoteWebScene(Engine& engine) { tw_note_scene(engine.scenes().ActiveIndex()); }
+
+// clang-format off
+EM_JS(int, tw_layout_wanted, (), {
+  var p = Module.tiltwickPage;
+  return p && p.layoutWanted ? 1 : 0;
+});
+EM_JS(void, tw_show_layout, (const char* json), {
+  var p = Module.tiltwickPage;
+  if (!p) return;
+  p.layout = JSON.parse(UTF8ToString(json));
+  p.layoutWanted = false;
+});
+// clang-format on
+
+void ServeWebLayout(Engine& engine) {
+  if (!tw_layout_wanted()) return;
+  const Camera& cam = engine.mainCamera();
+  const LayoutSurvey survey = SurveyLayout(LayoutUI(engine, cam.pixelWidth, cam.pixelHeight),
+                                           cam.pixelWidth, cam.pixelHeight);
+  tw_show_layout(SurveyJson(survey, cam.pixelHeight, 1).c_str());
+}
 
 void VibrateWebPage(float strength, float seconds) {
   int ms = static_cast<int>(seconds * 1000.0f * (0.3f + 0.7f * strength));

@@ -30,6 +30,12 @@ void PollWebMotionPreference(Engine& engine);
 // "tiltwick-scene-N", and the time its first frame is shown), for measuring from a tap.
 void NoteWebScene(Engine& engine);
 
+// Once a frame: when the page asks for it (Module.tiltwickPage.layoutWanted, set by its
+// tests), the survey of the screen as it is (platform/LayoutSurvey.h) becomes
+// Module.tiltwickPage.layout, in the canvas's own pixels with y down: the buttons a press
+// reaches and the labels drawn, where the game itself matches presses against them.
+void ServeWebLayout(Engine& engine);
+
 // A phone's vibration for a rumble of `strength` (0..1) and `seconds`. Browsers vibrate at
 // one strength, so a weaker rumble is a shorter buzz; iOS Safari has no vibration at all.
 void VibrateWebPage(float strength, float seconds);
