@@ -403,10 +403,7 @@ void GameView::MeasureWhatWasLeft() {
   SceneObject& root = gameObject();
   const CellGrid board = ReadBoard(root, *mapDecoder_);
   const BoardGeometry geometry = GeometryOf(*mapDecoder_);
-  auto cellOf = [&](const SceneObject& obj) {
-    const Vec3 p = obj.Position();
-    return geometry.CellAt({p.x, p.y});
-  };
+  auto cellOf = [&](const SceneObject& obj) { return geometry.CellStoodIn(obj.Position().XY()); };
   std::vector<CellPos> goals;
   if (ModeHasKey(mode_)) {
     SceneObject* key = Live(mapDecoder_->key);

@@ -78,6 +78,11 @@ CellPos BoardGeometry::CellAt(Vec2 world) const {
   return {static_cast<int>(std::lround(c.x)), static_cast<int>(std::floor(c.y))};
 }
 
+CellPos BoardGeometry::CellStoodIn(Vec2 position) const {
+  const Vec2 c = ToCell(position);
+  return {static_cast<int>(std::lround(c.x)), static_cast<int>(std::lround(c.y))};
+}
+
 BoardGeometry GeometryOf(const MapDecoder& decoder) {
   BoardGeometry g;
   g.unitSize = decoder.UnitSize() > 0 ? decoder.UnitSize() : 1;
@@ -92,12 +97,7 @@ CellGrid ReadBoard(const SceneObject& levelRoot, const MapDecoder& decoder) {
                 static_cast<int>(std::lround(g.mapSize.y)));
   const bool withKey = ModeHasKey(decoder.mode());
   grid.SetKeyMode(withKey);
-  // Pieces stand at the middle of their cell's bottom edge: round, don't floor, so float
-  // noise on either side of a whole number lands in the same cell.
-  auto cellOf = [&](const SceneObject& obj) {
-    const Vec2 c = g.ToCell(obj.Position().XY());
-    return CellPos{static_cast<int>(std::lround(c.x)), static_cast<int>(std::lround(c.y))};
-  };
+  auto cellOf = [&](const SceneObject& obj) { return g.CellStoodIn(obj.Position().XY()); };
   for (const auto& child : levelRoot.Children()) {
     if (child->IsDestroyPending()) continue;
     PieceKind kind;

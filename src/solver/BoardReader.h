@@ -26,6 +26,10 @@ struct BoardGeometry {
   }
   // The cell a point lies in (its centre is (x, y + 0.5)).
   CellPos CellAt(Vec2 world) const;
+  // The cell of an object that stands, as every piece and the ball do, at the middle of its
+  // cell's bottom edge: rounded, not floored, so that float noise on either side of the
+  // whole number (it differs from one screen size to another) lands in the same cell.
+  CellPos CellStoodIn(Vec2 position) const;
   Vec2 CellCentre(CellPos c) const {
     return {static_cast<float>(c.x) * unitSize - offset.x,
             static_cast<float>(c.y) * unitSize - offset.y + unitSize * 0.5f};
