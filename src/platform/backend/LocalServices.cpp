@@ -24,6 +24,9 @@ constexpr float kPanelWidth = 1040;
 constexpr float kTitleBand = 170;   // title and the gap under it
 constexpr float kButtonBand = 210;  // close button and the gaps around it
 constexpr float kLineHeight = 70;
+// A row never so low that its words (64% of it) come under 36 units, 12 CSS px on a 360 px
+// wide phone: the panel grows instead, up to the screen's height for the game's list.
+constexpr float kMinLineHeight = 57;
 constexpr float kMaxPanelHeight = 1760;
 const Color kShade{0, 0, 0, 0.6f};
 const Color kPanel{0.11f, 0.12f, 0.17f, 1};
@@ -134,7 +137,8 @@ void LocalGameService::ShowAchievements() {
   }
 
   float rows = static_cast<float>(std::max<std::size_t>(lines.size(), 1));
-  float lineHeight = std::min(kLineHeight, (kMaxPanelHeight - kTitleBand - kButtonBand) / rows);
+  float lineHeight = std::max(
+      kMinLineHeight, std::min(kLineHeight, (kMaxPanelHeight - kTitleBand - kButtonBand) / rows));
   float panelHeight = kTitleBand + kButtonBand + lineHeight * rows;
 
   SceneObject& root = engine_.CreateObject(kOverlayName);
@@ -185,7 +189,7 @@ void LocalGameService::ShowAchievements() {
     AddText(row, "No achievements yet", fontSize, TextAlign::CENTER, kLocked);
   }
 
-  SceneObject& close = AddElement(engine_, panel, "Close", {0.5f, 0}, {0, 50}, {360, 120});
+  SceneObject& close = AddElement(engine_, panel, "Close", {0.5f, 0}, {0, 50}, {360, 136});
   UIImage& closeImage = close.AddComponent<UIImage>();
   closeImage.color = kButtonColor;
   closeImage.cornerRadius = 28;

@@ -13,6 +13,7 @@
 #include "platform/Audio.h"
 #include "platform/BackKey.h"
 #include "platform/Engine.h"
+#include "platform/LayoutSurvey.h"
 #include "platform/Quote.h"
 #include "platform/UI.h"
 #include "platform/backend/LocalServices.h"
@@ -223,6 +224,24 @@ TEST_F(AchievementsOverlay, ListsEveryKnownAchievementWithItsState) {
   int overlays = 0;
   for (const auto& root : engine_.Roots()) overlays += root->name == LocalGameService::kOverlayName;
   EXPECT_EQ(overlays, 1) << "asking again while it is open opens no second one";
+}
+
+// The game's whole list on a 360 x 640 CSS px phone (1080 x 1920 at three pixels to one):
+// every row's words at 12 px or more, Close a thumb's size, all of it on the screen.
+TEST_F(AchievementsOverlay, TheWholeListIsReadableOnAPhone) {
+  std::vector<std::pair<std::string, std::string>> names;
+  for (int i = 0; i < 26; ++i) names.emplace_back("a" + std::to_string(i), "Achievement");
+  services_.SetAchievementNames(names);
+  services_.Games().ShowAchievements();
+  const LayoutSurvey survey = SurveyLayout(LayoutUI(engine_, 1080, 1920), 1080, 1920);
+  EXPECT_EQ(Shortfalls(survey, PhoneFloor(3)), std::vector<std::string>{});
+  ASSERT_EQ(survey.targets.size(), 1u);
+  // The 26 named, and the fixture's unlock the game no longer names; a title and Close.
+  EXPECT_EQ(survey.texts.size(), 2u * 27u + 2u) << "every row on the screen";
+  for (const SurveyedText& t : survey.texts) {
+    EXPECT_GE(t.rect.y, 0) << t.text;
+    EXPECT_LE(t.rect.y + t.rect.height, 1920) << t.text;
+  }
 }
 
 // A locked achievement shows how far the player is, as the game describes it when the list
