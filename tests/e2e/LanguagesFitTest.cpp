@@ -8,6 +8,7 @@
 #include <sstream>
 
 #include "E2EKit.h"
+#include "menu/LevelRecords.h"
 #include "platform/Catalogue.h"
 #include "platform/KeyMap.h"
 #include "platform/Languages.h"
@@ -179,6 +180,13 @@ TEST_F(LanguagesFitTest, EveryScreenAndPanelFitsAndIsTranslatedInEveryLanguage) 
     Roll(0);
     game().Frames(1);
     CollectOverflows("level complete", overflows);
+    // The line against the best run, at its widest: seconds of four figures either way.
+    if (Text* against = game().Find("Against")->GetComponent<Text>()) {
+      for (int by : {-12340, 12340}) {
+        against->text = FormatTimeAgainst(20000 + by, 20000);
+        CollectOverflows("level complete, against the best", overflows);
+      }
+    }
     // A win the browser would not store: the panel's line says it could not be kept.
     StartIn(language.code, 1);
     NoteSaveTrouble(kBrowserSaveKey, save_text::BrowserRefused("\"QuotaExceededError\""));
