@@ -82,7 +82,8 @@ inline const char* UsageText() {
          "                    or a PNG map; one that cannot be played is refused with\n"
          "                    its reason (a map file can also be dropped on the window)\n"
          "\n"
-         "Keys: arrows or WASD roll the ball, Escape or P pauses, F11 toggles fullscreen.\n";
+         "Keys: arrows or WASD roll the ball, Escape or P pauses, R restarts, F11 toggles\n"
+         "fullscreen; Settings, Controls, Change keys picks others.\n";
 }
 
 namespace detail {
