@@ -36,18 +36,18 @@ struct Size {
 
 // Image sizes: corridor 3 -> 4 px a room, 2 -> 3 px, 1 -> 2 px. None wider than 15 pixels:
 // on a 6.1-inch phone a cell of such a board is at least 4 mm across (PhoneCell.h).
-constexpr Size kTiny{2, 4, 3};      // 8 x 16
-constexpr Size kWide{3, 5, 3};      // 12 x 20
-constexpr Size kRoomy{3, 5, 2};     // 9 x 15
-constexpr Size kRoomy2{4, 7, 2};    // 12 x 21
-constexpr Size kRoomy2b{4, 8, 2};   // 12 x 24
-constexpr Size kRoomy3{5, 9, 2};    // 15 x 27, the largest board with wide corridors
-constexpr Size kS0{4, 7, 1};        // 8 x 14
-constexpr Size kS1{5, 9, 1};        // 10 x 18
-constexpr Size kS2{6, 10, 1};       // 12 x 20
-constexpr Size kS3{6, 11, 1};       // 12 x 22
-constexpr Size kM1{7, 12, 1};       // 14 x 24
-constexpr Size kM2{7, 13, 1};       // 14 x 26
+constexpr Size kTiny{2, 4, 3};     // 8 x 16
+constexpr Size kWide{3, 5, 3};     // 12 x 20
+constexpr Size kRoomy{3, 5, 2};    // 9 x 15
+constexpr Size kRoomy2{4, 7, 2};   // 12 x 21
+constexpr Size kRoomy2b{4, 8, 2};  // 12 x 24
+constexpr Size kRoomy3{5, 9, 2};   // 15 x 27, the largest board with wide corridors
+constexpr Size kS0{4, 7, 1};       // 8 x 14
+constexpr Size kS1{5, 9, 1};       // 10 x 18
+constexpr Size kS2{6, 10, 1};      // 12 x 20
+constexpr Size kS3{6, 11, 1};      // 12 x 22
+constexpr Size kM1{7, 12, 1};      // 14 x 24
+constexpr Size kM2{7, 13, 1};      // 14 x 26
 // Keys' spirals, on boards of their own so that none repeats a Classic spiral's walls.
 constexpr Size kK1{5, 10, 1};  // 10 x 20
 constexpr Size kK2{6, 12, 1};  // 12 x 24
