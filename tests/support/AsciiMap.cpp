@@ -7,48 +7,12 @@
 #include <fstream>
 #include <nlohmann/json.hpp>
 
+#include "TextMap.h"
 #include "platform/PngFile.h"
 
 namespace tw {
 
-Image AsciiMap(const std::vector<std::string>& rows) {
-  int height = static_cast<int>(rows.size());
-  int width = height ? static_cast<int>(rows[0].size()) : 0;
-  Image image = Image::Filled(width, height, Color::White());
-  for (int row = 0; row < height; ++row) {
-    const std::string& line = rows[static_cast<std::size_t>(row)];
-    for (int x = 0; x < width && x < static_cast<int>(line.size()); ++x) {
-      Color c = Color::White();
-      switch (line[static_cast<std::size_t>(x)]) {
-        case '#':
-          c = Color::Black();
-          break;
-        case 'B':
-          c = {0, 0, 1, 1};
-          break;
-        case 'E':
-          c = {1, 0, 0, 1};
-          break;
-        case 'T':
-          c = {0, 1, 0, 1};
-          break;
-        case 'P':
-          c = {1, 1, 0, 1};
-          break;
-        case 'X':
-          c = {1, 0, 1, 1};
-          break;
-        case 'K':
-          c = {0, 1, 1, 1};
-          break;
-        default:
-          break;
-      }
-      image.SetPixel(x, height - 1 - row, c);  // the top text row is the top of the map
-    }
-  }
-  return image;
-}
+Image AsciiMap(const std::vector<std::string>& rows) { return MapFromText(rows); }
 
 void WriteAsciiPack(const std::string& directory, const std::vector<AsciiLevel>& levels,
                     int timeBoostAmount) {

@@ -4,7 +4,10 @@
 #include <cmath>
 #include <iomanip>
 #include <memory>
+#include <string>
+#include <vector>
 
+#include "TextMap.h"
 #include "maps/MapDecoder.h"
 #include "menu/Hints.h"
 #include "pieces/Ball.h"
@@ -33,45 +36,17 @@ constexpr int kSettleFrames = 5;
 
 // Map colours (the file format): black walls, white floor, one pure colour a piece.
 Image EveryPieceMap() {
-  const char* rows[] = {
-      "###########", "#.........#", "#..B...T..#", "#.........#", "#..P...X..#",
-      "#.........#", "#..K...E..#", "#.........#", "###########",
-  };
-  const int height = 9;
-  const int width = 11;
-  Image map = Image::Filled(width, height, Color::White());
-  for (int row = 0; row < height; ++row) {
-    for (int x = 0; x < width; ++x) {
-      Color c = Color::White();
-      switch (rows[row][x]) {
-        case '#':
-          c = Color::Black();
-          break;
-        case 'B':
-          c = {0, 0, 1, 1};
-          break;
-        case 'E':
-          c = {1, 0, 0, 1};
-          break;
-        case 'T':
-          c = {0, 1, 0, 1};
-          break;
-        case 'P':
-          c = {1, 1, 0, 1};
-          break;
-        case 'X':
-          c = {1, 0, 1, 1};
-          break;
-        case 'K':
-          c = {0, 1, 1, 1};
-          break;
-        default:
-          break;
-      }
-      map.SetPixel(x, height - 1 - row, c);
-    }
-  }
-  return map;
+  return MapFromText({
+      "###########",
+      "#.........#",
+      "#..B...T..#",
+      "#.........#",
+      "#..P...X..#",
+      "#.........#",
+      "#..K...E..#",
+      "#.........#",
+      "###########",
+  });
 }
 
 Rgb8 Bytes(Color c) {
