@@ -22,10 +22,20 @@ function ballAt(img) {
   return found.length ? { x: found[0].x, y: found[0].y } : null;
 }
 
-// How far `p` is from the nearest of `path`.
+// How far `p` is from the way `path` traces: from the nearest of its segments, not of its
+// points, so that the distance does not depend on how often the live run was looked at (a
+// busy machine looks less often, and a fast ball's looks fall far apart).
 function offPath(p, path) {
   let best = Infinity;
-  for (const q of path) best = Math.min(best, Math.hypot(p.x - q.x, p.y - q.y));
+  for (let i = 0; i < path.length; i++) {
+    const a = path[i];
+    const b = path[Math.min(i + 1, path.length - 1)];
+    const dx = b.x - a.x;
+    const dy = b.y - a.y;
+    const length2 = dx * dx + dy * dy;
+    const t = length2 > 0 ? Math.max(0, Math.min(1, ((p.x - a.x) * dx + (p.y - a.y) * dy) / length2)) : 0;
+    best = Math.min(best, Math.hypot(p.x - (a.x + t * dx), p.y - (a.y + t * dy)));
+  }
   return best;
 }
 
