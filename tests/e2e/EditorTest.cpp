@@ -4,7 +4,7 @@
 #include <cstdio>
 #include <string>
 
-#include "E2EKit.h"
+#include "EditorKit.h"
 #include "autoplay/PlayMap.h"
 #include "clock/TimeCounter.h"
 #include "editor/EditorController.h"
@@ -14,27 +14,7 @@
 namespace tw::e2e {
 namespace {
 
-class EditorTest : public E2ETest {
- protected:
-  EditorController& OpenEditor() {
-    ResetEditorSession();
-    Start();
-    EXPECT_TRUE(game().Click("Make"));
-    EXPECT_TRUE(game().WaitForScene(kEditorScene));
-    game().Frames(2);
-    return Editor();
-  }
-  EditorController& Editor() { return *game().Get("Editor").GetComponent<EditorController>(); }
-  Vec2 Cell(int x, int y) {
-    SceneObject* cell = Editor().CellObject(x, y);
-    EXPECT_TRUE(cell) << x << "," << y;
-    return cell ? game().CentreOf(*cell) : Vec2{};
-  }
-  void Tap(int x, int y) {
-    game().PointerDown(Cell(x, y));
-    game().PointerUp();
-  }
-};
+using EditorTest = EditorE2ETest;
 
 TEST_F(EditorTest, AFingerPaintsWallsPlacesPiecesAndUndoesStepByStep) {
   EditorController& editor = OpenEditor();

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "E2EKit.h"
+#include "EditorKit.h"
 #include "editor/EditorController.h"
 #include "maps/LevelLink.h"
 #include "platform/PngFile.h"
@@ -25,30 +25,9 @@ std::vector<std::uint8_t> Bytes(const fs::path& path) {
   return {std::istreambuf_iterator<char>(in), {}};
 }
 
-class ExportTest : public E2ETest {
+class ExportTest : public MyLevelsE2ETest {
  protected:
-  void SetUp() override {
-    E2ETest::SetUp();
-    ForgetPlayerLevels();
-  }
-  void TearDown() override {
-    ForgetPlayerLevels();
-    E2ETest::TearDown();
-  }
   fs::path Exports() const { return root_ / "data" / "exports"; }
-  EditorController& OpenEditor() {
-    ResetEditorSession();
-    Start();
-    EXPECT_TRUE(game().Click("Make"));
-    EXPECT_TRUE(game().WaitForScene(kEditorScene));
-    game().Frames(2);
-    return Editor();
-  }
-  EditorController& Editor() { return *game().Get("Editor").GetComponent<EditorController>(); }
-  void Tap(int x, int y) {
-    game().PointerDown(game().CentreOf(*Editor().CellObject(x, y)));
-    game().PointerUp();
-  }
   void Place(const char* tool, int x, int y) {
     ASSERT_TRUE(game().Click(tool));
     Tap(x, y);

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "E2EKit.h"
+#include "EditorKit.h"
 #include "editor/EditorController.h"
 #include "scenes/EditorScene.h"
 #include "scenes/LevelPack.h"
@@ -17,35 +17,14 @@
 namespace tw::e2e {
 namespace {
 
-class MyLevelsTest : public E2ETest {
+class MyLevelsTest : public MyLevelsE2ETest {
  protected:
-  void SetUp() override {
-    E2ETest::SetUp();
-    ForgetPlayerLevels();
-  }
-  void TearDown() override {
-    ForgetPlayerLevels();
-    E2ETest::TearDown();
-  }
   fs::path Classic() const { return root_ / "data" / "my-levels" / "classic"; }
-  EditorController& OpenEditor() {
-    ResetEditorSession();
-    Start();
-    EXPECT_TRUE(game().Click("Make"));
-    EXPECT_TRUE(game().WaitForScene(kEditorScene));
-    game().Frames(2);
-    return Editor();
-  }
   // A program started again: nothing of the last run is remembered but its files.
   EditorController& RestartEditor() {
     Restart();
     ForgetPlayerLevels();
     return OpenEditor();
-  }
-  EditorController& Editor() { return *game().Get("Editor").GetComponent<EditorController>(); }
-  void Tap(int x, int y) {
-    game().PointerDown(game().CentreOf(*Editor().CellObject(x, y)));
-    game().PointerUp();
   }
   // Ball bottom left, exit bottom right: the bot wins it by rolling right.
   void MakeLevel() {

@@ -295,7 +295,30 @@ async function shot(page, name) {
   await page.screenshot({ path: path.join(SHOTS, name + '.png') });
 }
 
+// The names of the files the browser holds for the game's data directory.
+async function storedFiles(page) {
+  return page.evaluate(() => new Promise((resolve, reject) => {
+    const open = indexedDB.open('/save');
+    open.onerror = () => reject(open.error);
+    open.onsuccess = () => {
+      const db = open.result;
+      if (!db.objectStoreNames.contains('FILE_DATA')) {
+        db.close();
+        resolve([]);
+        return;
+      }
+      const keys = db.transaction('FILE_DATA').objectStore('FILE_DATA').getAllKeys();
+      keys.onsuccess = () => {
+        db.close();
+        resolve(keys.result);
+      };
+      keys.onerror = () => reject(keys.error);
+    };
+  }));
+}
+
 module.exports = {
+  storedFiles,
   cspViolations, until, COLOURS, SITE, SHOTS, startServer, launch, openGame, passGate, waitForGate,
   waitForGateOrNotice, look, regions,
   tap, tapButton, waitFor, shot, Motion, buttons, screens, openMode, playOpenLevel, gridState,

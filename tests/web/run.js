@@ -101,28 +101,6 @@ function fakeWakeLock() {
   }, true);
 }
 
-// The names of the files the browser holds for the game's data directory.
-async function storedFiles(page) {
-  return page.evaluate(() => new Promise((resolve, reject) => {
-    const open = indexedDB.open('/save');
-    open.onerror = () => reject(open.error);
-    open.onsuccess = () => {
-      const db = open.result;
-      if (!db.objectStoreNames.contains('FILE_DATA')) {
-        db.close();
-        resolve([]);
-        return;
-      }
-      const keys = db.transaction('FILE_DATA').objectStore('FILE_DATA').getAllKeys();
-      keys.onsuccess = () => {
-        db.close();
-        resolve(keys.result);
-      };
-      keys.onerror = () => reject(keys.error);
-    };
-  }));
-}
-
 async function setVisibility(page, state) {
   await page.evaluate((state) => {
     Object.defineProperty(document, 'visibilityState', { value: state, configurable: true });
@@ -221,7 +199,7 @@ const tests = {
     try {
       await L.passGate(game);
       await L.openMode(game, 'classic');
-      check(!(await storedFiles(game.page)).includes('/save/prefs.json'), 'leave: a fresh game already has a save');
+      check(!(await L.storedFiles(game.page)).includes('/save/prefs.json'), 'leave: a fresh game already has a save');
       await game.page.evaluate(() => {
         const persist = Module.tiltwickPersist;
         Module.tiltwickPersist = function () {
@@ -238,7 +216,7 @@ const tests = {
       }
       check(gone, 'leave: starting the level saved nothing');
       await game.page.goto(url + 'DejaVu-LICENSE.txt');  // the site, without the game
-      const files = await storedFiles(game.page);
+      const files = await L.storedFiles(game.page);
       check(files.includes('/save/prefs.json'), `leave: the save was lost (stored: ${files.join(', ') || 'nothing'})`);
     } finally {
       await game.context.close();

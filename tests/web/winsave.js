@@ -13,28 +13,6 @@ function check(condition, message) {
 
 const RUN_FILE = '/save/best-classic-001.run';
 
-// The keys of the browser's copy of the game's data directory.
-async function storedKeys(page) {
-  return page.evaluate(() => new Promise((resolve) => {
-    const open = indexedDB.open('/save');
-    open.onerror = () => resolve([]);
-    open.onsuccess = () => {
-      const db = open.result;
-      if (!db.objectStoreNames.contains('FILE_DATA')) {
-        db.close();
-        resolve([]);
-        return;
-      }
-      const keys = db.transaction('FILE_DATA').objectStore('FILE_DATA').getAllKeys();
-      keys.onsuccess = () => {
-        db.close();
-        resolve(keys.result);
-      };
-      keys.onerror = () => resolve([]);
-    };
-  }));
-}
-
 // In the page: calls `window.tiltwickWon` (a binding of the test's) from within the save
 // that holds level 1 won, the moment the game asks for it to be stored.
 function reportTheWinsSave() {
@@ -95,7 +73,7 @@ const tests = {
       check(closedAt - wonAt < 1000, `win-close: the tab closed ${closedAt - wonAt} ms after the win`);
 
       const next = await L.openGame(browser, url, { context });
-      const keys = await storedKeys(next.page);
+      const keys = await L.storedFiles(next.page);
       check(keys.includes('/save/prefs.json') && keys.includes(RUN_FILE),
             `win-close: the win was lost with the tab (stored: ${keys.join(', ') || 'nothing'})`);
       await L.passGate(next);
@@ -129,7 +107,7 @@ const tests = {
       check(/could not be kept/.test(line), `win-refused: the panel says "${line}"`);
       check(!/New best/.test(line), `win-refused: the panel calls an unkept win "${line}"`);
       check(/QuotaExceededError/.test(notice || ''), `win-refused: the strip says "${notice}"`);
-      check(!(await storedKeys(game.page)).includes(RUN_FILE), 'win-refused: the run was stored after all');
+      check(!(await L.storedFiles(game.page)).includes(RUN_FILE), 'win-refused: the run was stored after all');
       check(game.errors.length === 0, `win-refused: the page reported errors: ${game.errors.join('; ')}`);
     } finally {
       await game.context.close();
