@@ -103,6 +103,14 @@ void ControlsText::Refresh() {
     SceneObject* line = gameObject().FindChild("Control" + std::to_string(i));
     if (Text* text = line ? line->GetComponent<Text>() : nullptr) text->text = lines[i];
   }
+  // Relaxed play has no clock, so the card does not promise one.
+  SceneObject* card = gameObject().Parent();
+  SceneObject* intro = card ? card->FindChild("Intro") : nullptr;
+  if (Text* text = intro ? intro->GetComponent<Text>() : nullptr) {
+    text->text = gameObject().engine().settings().relaxed
+                     ? Tr("Roll the ball into the exit: relaxed play has no clock.")
+                     : Tr("Roll the ball into the exit before time runs out.");
+  }
 }
 
 void PiecePicture::OnEnable() {

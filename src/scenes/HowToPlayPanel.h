@@ -14,7 +14,8 @@ class SceneObject;
 struct Sprite;
 
 // Writes the controls lines for the device in use each time the card is shown: keys and a
-// gamepad on a desktop, tilt on a phone or with a motion sensor.
+// gamepad on a desktop, tilt on a phone or with a motion sensor; and the intro, which speaks
+// of the clock only when one runs.
 class ControlsText : public Behaviour<ControlsText> {
  public:
   void OnEnable() override { Refresh(); }

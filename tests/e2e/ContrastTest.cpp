@@ -146,13 +146,10 @@ TEST_F(ContrastTest, EveryTextOnEveryScreen) {
   ASSERT_TRUE(ShownWithin("LevelComplete", 20));
   game().Frames(30);
   ExpectReadable("level complete");
-  ASSERT_TRUE(game().Click("LevelComplete/Levels") || game().Click("UI/ReturnMenu/Levels") ||
-              (game().PressPause(), true));
-  game().Frames(5);
-  // The grid with a level done (its stars), the next one open and the rest locked.
-  if (!game().IsShown("SelectLevel")) {
-    Start(1);
-  }
+  // The grid with a level done (its stars), the next one open and the rest locked: the mode
+  // opened again on the saved win.
+  Start(1);
+  ASSERT_TRUE(game().IsShown("SelectLevel"));
   ExpectReadable("level grid");
 }
 

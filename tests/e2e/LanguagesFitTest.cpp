@@ -155,10 +155,14 @@ TEST_F(LanguagesFitTest, EveryScreenAndPanelFitsAndIsTranslatedInEveryLanguage) 
       CollectOverflows("Settings, Comfort", overflows);
     }
     ASSERT_TRUE(game().Click("SettingsPanel/Card/Close"));
-    // How to play as a phone without a sensor and as a gamepad say it.
+    // How to play as a phone without a sensor and as a gamepad say it; the gamepad's card in
+    // relaxed play, whose intro is its own.
     for (bool touch : {true, false}) {
       game().engine().input().SetTouchScreen(touch);
       game().engine().input().SetGamepadPresent(!touch);
+      PlayerSettings relaxed = game().engine().settings();
+      relaxed.relaxed = !touch;
+      ApplyPlayerSettings(game().engine(), relaxed);
       ASSERT_TRUE(game().Click("HowToPlay"));
       game().Frames(1);
       CollectOverflows(touch ? "How to play, touch" : "How to play, gamepad", overflows);
@@ -166,6 +170,9 @@ TEST_F(LanguagesFitTest, EveryScreenAndPanelFitsAndIsTranslatedInEveryLanguage) 
     }
     game().engine().input().SetTouchScreen(false);
     game().engine().input().SetGamepadPresent(false);
+    PlayerSettings timed = game().engine().settings();
+    timed.relaxed = false;
+    ApplyPlayerSettings(game().engine(), timed);
     Open("Play", nullptr);
     CollectOverflows("front screen", overflows);
 

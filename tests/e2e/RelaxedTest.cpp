@@ -2,7 +2,8 @@
 // Relaxed play through the real scenes: the clock says "Relaxed" and never runs out, a time
 // boost adds nothing, and a win opens the next level while it is counted apart from the
 // records, stars, best runs and achievements; the grid marks such a level plainly, and a
-// later win against the clock sets its record as any first win does.
+// later win against the clock sets its record as any first win does; How to play does not
+// promise a clock.
 #include <string>
 
 #include "E2EKit.h"
@@ -114,6 +115,21 @@ TEST_F(RelaxedTest, TheClockSaysRelaxedNeverRunsOutAndTakesNoBoost) {
   EXPECT_FALSE(Clock().Relaxed());
   EXPECT_EQ(game().Get("Clock").GetComponent<Text>()->fontSize, 88);
   ASSERT_TRUE(ShownWithin("OutOfTime", 5));
+}
+
+// How to play speaks of the clock only while one runs, as the setting changes between visits.
+TEST_F(RelaxedTest, HowToPlayPromisesAClockOnlyWhenOneRuns) {
+  Start(0);
+  for (bool relaxed : {true, false, true}) {
+    SCOPED_TRACE(relaxed ? "relaxed" : "against the clock");
+    ChooseRelaxed(relaxed);
+    ASSERT_TRUE(game().Click("HowToPlay"));
+    game().Frames(1);
+    EXPECT_EQ(TextOf("Info/Card/Intro"),
+              relaxed ? "Roll the ball into the exit: relaxed play has no clock."
+                      : "Roll the ball into the exit before time runs out.");
+    ASSERT_TRUE(game().Click("Info/Card/Close"));
+  }
 }
 
 TEST_F(RelaxedTest, AWinOpensTheNextLevelAndIsCountedApartFromRecords) {
