@@ -18,7 +18,6 @@ namespace {
 using namespace ui;
 
 constexpr const char* kPanelName = "AboutPanel";
-constexpr Vec2 kCardSize{960, 1720};
 constexpr float kLineWidth = 900;
 constexpr float kCreditSize = kSmallSize;
 constexpr float kCreditStep = 56;
@@ -87,11 +86,9 @@ struct AboutBuilder {
 
 SceneObject& BuildAboutPanel(Engine& engine, SceneObject& canvas,
                              ComponentHandle<AudioSource> click) {
-  SceneObject& panel = Fill(engine, canvas, kPanelName);
-  Paint(panel, kShade);
+  SceneObject& card = ShadedCard(engine, canvas, kPanelName);
+  SceneObject& panel = *card.Parent();
   panel.AddComponent<ClosesOnBack>();  // the back key hides it, as its Close button does
-  SceneObject& card = Element(engine, panel, "Card", kCentre, {0, 0}, kCardSize);
-  Paint(card, kCard, kCardRadius);
 
   AboutBuilder b{engine, card};
   b.Line("Heading", Tr("About"), kHeadingSize, 130, kInk, true);

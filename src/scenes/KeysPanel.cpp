@@ -20,7 +20,6 @@ using namespace ui;
 
 constexpr const char* kPanelName = "KeysPanel";
 // Thumb-sized buttons a thumb's gap apart (UiStyle.h), on a card as narrow as the settings'.
-constexpr Vec2 kCardSize{960, 1720};
 constexpr float kFirstRowY = -230;
 constexpr Vec2 kKeyButton{250, kThumbSide};
 constexpr float kRowStep = kKeyButton.y + kThumbGap;
@@ -167,12 +166,9 @@ void KeysView::Say(const std::string& message) {
 
 SceneObject& BuildKeysPanel(Engine& engine, SceneObject& canvas, ComponentHandle<AudioSource> click,
                             const std::function<void(SceneObject&)>& eachButton) {
-  SceneObject& panel = Fill(engine, canvas, kPanelName);
-  Paint(panel, kShade);
-  SceneObject& card = Element(engine, panel, "Card", kCentre, {0, 0}, kCardSize);
-  Paint(card, kCard, kCardRadius);
-  Label(engine, card, "Heading", Tr("Keyboard keys"), kHeadingSize, kInk, kTopCentre, {0, -60},
-        {900, 120}, true);
+  SceneObject& card = ShadedCard(engine, canvas, kPanelName);
+  SceneObject& panel = *card.Parent();
+  CardHeading(engine, card, Tr("Keyboard keys"));
   KeysView& view = panel.AddComponent<KeysView>();
   view.click = click;
   // While a key is awaited Escape is that key (it cancels); otherwise it closes the panel.

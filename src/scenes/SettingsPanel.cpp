@@ -28,7 +28,6 @@ constexpr int kFrontScene = 0;
 bool reopenAfterLanguage = false;
 // Every button is a thumb's size and a thumb's gap from the next (UiStyle.h), and the card
 // is narrow enough for the narrowest phone's canvas (978 units at 360 x 780).
-constexpr Vec2 kCardSize{960, 1720};
 // The section tabs under the heading; each section's rows start under them.
 constexpr float kTabsY = -190;
 constexpr Vec2 kTabSize{290, 136};
@@ -440,12 +439,9 @@ void SettingsView::Close() {
 SceneObject& BuildSettingsPanel(Engine& engine, SceneObject& canvas,
                                 ComponentHandle<AudioSource> click,
                                 const std::function<void(SceneObject&)>& eachButton) {
-  SceneObject& panel = Fill(engine, canvas, kPanelName);
-  Paint(panel, kShade);
-  SceneObject& card = Element(engine, panel, "Card", kCentre, {0, 0}, kCardSize);
-  Paint(card, kCard, kCardRadius);
-  Label(engine, card, "Heading", Tr("Settings"), kHeadingSize, kInk, kTopCentre, {0, -60},
-        {900, 120}, true);
+  SceneObject& card = ShadedCard(engine, canvas, kPanelName);
+  SceneObject& panel = *card.Parent();
+  CardHeading(engine, card, Tr("Settings"));
   SettingsView& view = panel.AddComponent<SettingsView>();
   view.click = click;
   // Escape or back closes it, and only it: it is on top of whatever opened it.

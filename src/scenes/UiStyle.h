@@ -136,6 +136,24 @@ inline SceneObject& MakeButton(Engine& engine, SceneObject& parent, std::string 
   return obj;
 }
 
+// A panel over the whole screen that shades what lies under it, with a card of `size` at its
+// centre: About, Settings and the keys. Returns the card; the panel is its parent.
+inline constexpr Vec2 kTallCardSize{960, 1720};
+inline SceneObject& ShadedCard(Engine& engine, SceneObject& canvas, std::string name,
+                               Vec2 size = kTallCardSize) {
+  SceneObject& panel = Fill(engine, canvas, std::move(name));
+  Paint(panel, kShade);
+  SceneObject& card = Element(engine, panel, "Card", kCentre, {0, 0}, size);
+  Paint(card, kCard, kCardRadius);
+  return card;
+}
+
+// A card's heading across its top.
+inline Text& CardHeading(Engine& engine, SceneObject& card, std::string text) {
+  return Label(engine, card, "Heading", std::move(text), kHeadingSize, kInk, kTopCentre, {0, -60},
+               {900, 120}, true);
+}
+
 // The canvas a scene's UI hangs on, scaled from the design size, with the click sound
 // its buttons play (one source, so a burst of taps never stacks up voices).
 struct UICanvas {
