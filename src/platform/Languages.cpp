@@ -126,10 +126,18 @@ std::vector<LanguageChoice> ListLanguages(const std::string& localeDir) {
     if (NormalLanguageCode(code) == code && code != "en") codes.push_back(code);
   }
   std::sort(codes.begin(), codes.end());
+  // Only each file's header is read for its name: the list is made at start and on every
+  // change in Settings, and a whole file is read when its language is chosen (a file damaged
+  // further down then falls back to English, saying why).
   for (const std::string& code : codes) {
-    Catalogue catalogue;
+    std::string path = (fs::path(localeDir) / (code + ".po")).string();
+    std::string text;
     std::string error;
-    if (!LoadCatalogue(localeDir, code, catalogue, error)) continue;
+    if (!ReadRegularFile(path, kMaxPoBytes, "translation", text, error)) continue;
+    std::string_view header = text;
+    header = header.substr(0, header.find("\n\n"));
+    Catalogue catalogue;
+    if (!catalogue.ParsePo(header, error)) continue;
     std::string name = catalogue.Header("X-Language-Name");
     out.push_back({code, name.empty() ? code : name});
   }

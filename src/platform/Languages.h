@@ -18,8 +18,9 @@ struct LanguageChoice {
   std::string name;  // in the language itself: "Deutsch"
 };
 
-// English first, then every readable <code>.po of `localeDir` by code. A file that cannot
-// be read is left out; a missing folder gives English alone.
+// English first, then every readable <code>.po of `localeDir` by code, named by its header.
+// A file that cannot be read, or whose header is damaged, is left out; a missing folder
+// gives English alone.
 std::vector<LanguageChoice> ListLanguages(const std::string& localeDir);
 
 // A language code as the files are named: "pt-BR", "pt_BR.UTF-8" and "pt_br@x" give "pt_BR";

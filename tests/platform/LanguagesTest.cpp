@@ -121,11 +121,15 @@ TEST_F(LanguagesTest, ABadLanguageLeavesEnglishWithAOneLineMessage) {
   fs::create_directories(dir);
   std::ofstream(dir / "xx.po") << "msgid \"Play\"\nmsgstr \"Spielen\n";
   std::ofstream(dir / "de.po") << "msgid \"Play\"\nmsgstr \"Spielen\"\n";
+  // Listed by its sound header, refused when chosen for what lies below it.
+  std::ofstream(dir / "yy.po") << "msgid \"\"\nmsgstr \"X-Language-Name: Yy\\n\"\n\n"
+                                  "msgid \"Play\"\nmsgstr \"Spielen\n";
   struct Case {
     const char* code;
     const char* message;  // a part of it
   } cases[] = {
       {"xx", "xx.po: line 2: a damaged string"},
+      {"yy", "yy.po: line 5: a damaged string"},
       {"fr", "fr.po"},
       {"../de", "is not a language code"},
   };
@@ -140,9 +144,10 @@ TEST_F(LanguagesTest, ABadLanguageLeavesEnglishWithAOneLineMessage) {
     EXPECT_EQ(Tr("Play"), "Play");
   }
   std::vector<LanguageChoice> listed = ListLanguages(dir.string());
-  ASSERT_EQ(listed.size(), 2u);  // English and de; the damaged file is left out
+  ASSERT_EQ(listed.size(), 3u);  // English, de and yy; the file damaged at its top is left out
   EXPECT_EQ(listed[1].code, "de");
   EXPECT_EQ(listed[1].name, "de");
+  EXPECT_EQ(listed[2].name, "Yy");
   fs::remove_all(dir);
   EXPECT_EQ(ListLanguages(dir.string()).size(), 1u);
 }
