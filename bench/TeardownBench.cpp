@@ -4,9 +4,19 @@
 // board go away). Teardown must be linear in what is destroyed: the "per_object_ns" of the
 // big grid over the small one's is reported as "ratio_to_small", about 1 when linear (it
 // was about n_big / n_small when every object scanned its siblings and the pending starts).
+//
+// The reference, in the same run: bare Box2D making the same bodies and destroying them one
+// by one after a step. Its own cost per body rises with n too (each DestroyBody walks up a
+// deeper tree, and 16000 bodies do not stay in the caches as 500 do): "box2d_ratio". What
+// is ours of the rise is "ratio_vs_box2d", ratio_to_small over box2d_ratio. Each figure is
+// the fastest of the rounds, as the machine is shared and a slow round says nothing of us.
 #include <benchmark/benchmark.h>
+#include <box2d/box2d.h>
 
+#include <algorithm>
 #include <chrono>
+#include <limits>
+#include <vector>
 
 #include "platform/Engine.h"
 #include "platform/Physics.h"
@@ -17,6 +27,18 @@ namespace {
 
 constexpr int kSmall = 500;
 constexpr int kBig = 16000;
+constexpr int kColumns = 100;
+
+// Cell i of a grid kColumns wide, one unit apart: each cell's box touches its neighbours',
+// as a board's pieces and walls do.
+Vec3 CellPlace(int i) {
+  return {static_cast<float>(i % kColumns), static_cast<float>(i / kColumns)};
+}
+
+double NanosPerObject(std::chrono::steady_clock::time_point start, int count) {
+  auto end = std::chrono::steady_clock::now();
+  return std::chrono::duration<double, std::nano>(end - start).count() / count;
+}
 
 // Nanoseconds per object to destroy a grid of `count`, built fresh each time.
 double TeardownNanosPerObject(int count) {
@@ -27,7 +49,7 @@ double TeardownNanosPerObject(int count) {
   SceneObject& grid = engine.CreateObject("Grid");
   std::vector<SceneObject*> cells;
   for (int i = 0; i < count; ++i) {
-    SceneObject& c = engine.Instantiate(cell, {static_cast<float>(i % 100), 0});
+    SceneObject& c = engine.Instantiate(cell, CellPlace(i));
     c.SetParent(&grid, false);
     cells.push_back(&c);
   }
@@ -35,24 +57,56 @@ double TeardownNanosPerObject(int count) {
   auto start = std::chrono::steady_clock::now();
   for (SceneObject* c : cells) Destroy(*c);
   engine.Frame(0.02f);
-  auto end = std::chrono::steady_clock::now();
-  return std::chrono::duration<double, std::nano>(end - start).count() / count;
+  return NanosPerObject(start, count);
+}
+
+// The same bodies in a bare world: a step, then each body destroyed.
+double Box2DNanosPerBody(int count) {
+  b2World world(b2Vec2(0, 0));
+  world.SetAllowSleeping(false);
+  std::vector<b2Body*> bodies;
+  b2PolygonShape box;
+  box.SetAsBox(0.5f, 0.5f);
+  b2FixtureDef fixture;
+  fixture.shape = &box;
+  fixture.density = 1;
+  for (int i = 0; i < count; ++i) {
+    b2BodyDef def;
+    def.type = b2_staticBody;
+    Vec3 place = CellPlace(i);
+    def.position.Set(place.x, place.y);
+    b2Body* body = world.CreateBody(&def);
+    body->CreateFixture(&fixture);
+    bodies.push_back(body);
+  }
+  world.Step(0.02f, 8, 3);
+  auto start = std::chrono::steady_clock::now();
+  world.Step(0.02f, 8, 3);
+  for (b2Body* body : bodies) world.DestroyBody(body);
+  return NanosPerObject(start, count);
 }
 
 void BM_GridTeardown(benchmark::State& state) {
-  double small = 0;
-  double big = 0;
-  int rounds = 0;
+  constexpr double kNone = std::numeric_limits<double>::infinity();
+  double small = kNone;
+  double big = kNone;
+  double box2dSmall = kNone;
+  double box2dBig = kNone;
   for (auto _ : state) {
-    small += TeardownNanosPerObject(kSmall);
-    big += TeardownNanosPerObject(kBig);
-    ++rounds;
+    small = std::min(small, TeardownNanosPerObject(kSmall));
+    big = std::min(big, TeardownNanosPerObject(kBig));
+    box2dSmall = std::min(box2dSmall, Box2DNanosPerBody(kSmall));
+    box2dBig = std::min(box2dBig, Box2DNanosPerBody(kBig));
   }
-  state.counters["per_object_ns_small"] = small / rounds;
-  state.counters["per_object_ns_big"] = big / rounds;
+  state.counters["per_object_ns_small"] = small;
+  state.counters["per_object_ns_big"] = big;
   state.counters["ratio_to_small"] = big / small;
+  state.counters["box2d_ns_small"] = box2dSmall;
+  state.counters["box2d_ns_big"] = box2dBig;
+  state.counters["box2d_ratio"] = box2dBig / box2dSmall;
+  state.counters["ratio_vs_box2d"] = (big / small) / (box2dBig / box2dSmall);
 }
-BENCHMARK(BM_GridTeardown)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_GridTeardown)->Unit(benchmark::kMillisecond)->Iterations(9);
 
 }  // namespace
 }  // namespace tw

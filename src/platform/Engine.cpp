@@ -5,7 +5,6 @@
 #include <cstdio>
 #include <limits>
 #include <stdexcept>
-#include <unordered_set>
 
 #include "platform/SceneLoader.h"
 #include "platform/TransformWatch.h"
@@ -188,19 +187,28 @@ void Engine::DestroyNow(const std::vector<SceneObject*>& targets) {
   // Everything due is torn down together, so that each list the objects sit in (the
   // pending starts, a parent's children, the roots, the tasks) is swept once for the whole
   // batch rather than once per object: tearing down a grid of n buttons costs n, not n².
+  // What this teardown has reached is marked on the objects themselves (tornIn_), not kept
+  // in a set: a board of thousands of objects then costs no hashing and no allocation each.
+  const std::uint64_t teardown = ++teardownCounter_;
   std::vector<std::shared_ptr<SceneObject>> keep;  // freed last, after every sweep
-  std::unordered_set<const SceneObject*> torn;
+  keep.reserve(targets.size());
   std::vector<SceneObject*> stack;
   bool startsQueued = false;
+  bool physicsTold = false;
   for (SceneObject* target : targets) {
-    if (!target || torn.count(target)) continue;  // under a target torn down already
+    if (!target || target->tornIn_ == teardown) continue;  // under a target torn down already
     keep.push_back(target->shared_from_this());
+    if (!physicsTold && systems_.physics) {
+      systems_.physics->TeardownBegins();
+      physicsTold = true;
+    }
     // Hooks first, deepest objects last, while the whole tree is still intact.
     stack.assign(1, target);
     while (!stack.empty()) {
       SceneObject* o = stack.back();
       stack.pop_back();
-      if (!torn.insert(o).second) continue;
+      if (o->tornIn_ == teardown) continue;
+      o->tornIn_ = teardown;
       for (auto& child : o->children_) stack.push_back(child.get());
       o->destroyPending_ = true;
       for (auto& comp : o->components_) {
@@ -215,8 +223,10 @@ void Engine::DestroyNow(const std::vector<SceneObject*>& targets) {
     }
   }
   if (keep.empty()) return;
+  // The physics backend may have kept the bodies back to free them together.
+  if (physicsTold && systems_.physics) systems_.physics->TeardownEnds();
   HierarchyChanged();
-  if (transformWatch_) transformWatch_->Forget(torn);
+  if (transformWatch_) transformWatch_->Forget(teardown);
   // Queued starts must not outlive their components (only components never started can
   // be queued).
   if (startsQueued) {
@@ -227,19 +237,21 @@ void Engine::DestroyNow(const std::vector<SceneObject*>& targets) {
                         pendingStart_.end());
   }
   // Out of their parents' child lists and the root lists: one pass over each list touched.
-  std::unordered_set<const SceneObject*> leaving;
+  // A torn object whose parent stays is one of `keep`, and so is a torn root.
   std::vector<SceneObject*> parents;
   bool roots = false;
   for (const auto& obj : keep) {
-    leaving.insert(obj.get());
     if (SceneObject* parent = obj->parent_) {
-      if (torn.count(parent) == 0) parents.push_back(parent);
+      if (parent->tornIn_ != teardown && (parents.empty() || parents.back() != parent)) {
+        parents.push_back(parent);
+      }
     } else {
       roots = true;
     }
+    obj->parent_ = nullptr;
   }
-  auto isLeaving = [&leaving](const std::shared_ptr<SceneObject>& c) {
-    return leaving.count(c.get()) != 0;
+  auto isLeaving = [teardown](const std::shared_ptr<SceneObject>& c) {
+    return c->tornIn_ == teardown;
   };
   std::sort(parents.begin(), parents.end());
   parents.erase(std::unique(parents.begin(), parents.end()), parents.end());
@@ -252,7 +264,6 @@ void Engine::DestroyNow(const std::vector<SceneObject*>& targets) {
       list->erase(std::remove_if(list->begin(), list->end(), isLeaving), list->end());
     }
   }
-  for (const auto& obj : keep) obj->parent_ = nullptr;
   tasks_.SweepEnded();
 }
 

@@ -195,6 +195,8 @@ class Engine {
   };
   std::vector<PendingDestroy> pendingDestroy_;
   std::vector<SceneObject*> destroyScratch_;
+  // Numbers each DestroyNow: an object it has reached carries its number (tornIn_).
+  std::uint64_t teardownCounter_ = 0;
   TaskScheduler tasks_;
 
   std::unique_ptr<SceneLoader> scenes_;

@@ -41,6 +41,21 @@ class ShapeField {
   T value_;
 };
 
+// Where the physics backend keeps the body of a Rigidbody2D's or a collider's object: the
+// backend's own bookkeeping, opaque here, so that it reaches the body from the component
+// without a lookup. A copy starts empty: a clone is a new component with no body yet.
+class BodySlot {
+ public:
+  BodySlot() = default;
+  BodySlot(const BodySlot& /*other*/) {}
+  BodySlot& operator=(const BodySlot& /*other*/) { return *this; }
+  void* Get() const { return body_; }
+  void Set(void* body) { body_ = body; }
+
+ private:
+  void* body_ = nullptr;
+};
+
 class Rigidbody2D : public Behaviour<Rigidbody2D> {
  public:
   BodyType bodyType = BodyType::DYNAMIC;
@@ -60,6 +75,7 @@ class Rigidbody2D : public Behaviour<Rigidbody2D> {
   Vec2 velocity{};  // written back by the backend after each step
   bool velocityDirty = false;
   bool typeDirty = false;
+  BodySlot bodySlot;
   void ResetComputedState() override;
 
   void OnEnable() override;
@@ -75,6 +91,8 @@ class Collider2D : public Component {
   // where the unturned offset puts it, however the object turns (a spinning piece whose
   // trigger must stay on its own cell).
   ShapeField<bool> turnAboutCentre = false;
+
+  BodySlot bodySlot;  // backend state, as Rigidbody2D's
 
   void OnEnable() override;
   void OnDisable() override;

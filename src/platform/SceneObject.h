@@ -123,6 +123,7 @@ class SceneObject : public std::enable_shared_from_this<SceneObject> {
   std::uint64_t transformVersion_ = 0;
   int watches_ = 0;  // on this object and below it (see TransformWatch)
   bool listedAsMoved_ = false;
+  std::uint64_t tornIn_ = 0;  // the engine's teardown that reached it, 0 for none yet
 };
 
 template <class T>

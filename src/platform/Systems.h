@@ -51,6 +51,11 @@ class PhysicsSystem {
   virtual void ComponentDestroyed(Component& comp) = 0;
   // Body type or velocity set by code.
   virtual void BodyChanged(Rigidbody2D& body) = 0;
+  // Around the engine's teardown of a batch of objects: the ComponentDestroyed calls of the
+  // batch come between the two, and the backend may free the bodies it loses together at
+  // the end rather than one by one. Pairs may nest (a hook that unloads a scene).
+  virtual void TeardownBegins() {}
+  virtual void TeardownEnds() {}
 };
 
 class RenderSystem {

@@ -52,10 +52,10 @@ void TransformWatch::Clear() {
   overflowed_ = false;
 }
 
-void TransformWatch::Forget(const std::unordered_set<const SceneObject*>& destroyed) {
+void TransformWatch::Forget(std::uint64_t teardown) {
   if (moves_.empty()) return;
   moves_.erase(std::remove_if(moves_.begin(), moves_.end(),
-                              [&destroyed](SceneObject* o) { return destroyed.count(o) != 0; }),
+                              [teardown](SceneObject* o) { return o->tornIn_ == teardown; }),
                moves_.end());
 }
 

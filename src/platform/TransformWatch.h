@@ -9,7 +9,7 @@
 // it registers itself with the engine on construction and unregisters when it goes.
 #pragma once
 
-#include <unordered_set>
+#include <cstdint>
 #include <vector>
 
 namespace tw {
@@ -36,7 +36,8 @@ class TransformWatch {
   friend class Engine;
   friend class SceneObject;
   void Note(SceneObject& obj);  // a watched object's transform, or one above it, was written
-  void Forget(const std::unordered_set<const SceneObject*>& destroyed);
+  // Drops the objects the engine's teardown numbered `teardown` reached.
+  void Forget(std::uint64_t teardown);
 
   Engine& engine_;
   std::vector<SceneObject*> moves_;

@@ -79,8 +79,10 @@ struct ColliderSlot {
 };
 
 // Everything known about one scene object's body. Component pointers are valid until their
-// ComponentDestroyed; the record goes with the last of them. `handle` both guards against an
-// object freed without notice and keeps its address from being reused while we hold it.
+// ComponentDestroyed; the record goes with the last of them. Each component the record holds
+// points back at it (its BodySlot), so that finding the record is no lookup. `handle` both
+// guards against an object freed without notice and keeps its address from being reused
+// while we hold it.
 struct BodyRecord {
   SceneObject* obj = nullptr;
   std::size_t index = 0;  // in the backend's list of records, so forgetting one costs no search
@@ -122,5 +124,21 @@ struct BodyRecord {
     return rigidbody && rigidbodyActive ? ToBox2D(rigidbody->bodyType) : b2_staticBody;
   }
 };
+
+// The slot of a component that can hold a body (a Rigidbody2D or a collider), or nullptr.
+inline BodySlot* SlotOf(Component& comp) {
+  if (auto* rb = ComponentAs<Rigidbody2D>(&comp)) return &rb->bodySlot;
+  if (auto* collider = ComponentAs<Collider2D>(&comp)) return &collider->bodySlot;
+  return nullptr;
+}
+
+// The record of `obj`'s body, found through its components: an object holds a few.
+inline BodyRecord* RecordOn(const SceneObject& obj) {
+  for (const auto& comp : obj.Components()) {
+    BodySlot* slot = SlotOf(*comp);
+    if (slot && slot->Get()) return static_cast<BodyRecord*>(slot->Get());
+  }
+  return nullptr;
+}
 
 }  // namespace tw::physics

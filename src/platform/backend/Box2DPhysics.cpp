@@ -6,7 +6,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
-#include <unordered_map>
+#include <new>
 #include <vector>
 
 #include "platform/Engine.h"
@@ -109,44 +109,68 @@ struct Box2DPhysics::Impl {
   b2World world{b2Vec2(0, 0)};
   physics::ContactListener listener;
   std::vector<std::unique_ptr<BodyRecord>> records;
+  // Records forgotten, kept for the next bodies with their lists' room: a board built after
+  // one torn down allocates no records.
+  std::vector<std::unique_ptr<BodyRecord>> spare;
   physics::StillColliders still{engine};
   physics::WallBodies walls{world};
-  std::unordered_map<const SceneObject*, BodyRecord*> byObject;
+  // Inside the engine's teardown of a batch (how deep), and the bodies it has lost so far:
+  // freed together when it ends. Meanwhile a forgotten record leaves a hole in `records`,
+  // closed then in one pass, rather than the last record being fetched to fill it.
+  int teardowns = 0;
+  std::vector<b2Body*> doomed;
+  bool holes = false;
 
-  explicit Impl(Engine& e) : engine(e) {
+  explicit Impl(Engine& e) : engine(e) { SetUpWorld(); }
+  ~Impl() { world.SetContactListener(nullptr); }
+
+  void SetUpWorld() {
     world.SetContactListener(&listener);
     // Nothing sleeps: a resting ball teleported onto a trigger, or a trigger re-activated
     // under it, must still be noticed, and the board holds a single moving body.
     world.SetAllowSleeping(false);
   }
-  ~Impl() { world.SetContactListener(nullptr); }
 
-  BodyRecord* Find(const SceneObject& obj) const {
-    auto it = byObject.find(&obj);
-    return it == byObject.end() ? nullptr : it->second;
-  }
+  static BodyRecord* Find(const SceneObject& obj) { return physics::RecordOn(obj); }
 
   BodyRecord& FindOrCreate(SceneObject& obj) {
     if (BodyRecord* rec = Find(obj)) return *rec;
-    auto rec = std::make_unique<BodyRecord>();
+    std::unique_ptr<BodyRecord> rec;
+    if (spare.empty()) {
+      rec = std::make_unique<BodyRecord>();
+    } else {
+      rec = std::move(spare.back());
+      spare.pop_back();
+    }
     rec->obj = &obj;
     rec->handle = ObjectHandle(obj);
     BodyRecord& ref = *rec;
     ref.index = records.size();
     records.push_back(std::move(rec));
     still.RecordAdded();
-    byObject[&obj] = &ref;
     return ref;
   }
 
   // Drops the record without touching its object or components (they may be gone).
   void Forget(BodyRecord* rec) {
     still.Remove(*rec);
-    if (rec->body) world.DestroyBody(rec->body);
-    byObject.erase(rec->obj);
-    // The last record takes its place: tearing down a board of n bodies costs n, not n².
+    if (rec->body) {
+      // In a teardown the body outlives its record a little, untouched: no step comes before
+      // FreeDoomed, and nothing else reads a body's record.
+      if (teardowns > 0) {
+        doomed.push_back(rec->body);
+      } else {
+        world.DestroyBody(rec->body);
+      }
+    }
     std::size_t i = rec->index;
     if (i >= records.size() || records[i].get() != rec) return;
+    Recycle(std::move(records[i]));
+    if (teardowns > 0) {
+      holes = true;
+      return;
+    }
+    // The last record takes its place: tearing down a board of n bodies costs n, not n².
     if (i + 1 != records.size()) {
       records[i] = std::move(records.back());
       records[i]->index = i;
@@ -154,6 +178,60 @@ struct Box2DPhysics::Impl {
     }
     records.pop_back();
     still.RecordRemoved();
+  }
+
+  void Recycle(std::unique_ptr<BodyRecord> rec) {
+    std::vector<ColliderSlot> colliders = std::move(rec->colliders);
+    colliders.clear();
+    *rec = BodyRecord{};
+    rec->colliders = std::move(colliders);
+    spare.push_back(std::move(rec));
+  }
+
+  // The records left by a teardown close up, in their order.
+  void CloseHoles() {
+    if (!holes) return;
+    holes = false;
+    std::size_t kept = 0;
+    for (std::size_t i = 0; i < records.size(); ++i) {
+      if (!records[i]) continue;
+      if (kept != i) {
+        records[kept] = std::move(records[i]);
+        records[kept]->index = kept;
+        still.RecordMoved(i, kept);
+      }
+      ++kept;
+    }
+    while (records.size() > kept) {
+      records.pop_back();
+      still.RecordRemoved();
+    }
+  }
+
+  // The end of a teardown: the bodies it lost leave the world. When they are all the world
+  // holds (a scene ending, a board going), a new world costs less than taking each body out
+  // of the old one's tree.
+  void FreeDoomed() {
+    if (doomed.empty()) return;
+    if (doomed.size() == static_cast<std::size_t>(world.GetBodyCount())) {
+      world.SetContactListener(nullptr);
+      world.~b2World();
+      new (&world) b2World(b2Vec2(0, 0));
+      SetUpWorld();
+    } else {
+      for (b2Body* body : doomed) world.DestroyBody(body);
+    }
+    doomed.clear();
+  }
+
+  // Before the backend goes, while the engine's objects stay: their components must not
+  // point at records that no longer exist.
+  void ClearSlots() {
+    for (const auto& rec : records) {
+      if (!rec->handle) continue;
+      if (rec->rigidbody) rec->rigidbody->bodySlot.Set(nullptr);
+      for (ColliderSlot& slot : rec->colliders) slot.collider->bodySlot.Set(nullptr);
+    }
   }
 
   void CreateBody(BodyRecord& rec) {
@@ -351,6 +429,7 @@ Box2DPhysics::Box2DPhysics(Engine& engine) : impl_(std::make_unique<Impl>(engine
 Box2DPhysics::~Box2DPhysics() {
   if (impl_->engine.systems().physics == this) impl_->engine.systems().physics = nullptr;
   impl_->still.Clear();
+  impl_->ClearSlots();
 }
 
 void Box2DPhysics::ComponentEnabled(Component& comp, bool enabled) {
@@ -366,7 +445,10 @@ void Box2DPhysics::ComponentEnabled(Component& comp, bool enabled) {
   BodyRecord* rec = enabled ? &impl_->FindOrCreate(obj) : impl_->Find(obj);
   if (!rec) return;
   if (rb) {
-    if (!rec->rigidbody) rec->rigidbody = rb;
+    if (!rec->rigidbody) {
+      rec->rigidbody = rb;
+      rb->bodySlot.Set(rec);
+    }
     if (rec->rigidbody != rb) return;  // a second Rigidbody2D on one object is ignored
     rec->rigidbodyActive = enabled;
   } else {
@@ -376,9 +458,17 @@ void Box2DPhysics::ComponentEnabled(Component& comp, bool enabled) {
     if (it == rec->colliders.end()) {
       if (!enabled) return;
       rec->colliders.push_back({collider, box, circle, false, nullptr, {}, {}});
+      collider->bodySlot.Set(rec);
       it = rec->colliders.end() - 1;
     }
     it->active = enabled;
+  }
+  if (!enabled && impl_->teardowns > 0 && obj.IsDestroyPending()) {
+    // Its ComponentDestroyed follows in this teardown, and the body goes with the record:
+    // taking it out of the world's tree first would only be done twice. Were anything to
+    // stay, the next step's sync would disable it.
+    impl_->still.Remove(*rec);
+    return;
   }
   impl_->Sync(*rec, enabled);
 }
@@ -388,8 +478,10 @@ void Box2DPhysics::ComponentDestroyed(Component& comp) {
     impl_->walls.Destroyed(*layer);
     return;
   }
-  BodyRecord* rec = impl_->Find(comp.gameObject());
-  if (!rec) return;
+  BodySlot* bodySlot = physics::SlotOf(comp);
+  auto* rec = static_cast<BodyRecord*>(bodySlot ? bodySlot->Get() : nullptr);
+  if (!rec) return;  // never given a body (a second Rigidbody2D, an object never active)
+  bodySlot->Set(nullptr);
   impl_->still.Remove(*rec);  // a lost Rigidbody2D leaves a body to be made static
   if (rec->rigidbody == &comp) {
     rec->rigidbody = nullptr;
@@ -398,15 +490,28 @@ void Box2DPhysics::ComponentDestroyed(Component& comp) {
   auto& slots = rec->colliders;
   for (auto it = slots.begin(); it != slots.end(); ++it) {
     if (it->collider != &comp) continue;
-    if (it->fixture) rec->body->DestroyFixture(it->fixture);
+    b2Fixture* fixture = it->fixture;
     slots.erase(it);
+    // The last one goes with the body.
+    if (fixture && (rec->rigidbody || !slots.empty())) rec->body->DestroyFixture(fixture);
     break;
   }
   if (!rec->rigidbody && slots.empty()) impl_->Forget(rec);
 }
 
+void Box2DPhysics::TeardownBegins() {
+  if (impl_->teardowns++ == 0) impl_->still.BeginBatch();
+}
+
+void Box2DPhysics::TeardownEnds() {
+  if (impl_->teardowns == 0 || --impl_->teardowns > 0) return;
+  impl_->still.EndBatch();
+  impl_->CloseHoles();
+  impl_->FreeDoomed();
+}
+
 void Box2DPhysics::BodyChanged(Rigidbody2D& body) {
-  BodyRecord* rec = impl_->Find(body.gameObject());
+  auto* rec = static_cast<BodyRecord*>(body.bodySlot.Get());
   // Without a body yet (inactive object) the dirty flags wait for it to be built.
   if (!rec || rec->rigidbody != &body || !rec->body) return;
   impl_->Sync(*rec, false);
@@ -416,7 +521,7 @@ void Box2DPhysics::Step(float dt) {
   if (!(dt > 0) || !std::isfinite(dt)) return;
   Impl& im = *impl_;
   // Still entries first: one that changed goes back to the per-record pass.
-  im.still.BeforeStep(im.byObject);
+  im.still.BeforeStep();
   im.walls.BeforeStep();
   im.PrepareRecords();
 

@@ -46,6 +46,10 @@ class Box2DPhysics : public PhysicsSystem {
   void ComponentEnabled(Component& comp, bool enabled) override;
   void ComponentDestroyed(Component& comp) override;
   void BodyChanged(Rigidbody2D& body) override;
+  // Bodies lost inside a teardown are freed at its end; when they are every body the world
+  // holds, the world is made anew rather than emptied body by body.
+  void TeardownBegins() override;
+  void TeardownEnds() override;
 
   // For tests and tools: how many bodies the world holds, and how many fixtures the body of
   // `obj` has (0 when it has no body).

@@ -17,22 +17,26 @@ void StillColliders::Add(BodyRecord& rec) {
 
 void StillColliders::Take(BodyRecord& rec) {
   std::size_t k = rec.still;
-  if (k + 1 != still_.size()) {
-    still_[k] = still_.back();
-    still_[k].rec->still = k;
+  if (batching_) {
+    still_[k].rec = nullptr;  // closed up by EndBatch
+    holes_ = true;
+  } else {
+    if (k + 1 != still_.size()) {
+      still_[k] = still_.back();
+      still_[k].rec->still = k;
+    }
+    still_.pop_back();
   }
-  still_.pop_back();
   rec.still = kNotStill;
   isStill_[rec.index] = false;
   if (rec.handle) watch_.Unwatch(*rec.obj);
 }
 
-void StillColliders::Check(bool fields, const RecordsByObject& records) {
+void StillColliders::Check(bool fields) {
   bool all = watch_.Overflowed();
   for (SceneObject* moved : watch_.Moves()) {
     if (all) break;
-    auto it = records.find(moved);
-    BodyRecord* rec = it == records.end() ? nullptr : it->second;
+    BodyRecord* rec = RecordOn(*moved);
     if (rec && rec->still != kNotStill) Remove(*rec);
     // Still ones below it: cheaper to look at every entry once than to search its subtree.
     if (moved->IsWatched()) all = true;
@@ -46,6 +50,22 @@ void StillColliders::Check(bool fields, const RecordsByObject& records) {
       Remove(*still_[k].rec);  // the last entry takes its place
     }
   }
+}
+
+void StillColliders::EndBatch() {
+  batching_ = false;
+  if (!holes_) return;
+  holes_ = false;
+  std::size_t kept = 0;
+  for (std::size_t k = 0; k < still_.size(); ++k) {
+    if (!still_[k].rec) continue;
+    if (kept != k) {
+      still_[kept] = still_[k];
+      still_[kept].rec->still = kept;
+    }
+    ++kept;
+  }
+  still_.resize(kept);
 }
 
 void StillColliders::Clear() {

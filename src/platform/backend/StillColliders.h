@@ -11,7 +11,6 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <unordered_map>
 #include <vector>
 
 #include "platform/TransformWatch.h"
@@ -21,8 +20,6 @@ namespace tw::physics {
 
 class StillColliders {
  public:
-  using RecordsByObject = std::unordered_map<const SceneObject*, BodyRecord*>;
-
   explicit StillColliders(Engine& engine) : watch_(engine) {}
   StillColliders(const StillColliders&) = delete;
   StillColliders& operator=(const StillColliders&) = delete;
@@ -45,13 +42,17 @@ class StillColliders {
   }
   // Before a step: sends back every record whose transform may have been written since the
   // last step, and, after a write of some collider's shape, every one whose fields changed.
-  void BeforeStep(const RecordsByObject& records) {
+  void BeforeStep() {
     const std::uint64_t shapeWrites = ColliderShapeWrites();
-    Check(shapeWrites != shapesCheckedTo_, records);
+    Check(shapeWrites != shapesCheckedTo_);
     shapesCheckedTo_ = shapeWrites;
   }
   // Sends every record back (the backend is going).
   void Clear();
+  // Around a teardown: an entry taken out meanwhile leaves a hole, closed at its end in one
+  // pass, rather than the last entry (and its record) being fetched to fill it.
+  void BeginBatch() { batching_ = true; }
+  void EndBatch();
 
  private:
   // A still record with what its last sync saw.
@@ -72,13 +73,15 @@ class StillColliders {
   };
 
   // With `fields`, also sends back those whose collider fields changed.
-  void Check(bool fields, const RecordsByObject& records);
+  void Check(bool fields);
   // Takes `rec`, which waits here, out of the list.
   void Take(BodyRecord& rec);
 
   TransformWatch watch_;  // the still records' objects
   std::vector<std::uint8_t> isStill_;
   std::vector<Entry> still_;
+  bool batching_ = false;
+  bool holes_ = false;
   // The shape writes up to which every entry's fields are known to be current.
   std::uint64_t shapesCheckedTo_ = static_cast<std::uint64_t>(-1);
 };

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 // Bodies follow their objects' lives: destroyed objects leave the world, objects made before
-// the backend are adopted, and nothing is followed after it is gone. Run under ASan.
+// the backend are adopted, and nothing is followed after it is gone. A teardown that takes
+// every body makes the world anew; what is built next must play as before. Run under ASan.
 #include <gtest/gtest.h>
 
 #include "PhysicsBoard.h"
@@ -82,6 +83,129 @@ TEST(LifetimeTest, EntriesOfObjectsDestroyedDuringDeliveryAreSkipped) {
   b.engine.RunFrames(5);
 }
 
+// The board of the first test: the ball rests against the wall, in the key's trigger. Its
+// wall is made as Board::Wall makes one, but not from the board's template: a scene load
+// takes the templates too.
+SceneObject& BuildBoard(Board& b) {
+  SceneObject& wall = b.engine.CreateObject("Wall");
+  wall.SetPosition({1, 0});
+  wall.SetLocalScale({1, 2});
+  wall.AddComponent<BoxCollider2D>().offset = {0, 0.5f};
+  b.Trigger("Key", {0, 0});
+  SceneObject& ball = b.Ball({0, 0.5f}, 0.4f, 2);
+  Board::Push(ball, {20, 0});
+  return ball;
+}
+
+void ExpectItPlays(Board& b, SceneObject& ball) {
+  b.log.clear();
+  b.engine.RunFrames(30);
+  EXPECT_EQ(b.physics->BodyCount(), 3);
+  EXPECT_NEAR(ball.Position().x, 0.1f, 0.03f);  // stopped by the wall
+  EXPECT_EQ(b.log, (Log{"Key<Ball", "Ball<Key"}));
+}
+
+class LoadSceneOnDestroy : public Behaviour<LoadSceneOnDestroy> {
+ public:
+  void OnDestroy() override { gameObject().engine().scenes().Load(1); }
+};
+
+// Each way a whole board goes: every body of the world leaves in one teardown.
+struct WholeTeardown {
+  const char* name;
+  void (*end)(Board& b, SceneObject& ball);
+};
+
+const WholeTeardown kWholeTeardowns[] = {
+    {"EveryRootDestroyedInAFrame",
+     [](Board& b, SceneObject&) {
+       for (const auto& root : b.engine.Roots()) Destroy(*root);
+       b.engine.RunFrames(1);
+     }},
+    {"SceneLoadedBetweenFrames", [](Board& b, SceneObject&) { b.engine.scenes().Load(1); }},
+    // Inside the step, as a new trigger under the ball is entered.
+    {"SceneLoadedByAnEntryHandler",
+     [](Board& b, SceneObject&) {
+       b.Trigger("Gate", {0, 0}).AddComponent<LoadSceneOnEntry>();
+       b.physics->Step(Engine::kFixedDeltaTime);
+     }},
+    // At the end of the frame whose teardown of the ball asked for it: the ball's body goes
+    // alone, then the others.
+    {"SceneLoadedAsTheBallGoes",
+     [](Board& b, SceneObject& ball) {
+       ball.AddComponent<LoadSceneOnDestroy>();
+       Destroy(ball);
+       b.engine.RunFrames(1);
+     }},
+};
+
+class WholeTeardownTest : public ::testing::TestWithParam<WholeTeardown> {};
+
+TEST_P(WholeTeardownTest, TheNextBoardPlaysAsTheFirst) {
+  Board b;
+  b.engine.scenes().Register(1, {"empty", {}, {}});
+  SceneObject& first = BuildBoard(b);
+  ExpectItPlays(b, first);
+
+  GetParam().end(b, first);
+  EXPECT_TRUE(b.engine.Roots().empty());
+  EXPECT_EQ(b.physics->BodyCount(), 0);
+  b.engine.RunFrames(2);  // an empty world steps
+
+  SceneObject& next = BuildBoard(b);
+  ExpectItPlays(b, next);
+}
+
+INSTANTIATE_TEST_SUITE_P(Ends, WholeTeardownTest, ::testing::ValuesIn(kWholeTeardowns),
+                         testing::CaseName{});
+
+// A piece that leaves something solid behind when it goes (a spark, a dropped key).
+class LeaveABlockBehind : public Behaviour<LeaveABlockBehind> {
+ public:
+  SceneObject** left = nullptr;
+  void OnDestroy() override {
+    SceneObject& block = gameObject().engine().CreateObject("Block");
+    block.SetPosition({0, 3});
+    block.AddComponent<BoxCollider2D>();
+    *left = &block;
+  }
+};
+
+TEST(LifetimeTest, ABodyMadeWhileEveryOtherGoesStays) {
+  Board b;
+  SceneObject& ball = BuildBoard(b);
+  SceneObject* block = nullptr;
+  ball.AddComponent<LeaveABlockBehind>().left = &block;
+  b.engine.RunFrames(2);
+  for (const auto& root : b.engine.Roots()) Destroy(*root);
+  b.engine.RunFrames(1);
+  ASSERT_NE(block, nullptr);
+  EXPECT_EQ(b.physics->BodyCount(), 1);
+  EXPECT_EQ(b.physics->FixtureCount(*block), 1);
+
+  // It still stops a ball dropped onto it.
+  SceneObject& next = b.Ball({0, 5}, 0.4f, 2);
+  Board::Push(next, {0, -20});
+  b.engine.RunFrames(40);
+  EXPECT_NEAR(next.Position().y, 3.9f, 0.05f);
+}
+
+// A live object cloned with its collider: the clone's body is its own, from its own record.
+TEST(LifetimeTest, ACloneOfABodyGetsABodyOfItsOwn) {
+  Board b;
+  SceneObject& ball = BuildBoard(b);
+  b.engine.RunFrames(2);
+  SceneObject& clone = Instantiate(ball, {-4, 0.5f});
+  EXPECT_EQ(b.physics->BodyCount(), 4);
+  EXPECT_EQ(b.physics->FixtureCount(clone), 1);
+
+  Destroy(ball);
+  b.engine.RunFrames(1);
+  EXPECT_EQ(b.physics->BodyCount(), 3);
+  b.engine.RunFrames(60);  // the clone pushes on as the ball did, to the wall
+  EXPECT_NEAR(clone.Position().x, 0.1f, 0.03f);
+}
+
 TEST(LifetimeTest, BackendAdoptsObjectsMadeBeforeIt) {
   Board b(false);
   b.Wall({1, 0}, {1, 2});
@@ -110,6 +234,23 @@ TEST(LifetimeTest, BackendAdoptsObjectsMadeBeforeIt) {
   EXPECT_EQ(ball.Position(), at);
   Destroy(ball);
   b.engine.RunFrames(1);
+}
+
+// A backend replaced on a living engine: the new one builds its own bodies, and nothing of
+// the old one's bookkeeping is left on the components.
+TEST(LifetimeTest, ANewBackendTakesOverFromTheLast) {
+  Board b;
+  SceneObject& ball = BuildBoard(b);
+  ExpectItPlays(b, ball);
+  b.physics.reset();
+  b.StartPhysics();
+  EXPECT_EQ(b.physics->BodyCount(), 3);
+  EXPECT_EQ(b.physics->FixtureCount(ball), 1);
+  ball.SetPosition({-1, 0.5f});
+  ExpectItPlays(b, ball);
+  for (const auto& root : b.engine.Roots()) Destroy(*root);
+  b.engine.RunFrames(1);
+  EXPECT_EQ(b.physics->BodyCount(), 0);
 }
 
 }  // namespace
