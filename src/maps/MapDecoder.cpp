@@ -118,6 +118,7 @@ void MapDecoder::MakeWallLayer() {
   obj.SetParent(&gameObject(), /*keepWorld=*/false);
   walls_ = &obj.AddComponent<WallLayer>();
   TakeLook(*walls_, *original);
+  walls_->cellSize = unitSize;  // fitted just before
   wallPictureWidth_ = WallPictureWidth(*original);
 }
 

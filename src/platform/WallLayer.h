@@ -35,6 +35,11 @@ class WallLayer : public Behaviour<WallLayer, Renderer> {
   SpriteRenderer::Shadow shadow;
   Vec2 boxSize{1, 1};
   Vec2 boxOffset{};
+  // The side of the board's cells, in world units, when the runs are a board's (the map
+  // decoder sets it); 0 when they are not. The physics backend reads it at every step: the
+  // finer a board, the larger it builds Box2D's world (backend/WorldScale.h), and a board's
+  // cells are what it must be precise about.
+  float cellSize = 0;
 
   void AddRun(Vec3 position, Vec3 scale);
   void Reserve(std::size_t runs) { runs_.reserve(runs); }

@@ -64,6 +64,10 @@ TEST_P(BoardFitTest, SizesTheBoardToTheRoomBelowTheStrip) {
   EXPECT_NEAR(d.PixelSize(), c.pixelSize, 1e-3f);
   EXPECT_NEAR(d.ObjScale(), PieceShare(c.mapW, c.mapH) * c.pixelSize, 1e-4f);
   EXPECT_FLOAT_EQ(d.UnitSize(), d.PixelSize() / 100);
+  // The board's cell, which the physics sizes Box2D's world by.
+  const SceneObject* walls = level.root->FindChild(kWallLayerName);
+  ASSERT_NE(walls, nullptr);
+  EXPECT_EQ(walls->GetComponent<WallLayer>()->cellSize, d.UnitSize());
   EXPECT_FLOAT_EQ(d.MapSize().x, static_cast<float>(c.mapW + 1));
   EXPECT_FLOAT_EQ(d.MapSize().y, static_cast<float>(c.mapH + 1));
   EXPECT_FLOAT_EQ(d.Width(), static_cast<float>(c.screenW));

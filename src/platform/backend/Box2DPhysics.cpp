@@ -15,12 +15,14 @@
 #include "platform/backend/ContactListener.h"
 #include "platform/backend/StillColliders.h"
 #include "platform/backend/WallBodies.h"
+#include "platform/backend/WorldScale.h"
 
 namespace tw {
 
 using physics::BodyRecord;
 using physics::ColliderSlot;
 using physics::ShapeKey;
+using physics::WorldScale;
 
 namespace {
 
@@ -29,15 +31,16 @@ constexpr float kRadToDeg = 180.0f / 3.14159265358979f;
 constexpr int kVelocityIterations = 8;
 constexpr int kPositionIterations = 3;
 constexpr float kFriction = 0.4f;
-// Below this half extent (half of Box2D's linear slop) a shape is treated as absent: Box2D
-// asserts on a polygon of (almost) no area when it computes a dynamic body's mass, and a
+// Below this half extent in Box2D units (half of its linear slop) a shape is treated as absent:
+// Box2D asserts on a polygon of (almost) no area when it computes a dynamic body's mass, and a
 // shape thinner than its own collision skin stops nothing anyway.
 constexpr float kMinHalfExtent = 0.5f * b2_linearSlop;
 
 float SaneMass(float mass) { return std::isfinite(mass) && mass > 0 ? mass : 1.0f; }
 float SaneDrag(float drag) { return std::isfinite(drag) && drag > 0 ? drag : 0.0f; }
 
-ShapeKey WantedShape(const ColliderSlot& slot, Vec3 scale, float turn) {
+// In Box2D units: a change of the world's scale is a change of every shape.
+ShapeKey WantedShape(const ColliderSlot& slot, Vec3 scale, float turn, const WorldScale& units) {
   ShapeKey key;
   if (!slot.active) return key;
   const Collider2D& c = *slot.collider;
@@ -61,6 +64,10 @@ ShapeKey WantedShape(const ColliderSlot& slot, Vec3 scale, float turn) {
     key.halfX = std::fabs(slot.circle->radius()) * std::max(std::fabs(scale.x), std::fabs(scale.y));
     key.halfY = key.halfX;
   }
+  key.centerX = units.ToBox2D(key.centerX);
+  key.centerY = units.ToBox2D(key.centerY);
+  key.halfX = units.ToBox2D(key.halfX);
+  key.halfY = units.ToBox2D(key.halfY);
   key.present = key.halfX >= kMinHalfExtent && key.halfY >= kMinHalfExtent &&
                 std::isfinite(key.halfX) && std::isfinite(key.halfY) &&
                 std::isfinite(key.centerX) && std::isfinite(key.centerY);
@@ -120,6 +127,9 @@ struct Box2DPhysics::Impl {
   int teardowns = 0;
   std::vector<b2Body*> doomed;
   bool holes = false;
+  // What every record's body stands at; the wall layers' bodies stand at walls.Scale(), to
+  // which the records are brought before each step.
+  WorldScale units;
 
   explicit Impl(Engine& e) : engine(e) { SetUpWorld(); }
   ~Impl() { world.SetContactListener(nullptr); }
@@ -237,8 +247,7 @@ struct Box2DPhysics::Impl {
   void CreateBody(BodyRecord& rec) {
     b2BodyDef def;
     def.type = rec.WantedType();
-    Vec3 pos = rec.obj->Position();
-    def.position.Set(pos.x, pos.y);
+    def.position = units.ToBox2D(rec.obj->Position());
     def.angle = rec.obj->WorldRotationZ() * kDegToRad;
     def.userData.pointer = reinterpret_cast<std::uintptr_t>(&rec);
     rec.body = world.CreateBody(&def);
@@ -292,10 +301,10 @@ struct Box2DPhysics::Impl {
     bool massDirty = SyncBodyFields(rec, type, rb);
     bool reshaped = SyncShapes(rec);
     if (rb && type == b2_dynamicBody && (massDirty || reshaped)) ApplyMass(rec);
-    SyncTransform(rec, moved, reshaped, version);
+    SyncTransform(rec, moved, reshaped, version, units);
     if (!rec.body->IsEnabled()) rec.body->SetEnabled(true);
     if (rb) {
-      SyncVelocity(*rec.body, *rb, type);
+      SyncVelocity(*rec.body, *rb, type, units);
     } else {
       Settle(rec);
     }
@@ -327,7 +336,7 @@ struct Box2DPhysics::Impl {
   bool SyncShapes(BodyRecord& rec) {
     bool reshaped = false;
     for (ColliderSlot& slot : rec.colliders) {
-      ShapeKey key = WantedShape(slot, rec.scale, rec.turn);
+      ShapeKey key = WantedShape(slot, rec.scale, rec.turn, units);
       if (key == slot.built) continue;
       ApplyShape(rec, slot, key);
       reshaped = true;
@@ -335,21 +344,22 @@ struct Box2DPhysics::Impl {
     return reshaped;
   }
 
-  static void SyncTransform(BodyRecord& rec, bool moved, bool reshaped, std::uint64_t version) {
+  static void SyncTransform(BodyRecord& rec, bool moved, bool reshaped, std::uint64_t version,
+                            const WorldScale& units) {
     b2Body& body = *rec.body;
     if (moved) {
-      Vec3 pos = rec.obj->Position();
-      body.SetTransform(b2Vec2(pos.x, pos.y), rec.obj->WorldRotationZ() * kDegToRad);
+      body.SetTransform(units.ToBox2D(rec.obj->Position()), rec.obj->WorldRotationZ() * kDegToRad);
       rec.version = version;
     } else if (reshaped) {
       body.SetTransform(body.GetPosition(), body.GetAngle());  // refreshes the proxies
     }
   }
 
-  static void SyncVelocity(b2Body& body, Rigidbody2D& rb, b2BodyType type) {
+  static void SyncVelocity(b2Body& body, Rigidbody2D& rb, b2BodyType type,
+                           const WorldScale& units) {
     rb.typeDirty = false;
     if (rb.velocityDirty) {
-      if (type != b2_staticBody) body.SetLinearVelocity(b2Vec2(rb.velocity.x, rb.velocity.y));
+      if (type != b2_staticBody) body.SetLinearVelocity(units.ToBox2D(rb.velocity));
       rb.velocityDirty = false;
     }
     if (type == b2_staticBody) rb.velocity = {};
@@ -381,7 +391,7 @@ struct Box2DPhysics::Impl {
         Vec2 f = rb->pendingForce;
         rb->pendingForce = {};
         if (rec.rigidbodyActive && rec.body->GetType() == b2_dynamicBody && !(f == Vec2{})) {
-          rec.body->ApplyForceToCenter(b2Vec2(f.x, f.y), true);
+          rec.body->ApplyForceToCenter(units.ToBox2D(f), true);
         }
       }
       if (rec.body) {
@@ -399,7 +409,8 @@ struct Box2DPhysics::Impl {
     bool turned = !rb->fixedRotation && body.GetAngle() != rec.stepStartAngle;
     if (p != rec.stepStartPosition || turned) {
       SceneObject& obj = *rec.obj;
-      obj.SetPosition({p.x, p.y, obj.Position().z});
+      const Vec2 at = units.FromBox2D(p);
+      obj.SetPosition({at.x, at.y, obj.Position().z});
       if (!rb->fixedRotation) {
         Vec3 euler = obj.LocalEulerAngles();
         float parentRotation = obj.WorldRotationZ() - euler.z;
@@ -408,8 +419,26 @@ struct Box2DPhysics::Impl {
       }
       rec.version = obj.TransformVersion();  // our own write is not a move by code
     }
-    const b2Vec2& v = body.GetLinearVelocity();
-    rb->velocity = {v.x, v.y};
+    rb->velocity = units.FromBox2D(body.GetLinearVelocity());
+  }
+
+  // Brings every record's body to the scale `to`: where it stands, its shapes (and so its
+  // mass's spread: the mass stays the component's) and its velocity. Only when the finest
+  // board changes, so a board is scaled once, as its play begins.
+  void Rescale(const WorldScale& to) {
+    const WorldScale from = units;
+    units = to;
+    listener.SetScale(to);
+    for (const auto& rec : records) {
+      // Holes of a teardown, unannounced frees (dropped in the step), bodies not yet made.
+      if (!rec || !rec->handle || !rec->body) continue;
+      b2Body& body = *rec->body;
+      // A disabled body keeps its velocity for when it comes back: converted too.
+      if (body.GetType() != b2_staticBody) {
+        body.SetLinearVelocity(to.ToBox2D(from.FromBox2D(body.GetLinearVelocity())));
+      }
+      Sync(*rec, /*moved=*/true);
+    }
   }
 
   void Adopt(SceneObject& obj, Box2DPhysics& self) {
@@ -523,6 +552,7 @@ void Box2DPhysics::Step(float dt) {
   // Still entries first: one that changed goes back to the per-record pass.
   im.still.BeforeStep();
   im.walls.BeforeStep();
+  if (im.walls.Scale().scale != im.units.scale) im.Rescale(im.walls.Scale());
   im.PrepareRecords();
 
   im.world.Step(dt, kVelocityIterations, kPositionIterations);
@@ -534,6 +564,8 @@ void Box2DPhysics::Step(float dt) {
   }
   im.listener.Deliver(im.engine);
 }
+
+float Box2DPhysics::LengthScale() const { return impl_->units.scale; }
 
 int Box2DPhysics::BodyCount() const { return impl_->world.GetBodyCount(); }
 

@@ -21,6 +21,9 @@
 // - A collider whose scaled size is (near) zero gets no fixture: maps produce zero-length
 //   walls, and Box2D cannot take a degenerate shape.
 // - A WallLayer (a board's walls) is one static body with a box per run (WallBodies.h).
+// - Box2D's world is the game's scaled by the finest board's cells (WorldScale.h): every
+//   length, velocity and force is converted on its way in and out, contacts included. The
+//   game sees world units only.
 #pragma once
 
 #include <memory>
@@ -55,6 +58,9 @@ class Box2DPhysics : public PhysicsSystem {
   // `obj` has (0 when it has no body).
   int BodyCount() const;
   int FixtureCount(const SceneObject& obj) const;
+  // Box2D units per world unit the world stands at since the last step: 1 but on boards of
+  // cells too small for Box2D's fixed tolerances (WorldScale.h).
+  float LengthScale() const;
 
  private:
   struct Impl;

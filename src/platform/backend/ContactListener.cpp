@@ -49,11 +49,11 @@ void ContactListener::RecordTouch(b2Contact& contact, b2Fixture& a, b2Fixture& b
   }
   b2Vec2 va = a.GetBody()->GetLinearVelocityFromWorldPoint(point);
   b2Vec2 vb = b.GetBody()->GetLinearVelocityFromWorldPoint(point);
-  float closing = b2Dot(va - vb, manifold.normal);
+  float closing = scale_.FromBox2D(b2Dot(va - vb, manifold.normal));
   touches_.push_back({RecordOf(&a).handle,
                       RecordOf(&b).handle,
                       closing > 0 ? closing : 0.0f,
-                      {point.x, point.y},
+                      scale_.FromBox2D(point),
                       {manifold.normal.x, manifold.normal.y}});
 }
 

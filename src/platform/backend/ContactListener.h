@@ -12,6 +12,7 @@
 
 #include "platform/Math.h"
 #include "platform/SceneObject.h"
+#include "platform/backend/WorldScale.h"
 
 namespace tw {
 class Engine;
@@ -24,6 +25,9 @@ class ContactListener : public b2ContactListener {
   ContactListener();
 
   void BeginContact(b2Contact* contact) override;
+
+  // The world's scale: touches are handed to the game in world units.
+  void SetScale(WorldScale scale) { scale_ = scale; }
 
   // Delivers what was recorded since the last delivery: trigger entries first, then solid
   // touches. Handlers may change anything, even destroy either object (but they record
@@ -51,6 +55,7 @@ class ContactListener : public b2ContactListener {
   void DeliverEntries(Engine& engine);
   void DeliverTouches(Engine& engine);
 
+  WorldScale scale_;
   std::vector<Entry> entries_;
   std::vector<Touch> touches_;
   // What is being delivered, taken out of the lists above first.

@@ -69,10 +69,8 @@ void WallBodies::Enabled(WallLayer& layer, bool enabled) {
   }
   Body& body = *it->second;
   if (enabled) {
-    if (!body.rec.body || body.version != layer.Version() ||
-        body.transform != layer.gameObject().TransformVersion()) {
-      Build(body);
-    }
+    DecideScale();
+    if (!Current(body)) Build(body);
     if (!body.rec.body->IsEnabled()) body.rec.body->SetEnabled(true);
   } else if (body.rec.body && body.rec.body->IsEnabled()) {
     body.rec.body->SetEnabled(false);
@@ -84,17 +82,31 @@ void WallBodies::Destroyed(WallLayer& layer) {
   if (it == bodies_.end()) return;
   if (it->second->rec.body) world_.DestroyBody(it->second->rec.body);
   bodies_.erase(it);
+  DecideScale();
 }
 
 void WallBodies::BeforeStep() {
+  DecideScale();
   for (auto& [layer, body] : bodies_) {
+    // A disabled one is built again, if need be, when it is enabled.
     if (!body->rec.body || !body->rec.body->IsEnabled()) continue;
-    if (body->version == layer->Version() &&
-        body->transform == layer->gameObject().TransformVersion()) {
-      continue;
-    }
-    Build(*body);
+    if (!Current(*body)) Build(*body);
   }
+}
+
+bool WallBodies::Current(const Body& body) const {
+  return body.rec.body && body.version == body.layer->Version() &&
+         body.transform == body.layer->gameObject().TransformVersion() &&
+         body.scale == scale_.scale;
+}
+
+void WallBodies::DecideScale() {
+  float finest = 0;
+  for (const auto& [layer, body] : bodies_) {
+    const float cell = layer->cellSize;
+    if (cell > 0 && (finest == 0 || cell < finest)) finest = cell;
+  }
+  scale_.scale = WorldScaleForCell(finest);
 }
 
 void WallBodies::Build(Body& body) {
@@ -105,7 +117,7 @@ void WallBodies::Build(Body& body) {
   b2BodyDef def;
   def.type = b2_staticBody;
   const Vec3 origin = obj.Position();
-  def.position.Set(origin.x, origin.y);
+  def.position = scale_.ToBox2D(origin);
   def.enabled = enabled;
   def.userData.pointer = reinterpret_cast<std::uintptr_t>(&body.rec);
   b2Body* b = world_.CreateBody(&def);
@@ -121,7 +133,9 @@ void WallBodies::Build(Body& body) {
     box.centreX = pos.x - origin.x + layer.boxOffset.x * scale.x;
     box.centreY = pos.y - origin.y + layer.boxOffset.y * scale.y;
     box.index = i;
-    if (!(box.halfX >= kMinHalfExtent && box.halfY >= kMinHalfExtent) ||
+    // Measured as Box2D will have it.
+    if (!(scale_.ToBox2D(box.halfX) >= kMinHalfExtent &&
+          scale_.ToBox2D(box.halfY) >= kMinHalfExtent) ||
         !std::isfinite(box.halfX) || !std::isfinite(box.halfY) || !std::isfinite(box.centreX) ||
         !std::isfinite(box.centreY)) {
       continue;
@@ -135,14 +149,17 @@ void WallBodies::Build(Body& body) {
   fixture.density = 1;
   fixture.friction = kFriction;
   fixture.restitution = 0;
+  // Merged in world units, where the edges of neighbouring runs were computed.
   for (const Box& box : boxes_) {
-    polygon.SetAsBox(box.halfX, box.halfY, b2Vec2(box.centreX, box.centreY), 0);
+    polygon.SetAsBox(scale_.ToBox2D(box.halfX), scale_.ToBox2D(box.halfY),
+                     scale_.ToBox2D(Vec2{box.centreX, box.centreY}), 0);
     b->CreateFixture(&fixture);
   }
   boxes_.clear();
   boxes_.shrink_to_fit();
   body.version = layer.Version();
   body.transform = obj.TransformVersion();
+  body.scale = scale_.scale;
 }
 
 int WallBodies::FixtureCount(const SceneObject& obj) const {
