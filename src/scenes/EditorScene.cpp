@@ -34,13 +34,19 @@ class EditorBackKey : public Behaviour<EditorBackKey> {
   }
 };
 
-// Canvas units of the design screen: the bars above and below, the board between them.
+// Canvas units of the design screen: the bars above and below, the board between them, and
+// the limit's stepper beside the board, where a board as tall as it is narrow leaves room.
 // Every button a thumb's size, a thumb's gap apart (UiStyle.h), all within the narrowest
-// phone's canvas (978 units wide at 360 x 780).
-constexpr float kTopBar = 580;
-constexpr float kToolBar = 362;
-constexpr float kRowHeight = 136;
-constexpr float kToolHeight = 150;
+// phone's canvas (978 units wide at 360 x 780), every caption at its own size in every
+// language: four commands to a row, and the tools as wide as their words.
+constexpr float kTopBar = 564;
+constexpr float kToolBar = 374;
+constexpr float kRowHeight = kThumbSide;
+constexpr float kCommandWidth = 224;
+constexpr float kToolHeight = 160;  // an icon over a caption of up to two lines
+constexpr float kStepperWidth = 162;
+constexpr float kBoardHeight = kReference.y - kTopBar - kToolBar - 10;
+constexpr float kNarrowestHalf = 489;  // half the narrowest phone's canvas
 
 EditorLook Look() {
   EditorLook look;
@@ -64,8 +70,8 @@ EditorLook Look() {
 // The board's area between the bars: the viewport, the board's frame (its border walls) and
 // its floor. The controller makes the cells.
 void BuildBoard(Engine& engine, SceneObject& canvas, EditorController& editor) {
-  SceneObject& view = Element(engine, canvas, "Viewport", kTopCentre, {0, -kTopBar},
-                              {1060, kReference.y - kTopBar - kToolBar - 10});
+  SceneObject& view =
+      Element(engine, canvas, "Viewport", kTopCentre, {0, -kTopBar}, {1060, kBoardHeight});
   SceneObject& board = Element(engine, view, "Board", kCentre, {0, 0}, {100, 100});
   Paint(board, palette::kWall).blocksPointer = false;
   SceneObject& floor = Element(engine, board, "Floor", kCentre, {0, 0}, {90, 90});
@@ -92,51 +98,82 @@ void BuildTools(Engine& engine, SceneObject& canvas, EditorController& editor,
       {EditorTool::ERASE, "Erase", Tr("Erase"), nullptr},
       {EditorTool::BALL, "Ball", Tr("Ball"), BallSprite()},
       {EditorTool::EXIT, "Exit", Tr("Exit"), ExitSprite()},
+      {EditorTool::KEY, "Key", Tr("Key"), KeySprite()},
       {EditorTool::TIME_BOOST, "TimeBoost", Tr("Time"), TimeBoostSprite()},
       {EditorTool::TELEPORT, "Teleport", Tr("Teleport"), TeleportSprite()},
       {EditorTool::TELEPORT_EXIT, "TeleportExit", Tr("Teleport exit"), TeleportExitSprite()},
-      {EditorTool::KEY, "Key", Tr("Key"), KeySprite()},
       {EditorTool::MOVE, "Move", Tr("Move"), nullptr},
   };
+  // Five to the first row (the key last: a classic board has none, and leaves its place
+  // empty), four to the second, each as wide as its longest caption needs.
+  const float widths[] = {160, 188, 136, 172, 200, 164, 292, 232, 200};
   ComponentHandle<EditorController> e(&editor);
-  int i = 0;
+  std::size_t i = 0;
+  float x = 0;
   for (const ToolSpec& spec : tools) {
     const bool top = i < 5;
-    const float width = top ? 172 : 222;
-    const float x = top ? -392.0f + 196.0f * static_cast<float>(i)
-                        : -369.0f + 246.0f * static_cast<float>(i - 5);
-    SceneObject& button = MakeButton(engine, bar, spec.name, "", kSecondary, kInk, kBottomCentre,
-                                     {x, top ? 44.0f + kToolHeight : 20.0f}, {width, kToolHeight},
-                                     [e, click, tool = spec.tool](SceneObject&) {
-                                       if (AudioSource* sound = click.Get()) sound->Play();
-                                       if (EditorController* ed = e.Get()) ed->SelectTool(tool);
-                                     });
+    const std::size_t first = top ? 0 : 5;
+    const std::size_t count = top ? 5 : 4;
+    if (i == first) {
+      float row = kThumbGap * static_cast<float>(count - 1);
+      for (std::size_t k = first; k < first + count; ++k) row += widths[k];
+      x = -row * 0.5f;
+    }
+    const float width = widths[i];
+    SceneObject& button =
+        MakeButton(engine, bar, spec.name, "", kSecondary, kInk, kBottomCentre,
+                   {x + width * 0.5f, top ? 20.0f + kToolHeight + kThumbGap : 20.0f},
+                   {width, kToolHeight}, [e, click, tool = spec.tool](SceneObject&) {
+                     if (AudioSource* sound = click.Get()) sound->Play();
+                     if (EditorController* ed = e.Get()) ed->SelectTool(tool);
+                   });
+    x += width + kThumbGap;
     if (spec.icon) {
-      SceneObject& icon = Element(engine, button, "Icon", kTopCentre, {0, -14}, {84, 84});
+      SceneObject& icon = Element(engine, button, "Icon", kTopCentre, {0, -10}, {64, 64});
       icon.AddComponent<UIImage>().sprite = spec.icon;
       icon.GetComponent<UIImage>()->blocksPointer = false;
     } else if (spec.tool == EditorTool::WALL) {
-      Shape(engine, button, "Icon", kTopCentre, {0, -26}, {60, 60}, palette::kWall, 4);
+      Shape(engine, button, "Icon", kTopCentre, {0, -14}, {56, 56}, palette::kWall, 4);
     } else if (spec.tool == EditorTool::ERASE) {
-      Shape(engine, button, "Icon", kTopCentre, {0, -26}, {60, 60}, palette::kWall, 4);
-      Shape(engine, button, "Hole", kTopCentre, {0, -34}, {44, 44}, palette::kBackground, 2);
+      Shape(engine, button, "Icon", kTopCentre, {0, -14}, {56, 56}, palette::kWall, 4);
+      Shape(engine, button, "Hole", kTopCentre, {0, -21}, {42, 42}, palette::kBackground, 2);
     } else {
-      Shape(engine, button, "Icon", kTopCentre, {0, -26}, {60, 60}, palette::kTextDim, 30);
-      Shape(engine, button, "Hole", kTopCentre, {0, -44}, {24, 24}, kSecondary, 12);
+      Shape(engine, button, "Icon", kTopCentre, {0, -14}, {56, 56}, palette::kTextDim, 28);
+      Shape(engine, button, "Hole", kTopCentre, {0, -31}, {22, 22}, kSecondary, 11);
     }
-    Label(engine, button, "Caption", spec.caption, kSmallSize, kInk, kBottomCentre, {0, 8},
-          {width - 8, 50}, true);
+    Label(engine, button, "Caption", spec.caption, kSmallSize, kInk, kBottomCentre, {0, 6},
+          {width - 8, 82}, true);
     editor.toolButtons[static_cast<std::size_t>(spec.tool)] = button;
     ++i;
   }
 }
 
-// Two rows of commands along the top, and the status line under them.
+// Where a command sits in its row of four. The first two rows are even; the third is as wide
+// overall, each as wide as its words need ("My levels" is one long word in Turkish).
+struct Slot {
+  float x;  // the middle
+  float width;
+};
+Slot CommandSlot(int row, int column) {
+  static constexpr float kThirdRow[] = {208, 206, 226, 256};
+  auto width = [row](int c) {
+    return row == 2 ? kThirdRow[static_cast<std::size_t>(c)] : kCommandWidth;
+  };
+  float left = -(4 * kCommandWidth + 3 * kThumbGap) * 0.5f;
+  for (int c = 0; c < column; ++c) left += width(c) + kThumbGap;
+  return {left + width(column) * 0.5f, width(column)};
+}
+
+// Three rows of commands along the top, four to a row, and the status line under them; the
+// limit's stepper upright at the right of the board, its longer end on top.
 void BuildCommands(Engine& engine, SceneObject& canvas, EditorController& editor,
                    ComponentHandle<AudioSource> click, ObjectHandle canvasHandle) {
   SceneObject& bar =
       Element(engine, canvas, "Commands", kTopCentre, {0, 0}, {kReference.x, kTopBar});
   Paint(bar, kBackdrop);
+  SceneObject& stepper = Element(engine, canvas, "Limits", kTopCentre,
+                                 {kNarrowestHalf - 10 - kStepperWidth * 0.5f, -kTopBar},
+                                 {kStepperWidth, kBoardHeight});
   ComponentHandle<EditorController> e(&editor);
   using Act = void (*)(EditorController&);
   struct Command {
@@ -144,35 +181,35 @@ void BuildCommands(Engine& engine, SceneObject& canvas, EditorController& editor
     std::string caption;
     int row, column;
     Act act;
+    bool onStepper = false;
   };
   const Command commands[] = {
       {"Back", Tr("Back"), 0, 0, [](EditorController&) { Engine::Current().scenes().Load(0); }},
       {"Size", "", 0, 1, [](EditorController& c) { c.NextSize(); }},
       {"Mode", "", 0, 2, [](EditorController& c) { c.ToggleMode(); }},
       {"Zoom", "", 0, 3, [](EditorController& c) { c.ToggleZoom(); }},
-      {"Export", Tr("Export"), 0, 4, [](EditorController& c) { c.Export(); }},
       {"Undo", Tr("Undo"), 1, 0, [](EditorController& c) { c.Undo(); }},
       {"Redo", Tr("Redo"), 1, 1, [](EditorController& c) { c.Redo(); }},
       {"Check", Tr("Check"), 1, 2, [](EditorController& c) { c.Check(); }},
       {"Try", Tr("Play"), 1, 3, [](EditorController& c) { c.Play(); }},
-      {"Link", Tr("Copy link"), 1, 4, [](EditorController& c) { c.CopyLink(); }},
-      {"Shorter", "-", 2, 0, [](EditorController& c) { c.ChangeLimit(-1); }},
-      {"Limit", "", 2, 1, nullptr},
-      {"Longer", "+", 2, 2, [](EditorController& c) { c.ChangeLimit(1); }},
-      {"Keep", Tr("Keep"), 2, 3, [](EditorController& c) { c.Keep(); }},
+      {"Export", Tr("Export"), 2, 0, [](EditorController& c) { c.Export(); }},
+      {"Link", Tr("Copy link"), 2, 1, [](EditorController& c) { c.CopyLink(); }},
+      {"Keep", Tr("Keep"), 2, 2, [](EditorController& c) { c.Keep(); }},
+      // The stepper's rows: from the middle of the board's height, up and down.
+      {"Longer", "+", -1, 0, [](EditorController& c) { c.ChangeLimit(1); }, true},
+      {"Limit", "", 0, 0, nullptr, true},
+      {"Shorter", "-", 1, 0, [](EditorController& c) { c.ChangeLimit(-1); }, true},
   };
-  // Five a row, as the tools below; the last row is the limit's stepper, narrow, then Keep
-  // and My levels.
-  const float lastRowX[] = {-419, -224, -29, 151, 375};
-  const float lastRowWidth[] = {132, 210, 132, 180, 220};
+  const float step = kRowHeight + kThumbGap;
   for (const Command& command : commands) {
-    const bool last = command.row == 2;
-    const auto column = static_cast<std::size_t>(command.column);
-    const float x = last ? lastRowX[column] : -392.0f + 196.0f * static_cast<float>(column);
-    const float y = -20.0f - (kRowHeight + 24) * static_cast<float>(command.row);
+    const bool limit = command.onStepper;
+    const Slot slot = CommandSlot(command.row, command.column);
+    const float y = -20.0f - step * static_cast<float>(command.row);
+    const float limitY =
+        -kBoardHeight * 0.5f + kRowHeight * 0.5f - step * static_cast<float>(command.row);
     MakeButton(
-        engine, bar, command.name, command.caption, kSecondary, kInk, kTopCentre, {x, y},
-        {last ? lastRowWidth[column] : 172, kRowHeight},
+        engine, limit ? stepper : bar, command.name, command.caption, kSecondary, kInk, kTopCentre,
+        limit ? Vec2{0, limitY} : Vec2{slot.x, y}, {limit ? kStepperWidth : slot.width, kRowHeight},
         [e, click, act = command.act](SceneObject&) {
           if (AudioSource* sound = click.Get()) sound->Play();
           if (!act) return;
@@ -180,9 +217,10 @@ void BuildCommands(Engine& engine, SceneObject& canvas, EditorController& editor
         },
         36);
   }
+  const Slot mine = CommandSlot(2, 3);
   MakeButton(
-      engine, bar, "Mine", Tr("My levels"), kSecondary, kInk, kTopCentre,
-      {lastRowX[4], -20 - 2 * (kRowHeight + 24)}, {lastRowWidth[4], kRowHeight},
+      engine, bar, "Mine", Tr("My levels"), kSecondary, kInk, kTopCentre, {mine.x, -20 - 2 * step},
+      {mine.width, kRowHeight},
       [click, canvasHandle](SceneObject&) {
         if (AudioSource* sound = click.Get()) sound->Play();
         SceneObject* c = canvasHandle.Get();
@@ -197,6 +235,7 @@ void BuildCommands(Engine& engine, SceneObject& canvas, EditorController& editor
        {std::tuple{"Size", &editor.sizeCaption}, std::tuple{"Mode", &editor.modeCaption},
         std::tuple{"Zoom", &editor.zoomCaption}, std::tuple{"Limit", &editor.limitCaption}}) {
     SceneObject* button = bar.FindChild(name);
+    if (!button) button = stepper.FindChild(name);
     Text& caption = Label(engine, *button, "Caption", "", 36, kInk, kCentre, {0, 0},
                           {button->GetComponent<RectTransform>()->sizeDelta.x - 8, 90}, true);
     *slot = &caption;
@@ -204,7 +243,7 @@ void BuildCommands(Engine& engine, SceneObject& canvas, EditorController& editor
   // Room for two lines of a long finding (EditorController::StatusLines), drawn at four fifths
   // of the one line's size: still the smallest text's size.
   Text& status = Label(engine, bar, "Status", "", kSmallSize / 0.8f, kInk, kTopCentre,
-                       {0, -20 - 3 * (kRowHeight + 24) + 12}, {960, 88});
+                       {0, -20 - 3 * step + 12}, {960, 88});
   editor.status = &status;
 }
 

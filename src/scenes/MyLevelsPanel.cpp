@@ -341,14 +341,19 @@ MyLevelsGrid& BuildMyLevelsPanel(Engine& engine, SceneObject& canvas,
       {"Copy", Tr("Copy"), [](MyLevelsGrid& m) { m.Copy(); }},
       {"Delete", "", [](MyLevelsGrid& m) { m.Delete(); }},
   };
+  // As wide as their words: the first is the longest of them in some languages.
+  const float widths[] = {232, 212, 222, 222};
   int column = 0;
+  float x = -480;
   for (const Action& a : actions) {
-    SceneObject& button = MakeButton(
-        engine, card, a.name, a.caption, kSecondary, kInk, kBottomCentre,
-        {-369.0f + 246.0f * static_cast<float>(column++), 200}, {222, 136}, act(a.what), 36);
+    const float width = widths[column++];
+    SceneObject& button =
+        MakeButton(engine, card, a.name, a.caption, kSecondary, kInk, kBottomCentre,
+                   {x + width * 0.5f, 200}, {width, 136}, act(a.what), 36);
+    x += width + kThumbGap;
     if (a.caption.empty()) {
       grid.deleteCaption =
-          &Label(engine, button, "Caption", "", 36, kInk, kCentre, {0, 0}, {214, 100}, true);
+          &Label(engine, button, "Caption", "", 36, kInk, kCentre, {0, 0}, {width - 8, 100}, true);
     }
   }
   // Handing the level out, over the row of what is done to it here.

@@ -215,7 +215,7 @@ struct PanelBuilder {
   void Level() {
     SceneObject& row = Row("Level", TrMark("Tilt level"), 200 + kThumbGap + 270);
     MakeButton(engine, row, "Reset", Tr("Reset"), kSecondary, kInk, {1, 0.5f}, {0, 0},
-               {200, kRowHeight},
+               {212, kRowHeight},
                Change(panel,
                       [](PlayerSettings& s, SettingsView& view) {
                         s.level = {0, 0, -1};
@@ -223,7 +223,7 @@ struct PanelBuilder {
                       }),
                kSmallSize);
     MakeButton(engine, row, "SetLevel", Tr("Set level here"), kAccent, kInkDark, {1, 0.5f},
-               {-200 - kThumbGap, 0}, {270, kRowHeight},
+               {-212 - kThumbGap, 0}, {258, kRowHeight},
                Change(panel,
                       [](PlayerSettings& s, SettingsView& view) {
                         Vec3 now = Engine::Current().input().DeviceAcceleration();
