@@ -9,6 +9,7 @@
 #include "platform/Engine.h"
 #include "platform/Handle.h"
 #include "platform/SceneObject.h"
+#include "platform/TextFit.h"
 #include "platform/UI.h"
 
 namespace tw {
@@ -177,11 +178,11 @@ void SetResultLineHook(void (*hook)(const std::string& line)) { g_resultLineHook
 namespace {
 
 // --- the strip's look, in canvas units of a 1080 x 1920 design ---
-constexpr int kSortingOrder = 2000;  // over the game and its overlays
-constexpr float kFontSize = 30;
-constexpr float kLineHeight = 40;
+constexpr int kSortingOrder = 2000;        // over the game and its overlays
+constexpr float kFontSize = kMinTextSize;  // the smallest a phone's reader is given
+constexpr float kLineHeight = 48;
 constexpr float kMargin = 14;
-constexpr std::size_t kLineChars = 64;  // what fits across at kFontSize
+constexpr std::size_t kLineChars = 46;  // what fits across at kFontSize
 constexpr std::size_t kMaxLines = 6;
 const Color kStrip{0.45f, 0.1f, 0.1f, 0.92f};
 

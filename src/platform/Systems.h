@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/Math.h"
+#include "platform/TextFit.h"
 
 namespace tw {
 
@@ -77,6 +78,12 @@ class RenderSystem {
   // backend that draws no text).
   virtual bool MeasureText(std::string_view /*text*/, int /*pixels*/, bool /*bold*/, int& /*width*/,
                            int& /*height*/) {
+    return false;
+  }
+  // How a label's `text` is drawn in a `width` x `height` pixel rectangle between `sizes`
+  // (TextFit.h): the very fit the renderer draws it by. False when it draws no text.
+  virtual bool FitLabel(std::string_view /*text*/, TextSizes /*sizes*/, float /*width*/,
+                        float /*height*/, bool /*bold*/, TextFit& /*out*/) {
     return false;
   }
 };

@@ -66,10 +66,6 @@ class RectTransform : public Behaviour<RectTransform> {
 
 enum class TextAlign { LEFT, CENTER, RIGHT };
 
-// A label whose text is wider than its rectangle (a longer translation) is drawn smaller
-// until it fits, but never below this share of its font size.
-inline constexpr float kMinTextFitScale = 0.8f;
-
 class Text : public Behaviour<Text> {
  public:
   std::string text;

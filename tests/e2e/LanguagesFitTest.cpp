@@ -1,11 +1,15 @@
 // SPDX-License-Identifier: MIT
-// Every screen and panel in every shipped language: each label's text, measured by the
-// renderer as it draws it (smaller, down to a floor, when it is wider than its label), fits
-// the label's rectangle, and every text looked up on the way has its translation.
+// Every screen and panel in every shipped language, at the normal and the larger text, on
+// a 360 x 640 CSS px phone (1080 x 1920 screen pixels): each label's text, fitted by the
+// renderer as it draws it (smaller down to the floor, then on two lines, TextFit.h), fits
+// the label's rectangle and is drawn at 12 CSS px or more, and every text looked up on the
+// way has its translation.
 #include <algorithm>
 #include <cmath>
 #include <iostream>
 #include <sstream>
+#include <utility>
+#include <vector>
 
 #include "E2EKit.h"
 #include "menu/LevelRecords.h"
@@ -15,6 +19,7 @@
 #include "platform/PlayerSettings.h"
 #include "platform/SaveNotice.h"
 #include "platform/Systems.h"
+#include "platform/TextFit.h"
 #include "platform/UI.h"
 #include "scenes/EditorScene.h"
 #include "scenes/GameLanguage.h"
@@ -26,7 +31,9 @@ namespace {
 // A label may reach this far past its rectangle: a pixel of rounding, and the line's own
 // leading below the letters, which a tight box leaves out.
 constexpr int kSlack = 1;
-constexpr float kLineSlack = 1.25f;
+// The phone: three screen pixels to a CSS pixel, and no letters under 12 CSS px.
+constexpr float kPhoneRatio = 3;
+constexpr float kFloorCss = 12;
 
 class LanguagesFitTest : public E2ETest {
  protected:
@@ -40,21 +47,27 @@ class LanguagesFitTest : public E2ETest {
     Start(0);
     PlayerSettings s = game().engine().settings();
     s.language = language;
+    s.largerText = larger_;
     ApplyPlayerSettings(game().engine(), s);
     Restart();
     Start(scene);
     ASSERT_EQ(CurrentLanguage(), language);
   }
 
-  // Every label of the scene, shown or hidden, whose text is wider than its rectangle (or
-  // taller by more than a line's leading).
+  // Every label of the scene, shown or hidden, whose text, as the renderer fits it, is wider
+  // than its rectangle (or taller by more than a line's leading) or drawn under the floor.
   void CollectOverflows(const std::string& where, std::vector<std::string>& out) {
     CollectOverflows(where, out, widest_);
   }
-  // The label that comes nearest to its rectangle's width, before any shrinking: the
-  // figure docs/languages.md gives for each language.
+  // The label that comes nearest to its rectangle's width, before any fitting: the figure
+  // docs/languages.md gives for each language.
   struct Widest {
     float share = 0;
+    std::string label;
+  };
+  // The smallest text drawn: the figure docs/phone.md gives for each language.
+  struct Smallest {
+    float css = 1e9f;
     std::string label;
   };
   void CollectOverflows(const std::string& where, std::vector<std::string>& out, Widest& widest) {
@@ -62,6 +75,9 @@ class LanguagesFitTest : public E2ETest {
     RenderSystem* renderer = engine.systems().renderer;
     ASSERT_NE(renderer, nullptr);
     const Camera& cam = engine.mainCamera();
+    ASSERT_EQ(cam.pixelWidth, 1080) << "measured on the phone";
+    ASSERT_EQ(cam.pixelHeight, 1920) << "measured on the phone";
+    const bool larger = engine.settings().largerText;
     std::vector<const SceneObject*> stack;
     for (const auto& root : engine.Roots()) stack.push_back(root.get());
     while (!stack.empty()) {
@@ -71,26 +87,38 @@ class LanguagesFitTest : public E2ETest {
       const Text* text = obj->GetComponent<Text>();
       if (!text || text->text.empty() || !obj->GetComponent<RectTransform>()) continue;
       ScreenRect r = RectOnScreen(*obj, cam.pixelWidth, cam.pixelHeight);
-      float scale = static_cast<float>(cam.pixelHeight) / 1920.0f;
-      int pixels = static_cast<int>(std::lround(text->fontSize * scale));
+      const float unit = static_cast<float>(cam.pixelHeight) / 1920.0f;
+      const TextSizes sizes = TextSizesFor(text->fontSize, unit, larger);
       int w = 0;
       int h = 0;
-      if (!renderer->MeasureText(text->text, pixels, text->bold, w, h)) continue;
+      if (!renderer->MeasureText(text->text, sizes.pixels, text->bold, w, h)) continue;
       if (r.width >= 1 && static_cast<float>(w) / r.width > widest.share) {
         widest.share = static_cast<float>(w) / r.width;
         widest.label = obj->name + " \"" + text->text + "\"";
       }
-      // Drawn smaller to fit, as the renderer does, but not past its floor.
-      int floor = static_cast<int>(static_cast<float>(pixels) * kMinTextFitScale);
-      if (w > r.width + kSlack) {
-        int fitted = std::max(
-            static_cast<int>(static_cast<float>(pixels) * r.width / static_cast<float>(w)), floor);
-        renderer->MeasureText(text->text, fitted, text->bold, w, h);
+      // As the renderer draws it: fitted by its own rule, then measured again as drawn.
+      TextFit fit;
+      ASSERT_TRUE(renderer->FitLabel(text->text, sizes, r.width, r.height, text->bold, fit));
+      std::string drawn;
+      fit.AppendDrawn(text->text, drawn);
+      ASSERT_TRUE(renderer->MeasureText(drawn, fit.pixels, text->bold, w, h));
+      const float css = static_cast<float>(fit.pixels) / kPhoneRatio;
+      if (css < smallest_.css) {
+        smallest_.css = css;
+        smallest_.label = where + ": " + Path(*obj) + " \"" + text->text + "\"";
       }
-      if (w > r.width + kSlack || h > r.height * kLineSlack + kSlack) {
-        std::ostringstream line;
-        line << where << ": " << Path(*obj) << " \"" << text->text << "\" is " << w << " x " << h
-             << " in " << r.width << " x " << r.height;
+      std::ostringstream line;
+      line << where << ": " << Path(*obj) << " \"" << drawn << "\"";
+      if (w > r.width + kSlack || h > r.height * kTextLeading + kSlack) {
+        line << " is " << w << " x " << h << " in " << r.width << " x " << r.height;
+        out.push_back(line.str());
+      } else if (css + 0.01f < kFloorCss) {
+        line << " is drawn at " << css << " CSS px, under " << kFloorCss;
+        out.push_back(line.str());
+      } else if (fit.hyphen) {
+        // The renderer's last resort for a text it has no room for; the game's own words
+        // are given room enough to break between them.
+        line << " cuts a word in two";
         out.push_back(line.str());
       }
     }
@@ -103,6 +131,8 @@ class LanguagesFitTest : public E2ETest {
   }
 
   Widest widest_;
+  Smallest smallest_;
+  bool larger_ = false;
 
   // Shows `panel`'s texts that are filled in only when it opens, then closes it again.
   void Open(const char* button, const char* close) {
@@ -117,11 +147,18 @@ class LanguagesFitTest : public E2ETest {
 TEST_F(LanguagesFitTest, EveryScreenAndPanelFitsAndIsTranslatedInEveryLanguage) {
   std::vector<LanguageChoice> languages = ListLanguages(LocaleRoot());
   ASSERT_GE(languages.size(), 9u);
+  // Each language at the normal text and at the larger.
+  std::vector<std::pair<LanguageChoice, bool>> runs;
   for (const LanguageChoice& language : languages) {
-    SCOPED_TRACE(language.code);
+    for (bool larger : {false, true}) runs.emplace_back(language, larger);
+  }
+  for (const auto& [language, larger] : runs) {
+    SCOPED_TRACE(language.code + (larger ? ", larger text" : ""));
+    larger_ = larger;
     TakeMissedTranslations();
     std::vector<std::string> overflows;
     widest_ = Widest();
+    smallest_ = Smallest();
 
     // The front screen and its panels; Settings shows each of its sections in turn.
     StartIn(language.code, 0);
@@ -251,8 +288,11 @@ TEST_F(LanguagesFitTest, EveryScreenAndPanelFitsAndIsTranslatedInEveryLanguage) 
     CollectOverflows("keys play", overflows);
 
     for (const std::string& overflow : overflows) ADD_FAILURE() << overflow;
-    std::cout << "widest label in " << language.code << ": " << widest_.label << " at "
+    const char* text = larger ? " at the larger text" : "";
+    std::cout << "widest label in " << language.code << text << ": " << widest_.label << " at "
               << std::lround(widest_.share * 100) << "% of its width\n";
+    std::cout << "smallest text in " << language.code << text << ": " << smallest_.css
+              << " CSS px, " << smallest_.label << "\n";
     EXPECT_EQ(TakeMissedTranslations(), std::vector<std::string>{}) << "texts shown untranslated";
   }
 }

@@ -481,6 +481,13 @@ bool SdlVideo::MeasureText(std::string_view text, int pixels, bool bold, int& wi
   return impl_->texts.Measure(text, pixels, bold, width, height);
 }
 
+bool SdlVideo::FitLabel(std::string_view text, TextSizes sizes, float width, float height,
+                        bool bold, TextFit& out) {
+  if (text.empty() || impl_->texts.FontsMissing()) return false;
+  out = impl_->texts.Fit(text, sizes, width, height, bold);
+  return out.width > 0;
+}
+
 void SdlVideo::ToggleFullscreen() {
   if (!impl_->Windowed()) return;
   impl_->window.ToggleFullscreen();

@@ -66,6 +66,8 @@ class SdlVideo : public RenderSystem {
   void Present() override;
   bool IsWindowed() const override;
   bool MeasureText(std::string_view text, int pixels, bool bold, int& width, int& height) override;
+  bool FitLabel(std::string_view text, TextSizes sizes, float width, float height, bool bold,
+                TextFit& out) override;
 
   // Windowed only (no-ops headless). F11 in the app.
   void ToggleFullscreen();

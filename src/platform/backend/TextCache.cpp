@@ -2,6 +2,7 @@
 #include "platform/backend/TextCache.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <iterator>
 
 #include "platform/Engine.h"
@@ -11,6 +12,9 @@ namespace tw::video {
 namespace {
 // Entries kept for reuse once their text is dropped.
 constexpr std::size_t kSpareTexts = 32;
+// Fits remembered before they are all forgotten: far more than the labels of any screen
+// that do not fit at their own size.
+constexpr std::size_t kRememberedFits = 256;
 }  // namespace
 
 TextCache::TextCache(Engine& engine, const std::uint64_t& frameNumber)
@@ -50,6 +54,7 @@ void TextCache::UseFaces(std::vector<FontFace> regular, std::vector<FontFace> bo
   CloseFonts();
   Release();
   for (int i = 0; i < 2; ++i) faces_[i].clear();
+  fits_.clear();
   for (FontFace& face : regular) faces_[0].push_back({std::move(face), {}, false});
   for (FontFace& face : bold) faces_[1].push_back({std::move(face), {}, false});
   facesGiven_ = true;
@@ -307,6 +312,24 @@ SDL_Surface* TextCache::MakeSurface(std::string_view text, const UiCommand& comm
   return s;
 }
 
+const TextFit& TextCache::Fit(std::string_view text, TextSizes sizes, float width, float height,
+                              bool bold) {
+  char prefix[80];
+  const int n =
+      std::snprintf(prefix, sizeof prefix, "%d %d %.3f %.3f %c\x1f", sizes.pixels, sizes.floor,
+                    static_cast<double>(width), static_cast<double>(height), bold ? 'b' : 'r');
+  fitKey_.assign(prefix,
+                 static_cast<std::size_t>(std::clamp(n, 0, static_cast<int>(sizeof prefix) - 1)));
+  fitKey_.append(text);
+  if (auto it = fits_.find(std::string_view(fitKey_)); it != fits_.end()) return it->second;
+  if (fits_.size() >= kRememberedFits) fits_.clear();
+  TextFit fit = FitText(text, sizes, width, height,
+                        [this, bold](std::string_view t, int pixels, int& w, int& h) {
+                          return Measure(t, pixels, bold, w, h);
+                        });
+  return fits_.emplace(fitKey_, fit).first->second;
+}
+
 const TextEntry* TextCache::TextFor(std::string_view key, const UiCommand& command) {
   auto it = texts_.find(key);
   if (it != texts_.end()) {
@@ -375,6 +398,7 @@ void TextCache::Release() {
 void TextCache::CloseFonts() {
   for (auto& [key, entry] : fonts_) TTF_CloseFont(entry.font);
   fonts_.clear();
+  fits_.clear();
 }
 
 }  // namespace tw::video

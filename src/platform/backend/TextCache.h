@@ -24,6 +24,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/TextFit.h"
 #include "platform/backend/FontFinder.h"
 #include "platform/backend/VideoFrame.h"
 
@@ -62,6 +63,10 @@ class TextCache {
   // The size `text` takes at `pixels`, as TextFor would draw it (lines split at '\n'), without
   // drawing it. False with no font.
   bool Measure(std::string_view text, int pixels, bool bold, int& width, int& height);
+  // How `text` is fitted to a `width` x `height` rectangle between `sizes` (TextFit.h),
+  // measured as it is drawn. Remembered, so a label that keeps its text and its place is
+  // fitted once, not every frame.
+  const TextFit& Fit(std::string_view text, TextSizes sizes, float width, float height, bool bold);
   // The faces looked through for each character, in order, instead of the system's (tests).
   void UseFaces(std::vector<FontFace> regular, std::vector<FontFace> bold);
   // Which of those faces draws `c` (a code point): the first that has its glyph; -1 when
@@ -97,6 +102,7 @@ class TextCache {
     std::size_t length = 0;
   };
   using Texts = std::unordered_map<std::string, TextEntry, KeyHash, std::equal_to<>>;
+  using Fits = std::unordered_map<std::string, TextFit, KeyHash, std::equal_to<>>;
 
   TTF_Font* FontFor(int pixels, bool bold, int face = 0);
   bool LoadFonts();
@@ -131,6 +137,8 @@ class TextCache {
   std::vector<Run> runs_;
   Texts texts_;
   std::vector<Texts::node_type> spareTexts_;
+  Fits fits_;                // by sizes, rectangle, weight and text
+  std::string fitKey_;       // the key being looked up, its storage kept
   std::string textScratch_;  // the text alone, for SDL_ttf
 };
 

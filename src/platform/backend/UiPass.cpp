@@ -10,13 +10,13 @@
 #include "platform/Engine.h"
 #include "platform/PlayerSettings.h"
 #include "platform/SceneObject.h"
+#include "platform/TextFit.h"
 #include "platform/backend/TextCache.h"
 #include "platform/backend/TextureCache.h"
 
 namespace tw::video {
 
 namespace {
-constexpr int kMaxFontPixels = 1024;
 constexpr int kMaxCornerRadius = 512;
 
 int SaneRadius(float radius) { return std::isfinite(radius) ? Round(std::min(radius, 1e6f)) : 0; }
@@ -145,13 +145,11 @@ void UiPass::CollectText(const UIElement& el, float vh, FrameKey& frame) {
   UiCommand command;
   command.kind = UiCommand::TEXT;
   command.colour = ToRgba(text.color);
-  const float normal = text.fontSize * el.scale;
   // The larger text setting: every label grows, as far as its rectangle lets it (a label
-  // that would run out of it is drawn smaller, as any label is).
-  const float larger = engine_.settings().largerText ? PlayerSettings::kLargerText : 1.0f;
-  float px = normal * larger;
-  if (command.colour.a == 0 || !(normal >= 1)) return;
-  command.pixels = std::min(Round(px), kMaxFontPixels);
+  // that would run out of it is fitted as any label is, TextFit.h).
+  const TextSizes sizes = TextSizesFor(text.fontSize, el.scale, engine_.settings().largerText);
+  if (command.colour.a == 0 || sizes.pixels < 1) return;
+  command.pixels = sizes.pixels;
   command.bold = text.bold;
   command.multiline = text.text.find('\n') != std::string::npos;
   command.alignment = text.alignment;
@@ -159,38 +157,21 @@ void UiPass::CollectText(const UIElement& el, float vh, FrameKey& frame) {
   command.y = r.y;
   command.width = r.width;
   command.height = r.height;
-  // The cache key: size, weight, alignment (it matters only for wrapped lines), text.
-  char prefix[24];
-  int n = std::snprintf(
-      prefix, sizeof prefix, "%d%c%c\x1f", command.pixels, command.bold ? 'b' : 'r',
-      command.multiline ? static_cast<char>('0' + static_cast<int>(command.alignment)) : '-');
-  command.textStart = static_cast<std::uint32_t>(frame.text.size());
-  command.keyLength = static_cast<std::uint32_t>(n);
-  frame.text.append(prefix, static_cast<std::size_t>(n));
-  frame.text.append(text.text);
-  command.textLength = static_cast<std::uint32_t>(frame.text.size() - command.textStart);
+  AppendTextKey(text.text, command, frame);
   const TextEntry* entry = texts_.TextFor(TextOf(frame, command), command);
-  // A text wider than its label (a longer translation) is drawn smaller until it fits,
-  // down to a floor past which it would no longer be read; tests hold every shipped text
-  // above that floor. The floor is the label's own size's, so the larger text may shrink
-  // as far as the normal one would: it never runs out of a label further.
-  int fitted = entry && entry->width > r.width && r.width >= 1
-                   ? static_cast<int>(static_cast<float>(command.pixels) * r.width /
-                                      static_cast<float>(entry->width))
-                   : command.pixels;
-  const int own = std::min(command.pixels, Round(normal));
-  fitted = std::max(fitted, static_cast<int>(static_cast<float>(own) * kMinTextFitScale));
-  if (entry && fitted < command.pixels && fitted >= 1) {
-    command.pixels = fitted;
-    n = std::snprintf(
-        prefix, sizeof prefix, "%d%c%c\x1f", command.pixels, command.bold ? 'b' : 'r',
-        command.multiline ? static_cast<char>('0' + static_cast<int>(command.alignment)) : '-');
-    frame.text.resize(command.textStart);
-    command.keyLength = static_cast<std::uint32_t>(n);
-    frame.text.append(prefix, static_cast<std::size_t>(n));
-    frame.text.append(text.text);
-    command.textLength = static_cast<std::uint32_t>(frame.text.size() - command.textStart);
-    entry = texts_.TextFor(TextOf(frame, command), command);
+  // A text wider than its label (a longer translation): smaller, down to the floor, then on
+  // two lines where the label is tall enough. Most labels fit and never get here.
+  if (entry && static_cast<float>(entry->width) > r.width) {
+    const TextFit& fit = texts_.Fit(text.text, sizes, r.width, r.height, text.bold);
+    if (fit.pixels != command.pixels || fit.Broken()) {
+      command.pixels = fit.pixels;
+      command.multiline = command.multiline || fit.Broken();
+      frame.text.resize(command.textStart);
+      drawn_.clear();
+      fit.AppendDrawn(text.text, drawn_);
+      AppendTextKey(drawn_, command, frame);
+      entry = texts_.TextFor(TextOf(frame, command), command);
+    }
   }
   if (!entry) {
     frame.text.resize(command.textStart);
@@ -209,6 +190,20 @@ void UiPass::CollectText(const UIElement& el, float vh, FrameKey& frame) {
   command.box = {Round(x), Round(centreY - static_cast<float>(entry->height) * 0.5f), entry->width,
                  entry->height};
   frame.ui.push_back(command);
+}
+
+void UiPass::AppendTextKey(std::string_view drawn, UiCommand& command, FrameKey& frame) {
+  // The cache key: size, weight, alignment (it matters only for several lines), text. A
+  // label broken onto two lines is keyed by its text as drawn, line break and all.
+  char prefix[24];
+  const int n = std::snprintf(
+      prefix, sizeof prefix, "%d%c%c\x1f", command.pixels, command.bold ? 'b' : 'r',
+      command.multiline ? static_cast<char>('0' + static_cast<int>(command.alignment)) : '-');
+  command.textStart = static_cast<std::uint32_t>(frame.text.size());
+  command.keyLength = static_cast<std::uint32_t>(n);
+  frame.text.append(prefix, static_cast<std::size_t>(n));
+  frame.text.append(drawn);
+  command.textLength = static_cast<std::uint32_t>(frame.text.size() - command.textStart);
 }
 
 // ---------------------------------------------------------------- drawing

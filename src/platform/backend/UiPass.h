@@ -11,6 +11,8 @@
 
 #include <SDL.h>
 
+#include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/UI.h"
@@ -52,6 +54,8 @@ class UiPass {
   void CollectImage(const UIElement& el, const SDL_Rect& box, bool pressed, FrameKey& frame);
   void CollectSlider(const UIElement& el, const SDL_Rect& box, FrameKey& frame);
   void CollectText(const UIElement& el, float targetHeight, FrameKey& frame);
+  // `drawn` with `command`'s cache key before it, at the end of the frame's text.
+  static void AppendTextKey(std::string_view drawn, UiCommand& command, FrameKey& frame);
 
   void DrawCommand(SDL_Renderer* renderer, const UiCommand& command, const FrameKey& frame);
   void DrawRoundedRect(SDL_Renderer* renderer, const SDL_Rect& r, int radius, Rgba c);
@@ -60,6 +64,7 @@ class UiPass {
   TextureCache& textures_;
   TextCache& texts_;
   std::vector<UIElement> elements_;  // kept, so that a steady frame allocates nothing
+  std::string drawn_;                // a label's text as drawn, broken onto two lines
   int textsTooWide_ = 0;
   int textPixels_ = 0;
 };

@@ -147,6 +147,66 @@ TEST_F(UiDrawTest, TextColourAlphaAndTheShownFlag) {
   EXPECT_TRUE(Ink(Draw(), 1).Empty());
 }
 
+// A label too wide for its rectangle, as drawn: smaller while that keeps it at the floor (four
+// fifths of its 36 pixels here), else on two lines where the rectangle holds them, else at
+// the floor and too wide (counted as such).
+TEST_F(UiDrawTest, ATooWideLabelShrinksToTheFloorThenTakesTwoLines) {
+  if (!HaveFont()) GTEST_SKIP() << "no sans-serif font on this machine";
+  const char* text = "Set level here";
+  const int own = 36;    // 72 canvas units at half a pixel each
+  const int floor = 29;  // four fifths of it, over the 18 pixels of 36 units
+  int wide = 0;
+  int wideAtFloor = 0;
+  int twoLines = 0;
+  int twoLinesTall = 0;
+  int h = 0;
+  ASSERT_TRUE(video->MeasureText(text, own, false, wide, h));
+  ASSERT_TRUE(video->MeasureText(text, floor, false, wideAtFloor, h));
+  ASSERT_TRUE(video->MeasureText("Set level\nhere", floor, false, twoLines, twoLinesTall));
+  const float narrow = (static_cast<float>(wideAtFloor) + static_cast<float>(twoLines)) * 0.5f;
+  Text& label = Label(text, {0.5f, 0.5f}, {0, 0}, {2.0f * static_cast<float>(wide) + 40, 120},
+                      TextAlign::CENTER);
+  label.fontSize = 72;
+  RectTransform& rect = *label.gameObject().GetComponent<RectTransform>();
+  const Box oneLine = Ink(Draw());
+  ASSERT_FALSE(oneLine.Empty());
+  const int lineInk = oneLine.y1 - oneLine.y0;
+  struct Case {
+    const char* what;
+    float width, height;  // pixels
+    bool twoLines;
+    bool smaller;  // than its own size
+    int tooWide;
+  };
+  const Case cases[] = {
+      {"smaller", static_cast<float>(wide) * 0.9f, 60, false, true, 0},
+      {"two lines", narrow, static_cast<float>(twoLinesTall), true, false, 0},
+      {"no room for two: at the floor", narrow, static_cast<float>(twoLinesTall) * 0.6f, false,
+       true, 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    rect.sizeDelta = {2 * c.width, 2 * c.height};
+    const Box ink = Ink(Draw());
+    ASSERT_FALSE(ink.Empty());
+    EXPECT_EQ(video->LastFrameStats().textsTooWide, c.tooWide);
+    if (c.tooWide == 0) {
+      EXPECT_LE(ink.x1 - ink.x0 + 1, static_cast<int>(c.width) + 1) << "within its width";
+    }
+    const int height = ink.y1 - ink.y0;
+    if (c.twoLines) {
+      EXPECT_GT(height, lineInk * 2) << "two lines";
+    } else {
+      EXPECT_LT(height, lineInk * 3 / 2) << "one line";
+      // Never under the floor: the letters stay near four fifths as tall as their own.
+      EXPECT_GE(height * 10, lineInk * 7);
+    }
+    if (c.smaller) {
+      EXPECT_LT(height, lineInk);
+    }
+  }
+}
+
 TEST_F(UiDrawTest, APressedButtonDrawsTintedWhileThePointerIsDownOnIt) {
   SceneObject& obj = Element("button", {0.5f, 0.5f}, {0, 0}, {200, 200});  // 220..320 x 430..530
   obj.AddComponent<UIImage>().color = {1, 1, 1, 1};
