@@ -70,8 +70,10 @@ EditorLook Look() {
 // The board's area between the bars: the viewport, the board's frame (its border walls) and
 // its floor. The controller makes the cells.
 void BuildBoard(Engine& engine, SceneObject& canvas, EditorController& editor) {
+  // Clear of the stepper, so that a zoomed board pans every cell out from under it.
+  constexpr float kWidth = 2 * (kNarrowestHalf - 10 - kStepperWidth - 12);
   SceneObject& view =
-      Element(engine, canvas, "Viewport", kTopCentre, {0, -kTopBar}, {1060, kBoardHeight});
+      Element(engine, canvas, "Viewport", kTopCentre, {0, -kTopBar}, {kWidth, kBoardHeight});
   SceneObject& board = Element(engine, view, "Board", kCentre, {0, 0}, {100, 100});
   Paint(board, palette::kWall).blocksPointer = false;
   SceneObject& floor = Element(engine, board, "Floor", kCentre, {0, 0}, {90, 90});

@@ -2,7 +2,8 @@
 // A 360 x 640 CSS px phone page at three device pixels to one, by touch: every button the
 // game offers (read from its own layout, Module.tiltwickPage.layout) is at least 44 x 44 CSS
 // px and 8 px clear of the next, every label is drawn at 12 px or more, and taps at the middle
-// of a few buttons do what they say while a tap in the gap between two levels does nothing.
+// of a few buttons do what they say while a tap in the gap between two levels does nothing;
+// and the editor, in Russian (among the longest captions), holds the same floor.
 'use strict';
 const L = require('./lib');
 
@@ -37,7 +38,8 @@ const middle = (t) => [t.x + t.w / 2, t.y + t.h / 2];
 
 function holdsTheFloor(survey, where) {
   check(survey.targets.length > 0, `${where}: no buttons in the layout`);
-  const ts = survey.targets;
+  // The editor's board is a surface painted by a drag and zoomed, not a set of targets.
+  const ts = survey.targets.filter((t) => !t.path.includes('/Viewport/Board/'));
   for (const t of ts) {
     check(Math.min(t.w, t.h) >= 44 - 0.5, `${where}: ${t.path} is ${t.w.toFixed(1)} x ${t.h.toFixed(1)} CSS px`);
   }
@@ -127,6 +129,34 @@ const tests = {
       check(close, 'Settings did not open');
       holdsTheFloor(survey, 'settings');
       await L.shot(game.page, 'thumbs-3-settings');
+      check(game.errors.length === 0, `the page reported errors: ${game.errors.join('; ')}`);
+    } finally {
+      await game.context.close();
+    }
+  },
+
+  async 'thumbs-editor'(browser, url) {
+    const init = `Object.defineProperty(Navigator.prototype, 'languages', { get: () => ['ru-RU'] });`;
+    const game = await L.openGame(browser, url, {
+      viewport: { width: 360, height: 640 }, scale: 3, touch: true, init,
+    });
+    try {
+      await L.passGate(game);
+      await L.waitFor(game, L.screens.front, 'the front screen');
+      let survey = await layout(game);
+      const make = named(survey, 'Make');
+      check(make, 'no Make button in the layout');
+      await L.tap(game, ...middle(make));
+      let stepper = null;
+      for (let i = 0; i < 50 && !stepper; i++) {
+        await game.page.waitForTimeout(100);
+        survey = await layout(game);
+        stepper = named(survey, 'Limits/Longer');
+      }
+      check(stepper, 'Make opened no editor');
+      check(named(survey, 'Mine') && named(survey, 'TeleportExit'), 'the editor lacks its buttons');
+      holdsTheFloor(survey, 'editor');
+      await L.shot(game.page, 'thumbs-4-editor-ru');
       check(game.errors.length === 0, `the page reported errors: ${game.errors.join('; ')}`);
     } finally {
       await game.context.close();
