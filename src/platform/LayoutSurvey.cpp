@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <nlohmann/json.hpp>
 
+#include "platform/PlayerSettings.h"
 #include "platform/SceneObject.h"
 
 namespace tw {
@@ -46,7 +47,8 @@ std::string Figures(const char* format, float a, float b) {
 
 }  // namespace
 
-LayoutSurvey SurveyLayout(const std::vector<UIElement>& elements, int width, int height) {
+LayoutSurvey SurveyLayout(const std::vector<UIElement>& elements, int width, int height,
+                          RenderSystem* renderer, bool largerText) {
   LayoutSurvey survey;
   for (const UIElement& el : elements) {
     const SceneObject& obj = *el.object;
@@ -59,7 +61,14 @@ LayoutSurvey SurveyLayout(const std::vector<UIElement>& elements, int width, int
     }
     if (const Text* text = obj.GetComponent<Text>();
         text && text->shown && !text->text.empty() && text->color.a > 0) {
-      survey.texts.push_back({&obj, PathOf(obj), text->text, text->fontSize * el.scale, el.rect});
+      const TextSizes sizes = TextSizesFor(text->fontSize, el.scale, largerText);
+      TextFit fit;
+      const bool fitted = renderer && renderer->FitLabel(text->text, sizes, el.rect.width,
+                                                         el.rect.height, text->bold, fit);
+      const float pixels =
+          fitted ? static_cast<float>(fit.pixels)
+                 : text->fontSize * el.scale * (largerText ? PlayerSettings::kLargerText : 1.0f);
+      survey.texts.push_back({&obj, PathOf(obj), text->text, pixels, el.rect});
     }
   }
   return survey;

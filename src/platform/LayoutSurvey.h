@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/Systems.h"
+#include "platform/TextFit.h"
 #include "platform/UI.h"
 
 namespace tw {
@@ -23,7 +25,7 @@ struct SurveyedText {
   const SceneObject* object = nullptr;
   std::string path;
   std::string text;
-  float pixels = 0;  // its font size on screen before any shrinking to fit
+  float pixels = 0;  // the size its letters are drawn at (see SurveyLayout)
   ScreenRect rect;
 };
 
@@ -33,8 +35,11 @@ struct LayoutSurvey {
 };
 
 // The buttons of `elements` a press reaches (interactable, the topmost at their middle, on
-// a `width` x `height` screen) and the labels drawn there.
-LayoutSurvey SurveyLayout(const std::vector<UIElement>& elements, int width, int height);
+// a `width` x `height` screen) and the labels drawn there: at their own size (the larger
+// one with `largerText`) and, given the `renderer` that draws them, as it fits them to
+// their places (TextFit.h).
+LayoutSurvey SurveyLayout(const std::vector<UIElement>& elements, int width, int height,
+                          RenderSystem* renderer = nullptr, bool largerText = false);
 
 // A thumb's floor, in screen pixels.
 struct ThumbFloor {

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: MIT
 // Every screen and panel on a 360 CSS pixel wide phone (1080 screen pixels at three to a
 // CSS pixel), 640 and 780 tall: each button a press reaches is at least 44 x 44 CSS px,
-// 8 px clear of its neighbours, and every label is drawn at 12 px or more, in the layout's
-// own rectangles (the ones the pointer is matched against).
+// 8 px clear of its neighbours, and every label is drawn at 12 px or more (as the renderer
+// fits it), in the layout's own rectangles (the ones the pointer is matched against).
 #include <algorithm>
 #include <iostream>
 
@@ -54,8 +54,10 @@ class ThumbTargetsTest : public E2ETest, public ::testing::WithParamInterface<Ph
   void Check(const std::string& where) {
     Engine& engine = game().engine();
     const Camera& cam = engine.mainCamera();
-    LayoutSurvey survey = SurveyLayout(LayoutUI(engine, cam.pixelWidth, cam.pixelHeight),
-                                       cam.pixelWidth, cam.pixelHeight);
+    // Labels as the renderer draws them: at the larger text, and fitted to their places.
+    LayoutSurvey survey =
+        SurveyLayout(LayoutUI(engine, cam.pixelWidth, cam.pixelHeight), cam.pixelWidth,
+                     cam.pixelHeight, engine.systems().renderer, engine.settings().largerText);
     EXPECT_FALSE(survey.targets.empty()) << where << ": nothing to press";
     // The editor's board is a surface painted by a drag and zoomed to the size of its
     // cells, not a set of targets.

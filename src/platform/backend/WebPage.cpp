@@ -169,8 +169,9 @@ EM_JS(void, tw_show_layout, (const char* json), {
 void ServeWebLayout(Engine& engine) {
   if (!tw_layout_wanted()) return;
   const Camera& cam = engine.mainCamera();
-  const LayoutSurvey survey = SurveyLayout(LayoutUI(engine, cam.pixelWidth, cam.pixelHeight),
-                                           cam.pixelWidth, cam.pixelHeight);
+  const LayoutSurvey survey =
+      SurveyLayout(LayoutUI(engine, cam.pixelWidth, cam.pixelHeight), cam.pixelWidth,
+                   cam.pixelHeight, engine.systems().renderer, engine.settings().largerText);
   tw_show_layout(SurveyJson(survey, cam.pixelHeight, 1).c_str());
 }
 
