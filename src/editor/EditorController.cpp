@@ -8,6 +8,7 @@
 #include "platform/Engine.h"
 #include "platform/Input.h"
 #include "platform/SceneObject.h"
+#include "solver/FindingText.h"
 
 namespace tw {
 
@@ -229,8 +230,11 @@ void EditorController::Revalidate() {
     Show(Tr("No problems found: try it with Play"), look.toolOn);
     return;
   }
-  const Finding& first = report_.findings.front();
-  Show(first.message, first.severity == Severity::ERROR ? look.error : look.warning);
+  ShowFinding(report_.findings.front());
+}
+
+void EditorController::ShowFinding(const Finding& finding) {
+  Show(FindingForPlayer(finding), finding.severity == Severity::ERROR ? look.error : look.warning);
 }
 
 void EditorController::Captions() {

@@ -104,6 +104,8 @@ class EditorController : public Behaviour<EditorController> {
   const ValidationReport& report() const { return report_; }
   // The findings the board shows, up to date (the validator runs when a step ends).
   void Revalidate();
+  // A finding on the status line, in the player's words and colour for its severity.
+  void ShowFinding(const Finding& finding);
 
   // The status line's text: one longer than kStatusChars is broken in two at the space
   // nearest its middle (and drawn smaller), so a long finding stays on the screen.

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <iterator>
 
 #include "base/HudLayout.h"
 #include "maps/RealColor.h"
@@ -36,12 +37,21 @@ const char* Meaning(Color rounded, Mode mode) {
   return "an empty cell";
 }
 
-void Add(std::vector<Finding>& out, Severity s, CellPos c, std::string message) {
-  out.push_back({s, true, c, std::move(message)});
+Finding& Add(std::vector<Finding>& out, Severity s, FindingKind kind, CellPos c,
+             std::string message) {
+  Finding& f = out.emplace_back();
+  f.severity = s;
+  f.hasCell = true;
+  f.cell = c;
+  f.message = std::move(message);
+  f.kind = kind;
+  return f;
 }
 
-void AddWhole(std::vector<Finding>& out, Severity s, std::string message) {
-  out.push_back({s, false, {}, std::move(message)});
+Finding& AddWhole(std::vector<Finding>& out, Severity s, FindingKind kind, std::string message) {
+  Finding& f = Add(out, s, kind, {}, std::move(message));
+  f.hasCell = false;
+  return f;
 }
 
 }  // namespace
@@ -69,7 +79,7 @@ void CheckPixels(const Image& map, Mode mode, const CellGrid& board, std::vector
         ambiguous = ambiguous || (rgba[i] >= kAmbiguousLow && rgba[i] <= kAmbiguousHigh);
       }
       if (ambiguous) {
-        Add(out, Severity::WARNING, cell,
+        Add(out, Severity::WARNING, FindingKind::HALFWAY_COLOUR, cell,
             std::string("colour ") + colour + " is halfway between palette colours; it counts as " +
                 Meaning(rounded, mode) + " (use pure colours: each channel 0 or 255)");
       }
@@ -77,7 +87,7 @@ void CheckPixels(const Image& map, Mode mode, const CellGrid& board, std::vector
       const bool underBorder = x == 0 || y == 0;
       if (rounded == RealColor::black) {
         if (underBorder) {
-          Add(out, Severity::WARNING, cell,
+          Add(out, Severity::WARNING, FindingKind::UNDER_BORDER, cell,
               std::string("wall drawn on ") + (x == 0 ? "column 0" : "row 0") +
                   ", which lies under the border wall; leave it white and start inside");
         } else if (!board.Blocked(cell)) {
@@ -88,23 +98,24 @@ void CheckPixels(const Image& map, Mode mode, const CellGrid& board, std::vector
                                       "only pure opaque black (0, 0, 0, 255) joins a "
                                       "wall, this pixel is ") +
                                       colour;
-          Add(out, Severity::WARNING, cell,
+          Add(out, Severity::WARNING,
+              raw == Color::Black() ? FindingKind::LONE_WALL : FindingKind::NOT_A_WALL_COLOUR, cell,
               "black pixel makes no wall, the ball rolls through it: " + why);
         }
       } else if (!ambiguous && rgba[3] < 255 && !(rounded == RealColor::white)) {
-        Add(out, Severity::WARNING, cell,
+        Add(out, Severity::WARNING, FindingKind::SEE_THROUGH_COLOUR, cell,
             std::string("colour ") + colour +
                 " is partly transparent; the game ignores transparency and sees " +
                 Meaning(rounded, mode));
       }
 
       if (mode == Mode::ONE && rounded == RealColor::cyan) {
-        Add(out, Severity::WARNING, cell,
+        Add(out, Severity::WARNING, FindingKind::KEY_IN_CLASSIC, cell,
             "cyan is a key only in mode two; in mode one this cell is empty");
       }
       if (underBorder && !(rounded == RealColor::black) && !(rounded == RealColor::white) &&
           !(rounded == RealColor::cyan && mode == Mode::ONE)) {
-        Add(out, Severity::ERROR, cell,
+        Add(out, Severity::ERROR, FindingKind::UNDER_BORDER, cell,
             std::string(Meaning(rounded, mode)) + " drawn on " + (x == 0 ? "column 0" : "row 0") +
                 " lies under the border wall");
       }
@@ -116,7 +127,8 @@ void CheckFloorUnderHud(const CellGrid& board, const BoardFit& fit, HudScreen sc
                         std::vector<Finding>& out) {
   const float side = fit.cellPixels;
   if (side <= 0) return;
-  for (const HudPlace& place : kHudPlaces) {
+  for (int p = 0; p < static_cast<int>(std::size(kHudPlaces)); ++p) {
+    const HudPlace& place = kHudPlaces[p];
     const HudBox hud = Cover(place, screen.width, screen.height);
     bool found = false;
     for (int y = 0; y < board.Height() && !found; ++y) {
@@ -132,9 +144,12 @@ void CheckFloorUnderHud(const CellGrid& board, const BoardFit& fit, HudScreen sc
         char size[48];
         std::snprintf(size, sizeof size, "%.0f x %.0f", static_cast<double>(screen.width),
                       static_cast<double>(screen.height));
-        Add(out, Severity::WARNING, {x, y},
-            std::string("floor under ") + place.what + " on a " + size +
-                " screen: the player cannot see or reach what lies there");
+        Finding& f = Add(out, Severity::WARNING, FindingKind::FLOOR_UNDER_HUD, {x, y},
+                         std::string("floor under ") + place.what + " on a " + size +
+                             " screen: the player cannot see or reach what lies there");
+        f.hudPlace = p;
+        f.screenWidth = static_cast<int>(screen.width);
+        f.screenHeight = static_cast<int>(screen.height);
       }
     }
   }
@@ -147,16 +162,21 @@ void CheckBoard(const CellGrid& board, std::vector<Finding>& out) {
   const std::vector<CellPos> teleports = board.PiecesOf(PieceKind::TELEPORT);
   const std::vector<CellPos> landings = board.PiecesOf(PieceKind::TELEPORT_EXIT);
 
-  if (balls.empty()) AddWhole(out, Severity::ERROR, "no ball: draw one blue (0, 0, 255) pixel");
-  if (exits.empty()) AddWhole(out, Severity::ERROR, "no exit: draw one red (255, 0, 0) pixel");
+  if (balls.empty()) {
+    AddWhole(out, Severity::ERROR, FindingKind::NO_BALL,
+             "no ball: draw one blue (0, 0, 255) pixel");
+  }
+  if (exits.empty()) {
+    AddWhole(out, Severity::ERROR, FindingKind::NO_EXIT, "no exit: draw one red (255, 0, 0) pixel");
+  }
   if (board.KeyMode() && keys.empty()) {
-    AddWhole(out, Severity::ERROR,
+    AddWhole(out, Severity::ERROR, FindingKind::NO_KEY,
              "no key: mode two needs one cyan (0, 255, 255) pixel to open the exit");
   }
   if (!landings.empty() || !teleports.empty()) {
     if (landings.empty()) {
       for (CellPos t : teleports) {
-        Add(out, Severity::WARNING, t,
+        Add(out, Severity::WARNING, FindingKind::TELEPORT_NOWHERE, t,
             "teleport leads nowhere: the map has no teleport exit (magenta)");
       }
     }
@@ -164,11 +184,11 @@ void CheckBoard(const CellGrid& board, std::vector<Finding>& out) {
   if (board.KeyMode()) {
     // The lock knows one exit and one key: the last of each in the decoder's scan.
     for (std::size_t i = 0; i + 1 < exits.size(); ++i) {
-      Add(out, Severity::WARNING, exits[i],
+      Add(out, Severity::WARNING, FindingKind::EXIT_NEVER_OPENS, exits[i],
           "this exit never opens: the key opens only the last exit, at " + At(exits.back()));
     }
     for (std::size_t i = 0; i + 1 < keys.size(); ++i) {
-      Add(out, Severity::WARNING, keys[i],
+      Add(out, Severity::WARNING, FindingKind::EXTRA_KEY, keys[i],
           "extra key: after a teleport only the last key, at " + At(keys.back()) + ", comes back");
     }
   }
@@ -179,22 +199,25 @@ void CheckBoard(const CellGrid& board, std::vector<Finding>& out) {
   for (const PlaceVerdict& e : a.exits) anyExitReached = anyExitReached || e.reachable;
   for (const PlaceVerdict& e : a.exits) {
     if (e.reachable || (board.KeyMode() && !board.IsGoal(e.cell))) continue;
-    Add(out, Severity::ERROR, e.cell,
+    Add(out, Severity::ERROR, FindingKind::EXIT_UNREACHABLE, e.cell,
         board.KeyMode() ? "exit cannot be reached by any ball after collecting the key"
                         : "exit cannot be reached by any ball");
   }
   for (const PlaceVerdict& k : a.keys) {
-    if (!k.reachable) Add(out, Severity::ERROR, k.cell, "key cannot be reached by any ball");
+    if (!k.reachable) {
+      Add(out, Severity::ERROR, FindingKind::KEY_UNREACHABLE, k.cell,
+          "key cannot be reached by any ball");
+    }
   }
   for (const PlaceVerdict& b : a.balls) {
     // With a single ball an unreachable exit says it all.
     if (!b.canFinish && (anyExitReached || balls.size() > 1)) {
-      Add(out, Severity::ERROR, b.cell, "ball cannot reach an exit");
+      Add(out, Severity::ERROR, FindingKind::BALL_STUCK, b.cell, "ball cannot reach an exit");
     }
   }
   for (const PlaceVerdict& t : a.teleportExits) {
     if (t.reachable && !t.canFinish) {
-      Add(out, Severity::ERROR, t.cell,
+      Add(out, Severity::ERROR, FindingKind::TELEPORT_EXIT_STUCK, t.cell,
           board.KeyMode()
               ? "a ball sent to this teleport exit cannot collect the key and reach the exit"
               : "a ball sent to this teleport exit cannot reach an exit");
@@ -211,6 +234,7 @@ ValidationReport ValidateBoard(const Image& map, Mode mode, const CellGrid& boar
                        FitBoard(board.Width() - 1, board.Height() - 1, screen.width, screen.height),
                        screen, report.findings);
   }
+  for (Finding& f : report.findings) f.keyMode = board.KeyMode();
   std::stable_sort(report.findings.begin(), report.findings.end(),
                    [](const Finding& a, const Finding& b) {
                      if (a.severity != b.severity) return a.severity == Severity::ERROR;

@@ -25,11 +25,38 @@ namespace tw {
 
 enum class Severity { ERROR, WARNING };
 
+// What a finding is about, so that a player's screen can say it in the player's language
+// and words (ForPlayer.h); the message says it in a map author's, with pixel colours.
+enum class FindingKind {
+  NO_BALL,
+  NO_EXIT,
+  NO_KEY,
+  TELEPORT_NOWHERE,
+  EXIT_NEVER_OPENS,
+  EXTRA_KEY,
+  EXIT_UNREACHABLE,
+  KEY_UNREACHABLE,
+  BALL_STUCK,
+  TELEPORT_EXIT_STUCK,
+  LONE_WALL,          // a wall cell with no wall beside it: no wall at all
+  NOT_A_WALL_COLOUR,  // nearly black, but only pure black walls
+  UNDER_BORDER,       // a wall or piece on the border's row or column
+  HALFWAY_COLOUR,
+  SEE_THROUGH_COLOUR,
+  KEY_IN_CLASSIC,
+  FLOOR_UNDER_HUD,
+};
+
 struct Finding {
   Severity severity = Severity::ERROR;
   bool hasCell = false;  // false for findings about the whole map ("no ball")
   CellPos cell;
   std::string message;
+  FindingKind kind = FindingKind::NO_BALL;
+  bool keyMode = false;  // found on a board of the key's mode
+  int hudPlace = -1;     // FLOOR_UNDER_HUD: which of kHudPlaces hides the floor
+  int screenWidth = 0;   // FLOOR_UNDER_HUD: on which screen
+  int screenHeight = 0;
 };
 
 struct ValidationReport {

@@ -88,7 +88,8 @@ TEST_F(EditorTest, TheValidatorsFindingsAreDrawnOnTheCellsTheyName) {
   const Vec2 cell = Cell(7, 14);
   EXPECT_NEAR(centre.x, cell.x, 1);
   EXPECT_NEAR(centre.y, cell.y, 1);
-  EXPECT_EQ(game().Get("Status").GetComponent<Text>()->text, first.message);
+  EXPECT_EQ(first.kind, FindingKind::EXIT_UNREACHABLE);
+  EXPECT_EQ(game().Get("Status").GetComponent<Text>()->text, "No ball can reach this exit");
   // Opened again, the way is free and the marker goes.
   ASSERT_TRUE(game().Click("Undo"));
   game().Frames(1);

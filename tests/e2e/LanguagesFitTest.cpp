@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "E2EKit.h"
+#include "editor/EditorController.h"
 #include "menu/LevelRecords.h"
 #include "platform/Catalogue.h"
 #include "platform/KeyMap.h"
@@ -24,6 +25,7 @@
 #include "scenes/EditorScene.h"
 #include "scenes/GameLanguage.h"
 #include "scenes/KeysPanel.h"
+#include "solver/Validate.h"
 
 namespace tw::e2e {
 namespace {
@@ -279,6 +281,22 @@ TEST_F(LanguagesFitTest, EveryScreenAndPanelFitsAndIsTranslatedInEveryLanguage) 
     StartIn(language.code, kEditorScene);
     game().Frames(2);
     CollectOverflows("editor", overflows);
+    // Every finding the status line can say, each in its place's and mode's form.
+    if (auto* editor = game().Get("Editor").GetComponent<EditorController>()) {
+      for (int kind = 0; kind <= static_cast<int>(FindingKind::FLOOR_UNDER_HUD); ++kind) {
+        for (int variant = 0; variant < 4; ++variant) {
+          Finding f;
+          f.kind = static_cast<FindingKind>(kind);
+          f.keyMode = variant % 2 == 1;
+          f.hudPlace = variant;
+          f.screenWidth = 1080;
+          f.screenHeight = 1920;
+          editor->ShowFinding(f);
+          game().Frames(1);
+          CollectOverflows("editor, a finding", overflows);
+        }
+      }
+    }
 
     // Keys: play with the key's hints.
     StartIn(language.code, 2);

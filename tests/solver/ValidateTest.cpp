@@ -55,6 +55,47 @@ void PrintTo(const Case& c, std::ostream* os) {
   *os << c.map << " mode " << (c.mode == Mode::TWO ? "two" : "one");
 }
 
+// A part of the map author's message for each kind of finding.
+const char* MessageWords(FindingKind kind) {
+  switch (kind) {
+    case FindingKind::NO_BALL:
+      return "no ball";
+    case FindingKind::NO_EXIT:
+      return "no exit";
+    case FindingKind::NO_KEY:
+      return "no key";
+    case FindingKind::TELEPORT_NOWHERE:
+      return "leads nowhere";
+    case FindingKind::EXIT_NEVER_OPENS:
+      return "never opens";
+    case FindingKind::EXTRA_KEY:
+      return "extra key";
+    case FindingKind::EXIT_UNREACHABLE:
+      return "exit cannot be reached";
+    case FindingKind::KEY_UNREACHABLE:
+      return "key cannot be reached";
+    case FindingKind::BALL_STUCK:
+      return "ball cannot reach";
+    case FindingKind::TELEPORT_EXIT_STUCK:
+      return "teleport exit cannot";
+    case FindingKind::LONE_WALL:
+      return "needs a black neighbour";
+    case FindingKind::NOT_A_WALL_COLOUR:
+      return "only pure opaque black";
+    case FindingKind::UNDER_BORDER:
+      return "border";
+    case FindingKind::HALFWAY_COLOUR:
+      return "halfway";
+    case FindingKind::SEE_THROUGH_COLOUR:
+      return "transparent";
+    case FindingKind::KEY_IN_CLASSIC:
+      return "cyan is a key only";
+    case FindingKind::FLOOR_UNDER_HUD:
+      return "floor under";
+  }
+  return "?";
+}
+
 class ValidateCase : public ::testing::TestWithParam<Case> {};
 
 TEST_P(ValidateCase, ReportsExactlyTheFaultsOfTheMap) {
@@ -97,6 +138,12 @@ TEST_P(ValidateCase, ReportsExactlyTheFaultsOfTheMap) {
   }
   for (std::size_t i = 0; i < matched.size(); ++i) {
     EXPECT_TRUE(matched[i]) << "unexpected: " << FormatFinding(c.map, report.findings[i]);
+  }
+  // The kind the player's screen words it by is the fault the message names.
+  for (const Finding& f : report.findings) {
+    EXPECT_NE(f.message.find(MessageWords(f.kind)), std::string::npos)
+        << FormatFinding(c.map, f) << " is of kind " << static_cast<int>(f.kind);
+    EXPECT_EQ(f.keyMode, c.mode == Mode::TWO) << FormatFinding(c.map, f);
   }
 }
 
