@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/PlayerSettings.h"
+#include "platform/Utf8.h"
 
 namespace tw {
 
@@ -18,20 +19,8 @@ int SanePixels(float pixels) {
   return static_cast<int>(std::lround(std::min(pixels, static_cast<float>(kMaxFontPixels))));
 }
 
-// The code point that starts at `i` of UTF-8 `s` (U+FFFD for a broken sequence).
-char32_t CodePointAt(std::string_view s, std::size_t i) {
-  auto byte = [&](std::size_t k) { return static_cast<unsigned char>(s[k]); };
-  unsigned char b = byte(i++);
-  if (b < 0x80) return b;
-  int extra = b >= 0xF0 ? 3 : b >= 0xE0 ? 2 : b >= 0xC0 ? 1 : -1;
-  if (extra < 0) return 0xFFFD;
-  char32_t c = b & (0x3F >> extra);
-  for (int k = 0; k < extra; ++k) {
-    if (i >= s.size() || (byte(i) & 0xC0) != 0x80) return 0xFFFD;
-    c = (c << 6) | (byte(i++) & 0x3F);
-  }
-  return c;
-}
+// The code point that starts at `i` of UTF-8 `s`.
+char32_t CodePointAt(std::string_view s, std::size_t i) { return NextCodePoint(s, i); }
 
 bool StartsCodePoint(std::string_view s, std::size_t i) {
   return (static_cast<unsigned char>(s[i]) & 0xC0) != 0x80;

@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+#include "ShippedPack.h"
+
 #include "maps/BoardCamera.h"
 #include "maps/MapDecoder.h"
 #include "platform/Engine.h"
@@ -81,11 +83,7 @@ TEST(BoardClearOfHud, NoFloorCellOfAnyShippedLevelLiesUnderTheStripOnAnyScreen) 
     const float h = static_cast<float>(screen.height);
     int levels = 0;
     for (Mode mode : {Mode::ONE, Mode::TWO}) {
-      LevelPack pack;
-      std::string error;
-      const std::string dir =
-          std::string(TILTWICK_LEVELS_DIR) + (mode == Mode::TWO ? "/keys" : "/classic");
-      ASSERT_TRUE(LoadLevelPack(dir, pack, error)) << error;
+      const LevelPack pack = ShippedPack(mode);
       Engine engine;
       FitBoardCamera(engine.mainCamera(), screen.width, screen.height);
       const BoardTemplates templates = CreateBoardTemplates(engine, mode);

@@ -9,6 +9,8 @@
 #include <sstream>
 #include <string>
 
+#include "ShippedPack.h"
+
 #include "clock/TimeCounter.h"
 #include "maps/BoardCamera.h"
 #include "maps/MapDecoder.h"
@@ -35,11 +37,7 @@ std::string Picture(const CellGrid& grid) {
 TEST(BoardReadsAlike, EveryShippedLevelReadsTheSameMazeOnEveryScreen) {
   const int screens[][2] = {{1080, 1920}, {540, 960}, {360, 640}, {270, 480}, {1920, 1080}};
   for (Mode mode : {Mode::ONE, Mode::TWO}) {
-    LevelPack pack;
-    std::string error;
-    const std::string dir =
-        std::string(TILTWICK_LEVELS_DIR) + (mode == Mode::TWO ? "/keys" : "/classic");
-    ASSERT_TRUE(LoadLevelPack(dir, pack, error)) << error;
+    const LevelPack pack = ShippedPack(mode);
     std::vector<std::string> first(pack.maps.size());
     for (const auto& screen : screens) {
       Engine engine;

@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "ShippedPack.h"
+
 #include "base/HudLayout.h"
 #include "clock/TimeCounter.h"
 #include "maps/MapDecoder.h"
@@ -33,11 +35,7 @@ constexpr int kHeight = 1920;
 
 // The first level of a pack whose map has a pixel of `colour`.
 int FirstLevelWith(Mode mode, Color colour) {
-  LevelPack pack;
-  std::string error;
-  const std::string dir =
-      std::string(TILTWICK_LEVELS_DIR) + (mode == Mode::TWO ? "/keys" : "/classic");
-  EXPECT_TRUE(LoadLevelPack(dir, pack, error)) << error;
+  const LevelPack pack = ShippedPack(mode);
   for (std::size_t i = 0; i < pack.maps.size(); ++i) {
     const Image& map = *pack.maps[i];
     for (int y = 0; y < map.height(); ++y) {

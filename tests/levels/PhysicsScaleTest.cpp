@@ -6,6 +6,8 @@
 
 #include <string>
 
+#include "ShippedPack.h"
+
 #include "editor/EditorBoard.h"
 #include "maps/BoardCamera.h"
 #include "maps/MapDecoder.h"
@@ -34,12 +36,7 @@ float ScaleOfBoard(Mode mode, const Image& map, float* cell = nullptr) {
 
 TEST(PhysicsScale, EveryShippedLevelPlaysAtScaleOne) {
   for (Mode mode : {Mode::ONE, Mode::TWO}) {
-    LevelPack pack;
-    std::string error;
-    const std::string dir =
-        std::string(TILTWICK_LEVELS_DIR) + (mode == Mode::TWO ? "/keys" : "/classic");
-    ASSERT_TRUE(LoadLevelPack(dir, pack, error)) << error;
-    ASSERT_FALSE(pack.maps.empty());
+    const LevelPack pack = ShippedPack(mode);
     for (std::size_t i = 0; i < pack.maps.size(); ++i) {
       EXPECT_EQ(ScaleOfBoard(mode, *pack.maps[i]), 1) << pack.levels[i].map;
     }

@@ -6,6 +6,7 @@
 #include <iterator>
 
 #include "platform/Engine.h"
+#include "platform/Utf8.h"
 
 namespace tw::video {
 
@@ -29,21 +30,6 @@ TextCache::TextCache(Engine& engine, const std::uint64_t& frameNumber)
 }
 
 namespace {
-
-// The code point at `i` of UTF-8 `s`, moving `i` past it; U+FFFD for a broken sequence.
-char32_t NextCodePoint(std::string_view s, std::size_t& i) {
-  auto byte = [&](std::size_t k) { return static_cast<unsigned char>(s[k]); };
-  unsigned char b = byte(i++);
-  if (b < 0x80) return b;
-  int extra = b >= 0xF0 ? 3 : b >= 0xE0 ? 2 : b >= 0xC0 ? 1 : -1;
-  if (extra < 0) return 0xFFFD;
-  char32_t c = b & (0x3F >> extra);
-  for (int k = 0; k < extra; ++k) {
-    if (i >= s.size() || (byte(i) & 0xC0) != 0x80) return 0xFFFD;
-    c = (c << 6) | (byte(i++) & 0x3F);
-  }
-  return c;
-}
 
 // Spaces and marks go with the face of what they follow, so a line is not cut at each one.
 bool TakesAnyFace(char32_t c) { return c == ' ' || c == 0xA0 || (c >= 0x300 && c < 0x370); }
