@@ -61,10 +61,11 @@ void BuildHintBubble(MenuBuilder& b) {
   hints.bubble = bubble;
 }
 
-// The toast of a newly unlocked achievement, over the panels.
+// The toast of a newly unlocked achievement, over the panels: over the grid's legend, which
+// it may hide for a moment, and clear of the page bar above it, which stays in reach.
 AchievementToast& BuildAchievementToast(MenuBuilder& b) {
   SceneObject& toast =
-      Element(b.engine, b.canvas, "AchievementToast", kBottomCentre, {0, 330}, {940, 120});
+      Element(b.engine, b.canvas, "AchievementToast", kBottomCentre, {0, 135}, {940, 120});
   Paint(toast, kAccent, 36).blocksPointer = false;
   Label(b.engine, toast, "Text", "", kBodySize, kInkDark, kCentre, {0, 0}, {900, 100}, true);
   toast.SetActive(false);
