@@ -98,7 +98,9 @@ void MeasureFrames(benchmark::State& state, bool drawn) {
   }
   state.counters["walls"] = WallRuns(engine);
   if (reference > 0) {
-    state.counters["to_level60"] = SecondsPerFrame(engine, drawn, drawn ? 30 : 100) / reference;
+    // Long enough to be steady under a shared machine's load: a 512 maze's logic frame is a
+    // few microseconds.
+    state.counters["to_level60"] = SecondsPerFrame(engine, drawn, drawn ? 100 : 1000) / reference;
   }
   state.SetLabel(side == 0 ? "classic level 60" : "maze " + std::to_string(side));
 }

@@ -552,10 +552,21 @@ void Box2DPhysics::Step(float dt) {
   // Still entries first: one that changed goes back to the per-record pass.
   im.still.BeforeStep();
   im.walls.BeforeStep();
-  if (im.walls.Scale().scale != im.units.scale) im.Rescale(im.walls.Scale());
+  if (!(im.walls.Scale() == im.units)) im.Rescale(im.walls.Scale());
   im.PrepareRecords();
 
-  im.world.Step(dt, kVelocityIterations, kPositionIterations);
+  if (im.units.substeps == 1) {
+    im.world.Step(dt, kVelocityIterations, kPositionIterations);
+  } else {
+    // The step's forces act through all of its parts.
+    im.world.SetAutoClearForces(false);
+    const float part = dt / static_cast<float>(im.units.substeps);
+    for (int i = 0; i < im.units.substeps; ++i) {
+      im.world.Step(part, kVelocityIterations, kPositionIterations);
+    }
+    im.world.ClearForces();
+    im.world.SetAutoClearForces(true);
+  }
 
   for (std::size_t i = 0; i < im.records.size(); ++i) {
     if (im.still.Holds(i)) continue;
@@ -566,6 +577,8 @@ void Box2DPhysics::Step(float dt) {
 }
 
 float Box2DPhysics::LengthScale() const { return impl_->units.scale; }
+
+int Box2DPhysics::Substeps() const { return impl_->units.substeps; }
 
 int Box2DPhysics::BodyCount() const { return impl_->world.GetBodyCount(); }
 

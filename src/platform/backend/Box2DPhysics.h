@@ -22,8 +22,9 @@
 //   walls, and Box2D cannot take a degenerate shape.
 // - A WallLayer (a board's walls) is one static body with a box per run (WallBodies.h).
 // - Box2D's world is the game's scaled by the finest board's cells (WorldScale.h): every
-//   length, velocity and force is converted on its way in and out, contacts included. The
-//   game sees world units only.
+//   length, velocity and force is converted on its way in and out, contacts included, and on
+//   the finest boards each step is two Box2D steps of half the time, the step's forces acting
+//   through both. The game sees world units and whole steps only.
 #pragma once
 
 #include <memory>
@@ -61,6 +62,8 @@ class Box2DPhysics : public PhysicsSystem {
   // Box2D units per world unit the world stands at since the last step: 1 but on boards of
   // cells too small for Box2D's fixed tolerances (WorldScale.h).
   float LengthScale() const;
+  // How many Box2D steps make one step of the game: 1 but on the finest boards.
+  int Substeps() const;
 
  private:
   struct Impl;

@@ -106,7 +106,7 @@ void WallBodies::DecideScale() {
     const float cell = layer->cellSize;
     if (cell > 0 && (finest == 0 || cell < finest)) finest = cell;
   }
-  scale_.scale = WorldScaleForCell(finest);
+  scale_ = WorldScaleForCell(finest);
 }
 
 void WallBodies::Build(Body& body) {

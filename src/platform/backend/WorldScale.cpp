@@ -6,9 +6,11 @@
 
 namespace tw::physics {
 
-float WorldScaleForCell(float cell) {
-  if (!(cell > 0) || !std::isfinite(cell) || cell >= kReferenceCell) return 1;
-  return std::min(kMaxWorldScale, kReferenceCell / cell);
+WorldScale WorldScaleForCell(float cell) {
+  if (!(cell > 0) || !std::isfinite(cell) || cell >= kReferenceCell) return {};
+  const float scale = std::min(kMaxWorldScale, kReferenceCell / cell);
+  if (cell * scale >= kLeastCell) return {scale, 1};
+  return {std::min(kMaxWorldScale * kMaxSubsteps, kReferenceCell / cell), kMaxSubsteps};
 }
 
 }  // namespace tw::physics

@@ -18,23 +18,31 @@
 namespace tw {
 namespace {
 
+using physics::kLeastCell;
+using physics::kMaxSubsteps;
 using physics::kMaxWorldScale;
 using physics::kReferenceCell;
 using physics::WorldScaleForCell;
 using testing::Board;
 using testing::CaseName;
 
+// The scale past which a step is split in two.
+constexpr float kSplitScale = kMaxWorldScale * kMaxSubsteps;
+
 struct CellCase {
   const char* name;
   float cell;
   float scale;
+  int substeps;
 };
 
 class ScaleForCellTest : public ::testing::TestWithParam<CellCase> {};
 
 TEST_P(ScaleForCellTest, BringsSmallCellsUpToTheReferenceWithinTheBound) {
   const CellCase& c = GetParam();
-  EXPECT_EQ(WorldScaleForCell(c.cell), c.scale);
+  const physics::WorldScale scale = WorldScaleForCell(c.cell);
+  EXPECT_EQ(scale.scale, c.scale);
+  EXPECT_EQ(scale.substeps, c.substeps);
 }
 
 constexpr float kInf = std::numeric_limits<float>::infinity();
@@ -44,15 +52,19 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         // The game's screen: 9 x 16 cells are 1.03 units, the editor's largest (18 x 32) 0.53,
         // and the latter on a landscape window 0.28.
-        CellCase{"smallestBoard", 1.03f, 1}, CellCase{"largestPreset", 0.53f, 1},
-        CellCase{"largestPresetLandscape", 0.276f, 1}, CellCase{"reference", kReferenceCell, 1},
-        CellCase{"half", kReferenceCell / 2, 2},
+        CellCase{"smallestBoard", 1.03f, 1, 1}, CellCase{"largestPreset", 0.53f, 1, 1},
+        CellCase{"largestPresetLandscape", 0.276f, 1, 1},
+        CellCase{"reference", kReferenceCell, 1, 1}, CellCase{"half", kReferenceCell / 2, 2, 1},
         CellCase{"atTheBound", kReferenceCell / kMaxWorldScale,
-                 kReferenceCell / (kReferenceCell / kMaxWorldScale)},
-        CellCase{"maze512", 0.021f, kMaxWorldScale}, CellCase{"maze1024", 0.0105f, kMaxWorldScale},
+                 kReferenceCell / (kReferenceCell / kMaxWorldScale), 1},
+        // A 512 board's cells stay above the least cell at the bound; a 1024 board's do not,
+        // and its steps are split.
+        CellCase{"maze512", 0.021f, kMaxWorldScale, 1},
+        CellCase{"belowTheLeast", kLeastCell / kMaxWorldScale * 0.99f, kSplitScale, 2},
+        CellCase{"maze1024", 0.0105f, kSplitScale, 2}, CellCase{"finest", 0.001f, kSplitScale, 2},
         // No board's cells: nothing to scale for.
-        CellCase{"none", 0, 1}, CellCase{"negative", -0.01f, 1},
-        CellCase{"notANumber", std::nanf(""), 1}, CellCase{"infinite", kInf, 1}),
+        CellCase{"none", 0, 1, 1}, CellCase{"negative", -0.01f, 1, 1},
+        CellCase{"notANumber", std::nanf(""), 1, 1}, CellCase{"infinite", kInf, 1, 1}),
     CaseName{});
 
 // A layer of one run, far from where the tests roll their balls, standing for a board of
@@ -82,10 +94,12 @@ TEST(WorldScaleTest, TheFinestBoardSetsTheScaleUntilItGoes) {
   EXPECT_FLOAT_EQ(b.physics->LengthScale(), 2.5f) << "a hidden board is still the board";
   fine.cellSize = 0.01f;
   b.engine.RunFrames(1);
-  EXPECT_EQ(b.physics->LengthScale(), kMaxWorldScale) << "read at every step";
+  EXPECT_EQ(b.physics->LengthScale(), kSplitScale) << "read at every step";
+  EXPECT_EQ(b.physics->Substeps(), 2);
   b.engine.Destroy(fine.gameObject());  // at the end of the next frame
   b.engine.RunFrames(2);
   EXPECT_EQ(b.physics->LengthScale(), 1);
+  EXPECT_EQ(b.physics->Substeps(), 1);
   coarse.cellSize = 0;
   b.engine.RunFrames(1);
   EXPECT_EQ(b.physics->LengthScale(), 1) << "runs that are no board's cells";
@@ -108,26 +122,29 @@ TEST(WorldScaleTest, TheFastestBallIsNotSlowedOnTheFinestBoard) {
 }
 
 // A board arriving under a rolling ball, and going again, changes nothing the game sees: the
-// ball rolls on from where it was as fast.
+// ball rolls on from where it was as fast, in whole steps or split ones.
 TEST(WorldScaleTest, ABallKeepsItsPlaceAndSpeedWhenTheScaleChangesUnderIt) {
-  Board b;
-  SceneObject& ball = b.Ball({1, 2}, 0.01f, 0);
-  b.engine.RunFrames(1);
-  Board::Body(ball).SetVelocity({3, -1});
-  b.engine.RunFrames(5);
-  const Vec3 before = ball.Position();
-  WallLayer& fine = BoardOfCells(b, 0.02f);
-  b.engine.RunFrames(1);
-  ASSERT_EQ(b.physics->LengthScale(), kMaxWorldScale);
-  b.engine.RunFrames(5);
-  b.engine.Destroy(fine.gameObject());  // at the end of the next frame
-  b.engine.RunFrames(5);
-  ASSERT_EQ(b.physics->LengthScale(), 1);
-  const float t = 11 * Engine::kFixedDeltaTime;
-  EXPECT_NEAR(ball.Position().x, before.x + 3 * t, 1e-4f);
-  EXPECT_NEAR(ball.Position().y, before.y - 1 * t, 1e-4f);
-  EXPECT_NEAR(Board::Body(ball).Velocity().x, 3, 1e-4f);
-  EXPECT_NEAR(Board::Body(ball).Velocity().y, -1, 1e-4f);
+  for (float cell : {0.03f, 0.005f}) {
+    SCOPED_TRACE(cell);
+    Board b;
+    SceneObject& ball = b.Ball({1, 2}, 0.01f, 0);
+    b.engine.RunFrames(1);
+    Board::Body(ball).SetVelocity({3, -1});
+    b.engine.RunFrames(5);
+    const Vec3 before = ball.Position();
+    WallLayer& fine = BoardOfCells(b, cell);
+    b.engine.RunFrames(1);
+    ASSERT_GT(b.physics->LengthScale(), 1);
+    b.engine.RunFrames(5);
+    b.engine.Destroy(fine.gameObject());  // at the end of the next frame
+    b.engine.RunFrames(5);
+    ASSERT_EQ(b.physics->LengthScale(), 1);
+    const float t = 11 * Engine::kFixedDeltaTime;
+    EXPECT_NEAR(ball.Position().x, before.x + 3 * t, 1e-4f);
+    EXPECT_NEAR(ball.Position().y, before.y - 1 * t, 1e-4f);
+    EXPECT_NEAR(Board::Body(ball).Velocity().x, 3, 1e-4f);
+    EXPECT_NEAR(Board::Body(ball).Velocity().y, -1, 1e-4f);
+  }
 }
 
 // A small maze, top row first: '#' walls, 'B' the ball's start, 'P' a piece (a trigger).
@@ -283,7 +300,8 @@ INSTANTIATE_TEST_SUITE_P(
         // Past it a cell is smaller than the reference in Box2D units, and Box2D's skin, which
         // keeps the ball off the walls, a larger share of it: a 256 board's is 0.08 of a cell
         // (the reference's 0.05), a 512 board's 0.16, and the ball plays as on an unscaled 128.
-        SizeCase{"maze256", 0.042f, 0.1f, 3, 0.25f}, SizeCase{"maze512", 0.021f, 0.5f, 12, 0.7f}),
+        SizeCase{"maze256", 0.042f, 0.1f, 3, 0.25f}, SizeCase{"maze512", 0.021f, 0.5f, 12, 0.7f},
+        SizeCase{"maze1024", 0.0105f, 1.0f, 20, 1.0f}),
     CaseName{});
 
 }  // namespace
