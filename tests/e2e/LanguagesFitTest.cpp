@@ -284,7 +284,9 @@ TEST_F(LanguagesFitTest, EveryScreenAndPanelFitsAndIsTranslatedInEveryLanguage) 
     // Every finding the status line can say, each in its place's and mode's form.
     if (auto* editor = game().Get("Editor").GetComponent<EditorController>()) {
       for (int kind = 0; kind <= static_cast<int>(FindingKind::FLOOR_UNDER_HUD); ++kind) {
-        for (int variant = 0; variant < 4; ++variant) {
+        // Either mode; the four places only where the floor lies under one.
+        const int variants = kind == static_cast<int>(FindingKind::FLOOR_UNDER_HUD) ? 4 : 2;
+        for (int variant = 0; variant < variants; ++variant) {
           Finding f;
           f.kind = static_cast<FindingKind>(kind);
           f.keyMode = variant % 2 == 1;

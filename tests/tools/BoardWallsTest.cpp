@@ -8,27 +8,14 @@
 #include <string>
 #include <vector>
 
+#include "TextMap.h"
+
 namespace tw {
 namespace {
 
-// Rows from the top, '#' a wall pixel, anything else floor.
-Image Board(const std::vector<std::string>& rows) {
-  const int h = static_cast<int>(rows.size());
-  const int w = static_cast<int>(rows.front().size());
-  Image map = Image::Filled(w, h, Color::White());
-  for (int y = 0; y < h; ++y) {
-    for (int x = 0; x < w; ++x) {
-      if (rows[static_cast<std::size_t>(h - 1 - y)][static_cast<std::size_t>(x)] == '#') {
-        map.SetPixel(x, y, Color::Black());
-      }
-    }
-  }
-  return map;
-}
-
 TEST(BoardWalls, ARunOfTwoOrMoreIsOneWallAndALonePixelNone) {
   const std::vector<WallRun> runs =
-      WallRuns(Board({"......", ".####.", "......", ".#..#.", ".#...."}));
+      WallRuns(MapFromText({"......", ".####.", "......", ".#..#.", ".#...."}));
   // The row of four across; the two up the left; the lone pixel makes none.
   ASSERT_EQ(runs.size(), 2u);
   EXPECT_EQ(runs[0], (WallRun{1, 0, 2, false}));
@@ -36,7 +23,7 @@ TEST(BoardWalls, ARunOfTwoOrMoreIsOneWallAndALonePixelNone) {
 }
 
 TEST(BoardWalls, SharedWallsCountsTheSameWallsInTheSamePlaces) {
-  const Image a = Board({"......", ".####.", "......", ".#..#.", ".#..#."});
+  const Image a = MapFromText({"......", ".####.", "......", ".#..#.", ".#..#."});
   struct Case {
     const char* what;
     Image b;
@@ -44,13 +31,16 @@ TEST(BoardWalls, SharedWallsCountsTheSameWallsInTheSamePlaces) {
   };
   const Case cases[] = {
       {"the same board", a, 1.0},
-      {"the long wall moved a row", Board({".####.", "......", "......", ".#..#.", ".#..#."}), 0.5},
-      {"the long wall cut short", Board({"......", ".###..", "......", ".#..#.", ".#..#."}), 0.5},
-      {"no walls", Board({"......", "......", "......", "......", "......"}), 0.0},
-      {"another size", Board({".....", ".####", ".....", ".#..#", ".#..#"}), 0.0},
+      {"the long wall moved a row", MapFromText({".####.", "......", "......", ".#..#.", ".#..#."}),
+       0.5},
+      {"the long wall cut short", MapFromText({"......", ".###..", "......", ".#..#.", ".#..#."}),
+       0.5},
+      {"no walls", MapFromText({"......", "......", "......", "......", "......"}), 0.0},
+      {"another size", MapFromText({".....", ".####", ".....", ".#..#", ".#..#"}), 0.0},
   };
   for (const Case& c : cases) EXPECT_DOUBLE_EQ(SharedWalls(a, c.b), c.share) << c.what;
-  EXPECT_DOUBLE_EQ(SharedWalls(Board({"......", "......"}), a), 0.0) << "a board without walls";
+  EXPECT_DOUBLE_EQ(SharedWalls(MapFromText({"......", "......"}), a), 0.0)
+      << "a board without walls";
 }
 
 }  // namespace

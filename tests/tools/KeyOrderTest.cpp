@@ -10,33 +10,12 @@
 #include <vector>
 
 #include "Inspect.h"
+#include "TextMap.h"
 #include "platform/Engine.h"
 #include "scenes/BoardDecoder.h"
 
 namespace tw {
 namespace {
-
-// Rows from the top: '#' wall, 'b' ball, 'k' key, 'e' exit, 't' teleport, 'l' teleport exit.
-// Column 0 and the bottom row lie under the border.
-Image Board(const std::vector<std::string>& rows) {
-  const int h = static_cast<int>(rows.size());
-  const int w = static_cast<int>(rows.front().size());
-  Image map = Image::Filled(w, h, Color::White());
-  for (int y = 0; y < h; ++y) {
-    for (int x = 0; x < w; ++x) {
-      const char c = rows[static_cast<std::size_t>(h - 1 - y)][static_cast<std::size_t>(x)];
-      const Color colour = c == '#'   ? Color::Black()
-                           : c == 'b' ? Color{0, 0, 1, 1}
-                           : c == 'k' ? Color{0, 1, 1, 1}
-                           : c == 'e' ? Color{1, 0, 0, 1}
-                           : c == 't' ? Color{1, 1, 0, 1}
-                           : c == 'l' ? Color{1, 0, 1, 1}
-                                      : Color::White();
-      map.SetPixel(x, y, colour);
-    }
-  }
-  return map;
-}
 
 TEST(KeyOrder, TheSolverWeighsTheCarelessWalkAgainstTheBestPlan) {
   struct Case {
@@ -46,35 +25,36 @@ TEST(KeyOrder, TheSolverWeighsTheCarelessWalkAgainstTheBestPlan) {
     bool carelessCostsMore;
     bool outAndBack;
   };
-  // Each board drawn as its picture.
+  // Each board drawn as its picture (TextMap.h); column 0 and the bottom row lie under the
+  // border.
   // clang-format off
   const Case cases[] = {
       {"a teleport on the short way up from the key, a way round beside it",
-       Board({".l......e",
-              ".........",
-              "...####..",
-              "...####.t",
-              ".........",
-              ".b......k",
-              "........."}),
+       MapFromText({".X......E",
+                    ".........",
+                    "...####..",
+                    "...####.P",
+                    ".........",
+                    ".B......K",
+                    "........."}),
        true, true, false},
       {"the same board without the teleport",
-       Board({".l......e",
-              ".........",
-              "...####..",
-              "...####..",
-              ".........",
-              ".b......k",
-              "........."}),
+       MapFromText({".X......E",
+                    ".........",
+                    "...####..",
+                    "...####..",
+                    ".........",
+                    ".B......K",
+                    "........."}),
        false, false, false},
       {"the key at the end of one corridor, the exit back by the ball",
-       Board({".........",
-              "#########",
-              "#########",
-              ".eb.....k",
-              "#########",
-              "#########",
-              "........."}),
+       MapFromText({".........",
+                    "#########",
+                    "#########",
+                    ".EB.....K",
+                    "#########",
+                    "#########",
+                    "........."}),
        false, false, true},
   };
   // clang-format on

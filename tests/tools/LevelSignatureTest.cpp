@@ -33,6 +33,15 @@ void OpenAll(Maze& m) {
   }
 }
 
+// Two corridors up the sides of a 4 x 7 maze, met across its middle row.
+void TwoCorridors(Maze& m) {
+  for (int j = 0; j + 1 < 7; ++j) {
+    m.SetOpen({0, j}, 1, true);
+    m.SetOpen({3, j}, 1, true);
+  }
+  for (int i = 0; i < 3; ++i) m.SetOpen({i, 3}, 0, true);
+}
+
 // Lanes up the board, joined at alternate ends: a sweep.
 void Lanes(Maze& m) {
   for (int i = 0; i < m.Columns(); ++i) {
@@ -80,11 +89,7 @@ TEST(LevelSignature, EachFamilyIsToldApartByItsOwnFigure) {
       {"two corridors met across the middle, one ball going down as the other goes up",
        [] {
          Maze m(4, 7, 1);
-         for (int j = 0; j + 1 < 7; ++j) {
-           m.SetOpen({0, j}, 1, true);
-           m.SetOpen({3, j}, 1, true);
-         }
-         for (int i = 0; i < 3; ++i) m.SetOpen({i, 3}, 0, true);
+         TwoCorridors(m);
          return Drawn(
              m, {{PieceKind::BALL, {0, 6}}, {PieceKind::BALL, {3, 0}}, {PieceKind::EXIT, {1, 3}}});
        },
@@ -92,11 +97,7 @@ TEST(LevelSignature, EachFamilyIsToldApartByItsOwnFigure) {
       {"the same corridors, both balls going down together",
        [] {
          Maze m(4, 7, 1);
-         for (int j = 0; j + 1 < 7; ++j) {
-           m.SetOpen({0, j}, 1, true);
-           m.SetOpen({3, j}, 1, true);
-         }
-         for (int i = 0; i < 3; ++i) m.SetOpen({i, 3}, 0, true);
+         TwoCorridors(m);
          return Drawn(
              m, {{PieceKind::BALL, {0, 6}}, {PieceKind::BALL, {3, 6}}, {PieceKind::EXIT, {1, 3}}});
        },
